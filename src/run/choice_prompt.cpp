@@ -1,0 +1,24 @@
+#include "run/choice_prompt.h"
+
+#include <cstdint>
+
+#include "text/messages.h"
+#include "text/text_input.h"
+
+namespace run {
+
+int choice_status(int byte) {
+    // The byte counts as a signed 8-bit value: 0x80 and above are negative.
+    auto c = static_cast<std::int8_t>(byte);
+    if (c <= ' ') c = '0';
+    auto d = static_cast<std::int8_t>(c - '0');
+    return d < 0 || d > 3 ? 99 : d;
+}
+
+int run_choice_prompt(platform::File input, platform::File output) {
+    // Written straight away, so that the prompt shows before the wait.
+    platform::write_all(output, text::kPrompt, sizeof text::kPrompt - 1);
+    return choice_status(text::read_console_byte(input));
+}
+
+}  // namespace run

@@ -1,0 +1,15 @@
+// The choice prompt: a one-key menu for batch files. Shows ">", reads one
+// byte and turns it into an exit status: "0" to "3" give 0 to 3; controls,
+// space, bytes 0x80 and above and the end of input give 0; anything else 99.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace run {
+
+int run_choice_prompt(platform::File input, platform::File output);
+
+// The status for one byte read (-1 for the end of input).
+int choice_status(int byte);
+
+}  // namespace run

@@ -1,0 +1,31 @@
+// One contribution record, and how a line of the input becomes one.
+//
+// A record line holds, in this order: optional white space, the amount (an
+// optional "+" or "-" touching decimal digits), optional white space, the
+// mark (exactly one byte, "*" for a record), optional white space, the person
+// number (written like the amount), and then anything at all. White space is
+// the bytes 0x09 to 0x0D and 0x20. A number takes every digit that follows
+// it, however many there are.
+#pragma once
+
+#include <cstdint>
+
+namespace tally {
+
+struct ContributionRecord {
+    std::int32_t amount = 0;
+    char mark = 0;
+    std::int32_t person = 0;
+};
+
+enum class ScanResult {
+    record,        // all three fields, the mark "*", both numbers in 32 bits
+    not_record,    // anything else that does not have the record's form
+    out_of_range,  // the record's form, but a number outside 32 bits
+};
+
+// Scans one line. The text ends at its line feed or at a zero byte; CR bytes
+// in it are passed over as if they were not there.
+ScanResult scan_record(const char* text, ContributionRecord* record);
+
+}  // namespace tally
