@@ -1,0 +1,113 @@
+#include "tally/contribution_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tally::ContributionRecord;
+using tally::ScanResult;
+using tally::scan_record;
+
+struct Case {
+    std::string line;
+    ScanResult result;
+    std::int32_t amount = 0;
+    std::int32_t person = 0;
+};
+
+const Case kCases[] = {
+    // The usual shapes of a record.
+    {"100 *3\n", ScanResult::record, 100, 3},
+    {"100*3\n", ScanResult::record, 100, 3},
+    {"100 * 3\n", ScanResult::record, 100, 3},
+    {"-20 *3 paid late\n", ScanResult::record, -20, 3},
+    {"010 *007\n", ScanResult::record, 10, 7},
+    {"+5*+6", ScanResult::record, 5, 6},
+    {"-0 *-0\n", ScanResult::record, 0, 0},
+    {"\t\v\f 7\t*\t8\n", ScanResult::record, 7, 8},
+    {"5 *3abc\n", ScanResult::record, 5, 3},
+    {"5 *3 *4 *5\n", ScanResult::record, 5, 3},
+    // CRs are not there as far as the scan is concerned.
+    {"100 *3\r\n", ScanResult::record, 100, 3},
+    {"10\r0 *3\n", ScanResult::record, 100, 3},
+    {"-\r\r7\r*\r-\r8\r\n", ScanResult::record, -7, -8},
+    {"\r\r100\r \r*3\n", ScanResult::record, 100, 3},
+    // Where the records end.
+    {"100 +3\n", ScanResult::not_record},
+    {"100 5\n", ScanResult::not_record},
+    {"\n", ScanResult::not_record},
+    {"", ScanResult::not_record},
+    {" \t \n", ScanResult::not_record},
+    {"abc\n", ScanResult::not_record},
+    {"100\n", ScanResult::not_record},
+    {"100", ScanResult::not_record},
+    {" *5\n", ScanResult::not_record},
+    {"- 5 *1\n", ScanResult::not_record},
+    {"0x10 *1\n", ScanResult::not_record},
+    {"5 ** 3\n", ScanResult::not_record},
+    {"5 *- 3\n", ScanResult::not_record},
+    {"\x82\x50 *1\n", ScanResult::not_record},
+    {"100 \x81\x96 3\n", ScanResult::not_record},
+    // An amount and the mark with no person number ends the records.
+    {"100 *\n", ScanResult::not_record},
+    {"100 *x\n", ScanResult::not_record},
+    {"100 *", ScanResult::not_record},
+    // The text ends at its line feed: what follows is not part of the line.
+    {"100 *\n7\n", ScanResult::not_record},
+    {"100\n*7\n", ScanResult::not_record},
+    // 32-bit edges, and numbers read whole, however long.
+    {"2147483647 *-2147483648\n", ScanResult::record, 2147483647, INT32_MIN},
+    {"-2147483648 *2147483647\n", ScanResult::record, INT32_MIN, 2147483647},
+    {"000000000000000000000000000012 *1\n", ScanResult::record, 12, 1},
+    {"2147483648 *1\n", ScanResult::out_of_range},
+    {"-2147483649 *1\n", ScanResult::out_of_range},
+    {"1 *2147483648\n", ScanResult::out_of_range},
+    {"4294967296 *1\n", ScanResult::out_of_range},
+    {"18446744073709551616 *1\n", ScanResult::out_of_range},
+    {"99999999999999999999999999999999 *1\n", ScanResult::out_of_range},
+    {"214748364\r8 *1\n", ScanResult::out_of_range},
+    // Out of range only counts on a line of the record's form.
+    {"99999999999999999999999 5\n", ScanResult::not_record},
+    {"99999999999999999999999 *\n", ScanResult::not_record},
+    {"99999999999999999999999\n", ScanResult::not_record},
+};
+
+TEST(ScanRecord, LinesAndTheirOutcomes) {
+    for (const Case& c : kCases) {
+        ContributionRecord record;
+        ScanResult result = scan_record(c.line.c_str(), &record);
+        EXPECT_EQ(result, c.result) << '"' << c.line << '"';
+        if (result == ScanResult::record && c.result == ScanResult::record) {
+            EXPECT_EQ(record.amount, c.amount) << c.line;
+            EXPECT_EQ(record.person, c.person) << c.line;
+            EXPECT_EQ(record.mark, '*');
+        }
+    }
+}
+
+// A zero byte ends what the scan sees, wherever it stands.
+TEST(ScanRecord, ZeroByteEndsTheText) {
+    struct NulCase {
+        std::string line;
+        ScanResult result;
+        std::int32_t person;
+    };
+    const NulCase cases[] = {
+        {std::string("1\0 *2\n", 6), ScanResult::not_record, 0},
+        {std::string("1 \0*2\n", 6), ScanResult::not_record, 0},
+        {std::string("1 *\0" "2\n", 6), ScanResult::not_record, 0},
+        {std::string("1 *2\0" "3\n", 7), ScanResult::record, 2},
+        {std::string("\0" "1 *2\n", 6), ScanResult::not_record, 0},
+    };
+    for (const NulCase& c : cases) {
+        ContributionRecord record;
+        EXPECT_EQ(scan_record(c.line.data(), &record), c.result);
+        if (c.result == ScanResult::record) {
+            EXPECT_EQ(record.person, c.person);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Runs the built program in a scratch folder and compares every byte it
+// leaves behind: standard output, the exit status and each file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/test_files.h"
+#include "text/messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+using testing_support::crlf;
+using testing_support::ProgramResult;
+using testing_support::ScratchDir;
+
+// A message as the program shows it, filled in here by plain text
+// replacement, independently of the program's own formatter.
+std::string message(const std::string& format, const std::string& name = "", long long number = 0) {
+    std::string text = format;
+    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+    if (auto at = text.find("%ld"); at != std::string::npos) text.replace(at, 3, std::to_string(number));
+    return crlf(text);
+}
+
+std::string usage(const char* first_line) { return crlf(first_line) + crlf(text::kUsage); }
+
+const std::string kCompleted = crlf(text::kCompleted);
+
+std::string fill(std::string format, std::initializer_list<long long> numbers) {
+    for (long long n : numbers) {
+        auto at = format.find('%');
+        auto end = format.find('d', at);
+        format.replace(at, end - at + 1, std::to_string(n));
+    }
+    return format;
+}
+
+struct Report {
+    long long people, others, top_total_person, top_total, top_single_person, top_single, grand_total;
+};
+
+std::string report(const Report& r) {
+    return crlf(fill(text::kReportPeople, {r.people}) + fill(text::kReportNonZeroPeople, {r.others}) +
+                fill(text::kReportTopTotal, {r.top_total_person, r.top_total}) +
+                fill(text::kReportTopSingle, {r.top_single_person, r.top_single}) +
+                fill(text::kReportGrandTotal, {r.grand_total}));
+}
+
+const std::string kExample = "100 *1\r\n0 *2\r\n50 *2\r\n0 *3\r\n300 *4\r\n200 *4\r\n";
+const std::string kExampleReport = report({4, 3, 4, 500, 4, 300, 650});
+const std::string kNoRecordsReport = report({0, 0, 0, 0, 0, 0, 0});
+
+struct Case {
+    const char* name;
+    Files before;
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    int status;
+    std::string output;  // standard output
+    Files after;         // every file in the folder afterwards
+};
+
+void run_case(const Case& c) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    for (const auto& [name, bytes] : c.before) {
+        fs::create_directories((dir / name).parent_path());
+        testing_support::write_bytes(dir / name, bytes);
+    }
+    ProgramResult result = testing_support::run_program(dir.path(), c.args, c.input);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(testing_support::snapshot(dir.path()), c.after);
+}
+
+std::string padded(const std::string& start, std::size_t size, char filler = ' ') {
+    return start + std::string(size - start.size(), filler);
+}
+
+TEST(EndToEnd, TypicalRunAndInputShapes) {
+    const std::string long_record = padded("1 *1", 1022);
+    const Case cases[] = {
+        {"the example, CR LF line ends", {{"in.txt", kExample}}, {"in.txt", "zero.txt", "report.txt"}, "", 0,
+         kCompleted, {{"in.txt", kExample}, {"zero.txt", "*3\r\n"}, {"report.txt", kExampleReport}}},
+        {"empty input", {{"in.txt", ""}}, {"in.txt", "z", "r"}, "", 0, kCompleted,
+         {{"in.txt", ""}, {"z", ""}, {"r", kNoRecordsReport}}},
+        {"a header line: nothing is read", {{"in.txt", "amount *person\n100 *1\n"}}, {"in.txt", "z", "r"}, "", 0,
+         kCompleted, {{"in.txt", "amount *person\n100 *1\n"}, {"z", ""}, {"r", kNoRecordsReport}}},
+        {"an empty line ends the records", {{"in", "100 *1\n\n0 *2\n"}}, {"in", "z", "r"}, "", 0, kCompleted,
+         {{"in", "100 *1\n\n0 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}}},
+        {"Ctrl-Z mid-line: the part before it still counts", {{"in", "1 *1\n0 *2\x1a" "3\n4 *4\n"}},
+         {"in", "z", "r"}, "", 0, kCompleted,
+         {{"in", "1 *1\n0 *2\x1a" "3\n4 *4\n"}, {"z", "*2\r\n"}, {"r", report({2, 1, 1, 1, 1, 1, 1})}}},
+        {"last line without a line feed", {{"in", "1 *1\n-3 *2"}}, {"in", "z", "r"}, "", 0, kCompleted,
+         {{"in", "1 *1\n-3 *2"}, {"z", ""}, {"r", report({2, 2, 1, 1, 1, 1, -2})}}},
+        {"an amount and the mark without a person ends the records", {{"in", "1 *1\n5 *\n7 *1\n"}},
+         {"in", "z", "r"}, "", 0, kCompleted,
+         {{"in", "1 *1\n5 *\n7 *1\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+        {"1022 bytes before the line feed: the line feed alone ends the records",
+         {{"in", long_record + "\n2 *2\n"}}, {"in", "z", "r"}, "", 0, kCompleted,
+         {{"in", long_record + "\n2 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+        {"a number too big, on a line that is no record, just ends the records",
+         {{"in", "1 *1\n99999999999 5\n"}}, {"in", "z", "r"}, "", 0, kCompleted,
+         {{"in", "1 *1\n99999999999 5\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+        {"person 0 takes the next number", {{"in", "100 *0\n50 *5\n-100 *6\n100 *6\n"}}, {"in", "z", "r"}, "", 0,
+         kCompleted,
+         {{"in", "100 *0\n50 *5\n-100 *6\n100 *6\n"}, {"z", "*6\r\n"}, {"r", report({2, 1, 5, 150, 0, 100, 150})}}},
+        {"old output files are replaced", {{"in", "0 *7\n"}, {"z", "old zero list\n"}, {"r", "old report"}},
+         {"in", "z", "r"}, "", 0, kCompleted, {{"in", "0 *7\n"}, {"z", "*7\r\n"}, {"r", report({1, 0, 0, 0, 0, 0, 0})}}},
+        {"three names with one first letter: an ordinary run", {{"aa", "0 *1\n"}}, {"aa", "ab", "ac"}, "", 0,
+         kCompleted, {{"aa", "0 *1\n"}, {"ab", "*1\r\n"}, {"ac", report({1, 0, 0, 0, 0, 0, 0})}}},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(EndToEnd, ArgumentChecks) {
+    const Files input = {{"in", "5 *1\n"}};
+    const Files emptied = {{"in", "5 *1\n"}, {"z", ""}, {"r", ""}};
+    const Files done = {{"in", "5 *1\n"}, {"z", ""}, {"r", report({1, 1, 1, 5, 1, 5, 5})}};
+    const Case cases[] = {
+        {"no arguments", input, {}, "", 2, usage(text::kTooFewArguments), input},
+        {"one argument", input, {"in"}, "", 2, usage(text::kTooFewArguments), input},
+        {"two arguments", input, {"in", "z"}, "", 2, usage(text::kTooFewArguments), input},
+        {"five arguments", input, {"in", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments), input},
+        {"mode 0", input, {"in", "z", "r", "0"}, "", 0, kCompleted, done},
+        {"mode 1, the rest of the argument unread", input, {"in", "z", "r", "1xyz"}, "", 0, kCompleted, done},
+        {"mode 2: the outputs are already emptied", {{"in", "5 *1\n"}, {"z", "old"}, {"r", "old"}},
+         {"in", "z", "r", "2"}, "", 2, usage(text::kWrongArguments), emptied},
+        {"a letter as mode", input, {"in", "z", "r", "x"}, "", 2, usage(text::kWrongArguments), emptied},
+        {"an empty mode", input, {"in", "z", "r", ""}, "", 2, usage(text::kWrongArguments), emptied},
+        {"mode byte 0x31 + 256 is no 1", input, {"in", "z", "r", "\xb1"}, "", 2, usage(text::kWrongArguments),
+         emptied},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(EndToEnd, FilesThatCannotBeOpened) {
+    const Files input = {{"in", "5 *1\n"}};
+    const Case cases[] = {
+        {"missing input: nothing is created", {}, {"missing.txt", "z", "r"}, "", 1,
+         message(text::kUnreadable, "missing.txt"), {}},
+        {"the name is shown byte for byte", {}, {"\x93\xfc\x97\xcd.txt", "z", "r"}, "", 1,
+         message(text::kUnreadable, "\x93\xfc\x97\xcd.txt"), {}},
+        {"zero list in a missing folder", input, {"in", "nowhere/z", "r"}, "", 1,
+         message(text::kUncreatable, "nowhere/z"), input},
+        {"report in a missing folder: the zero list is made", input, {"in", "z", "nowhere/r"}, "", 1,
+         message(text::kUncreatable, "nowhere/r"), {{"in", "5 *1\n"}, {"z", ""}}},
+        {"the input as zero list: left as it is", input, {"in", "in", "r"}, "", 1, message(text::kUncreatable, "in"),
+         input},
+        {"the input as report, spelt another way", input, {"in", "z", "./in"}, "", 1,
+         message(text::kUncreatable, "./in"), {{"in", "5 *1\n"}, {"z", ""}}},
+        {"one file as both outputs", input, {"in", "z", "z"}, "", 1, message(text::kUncreatable, "z"),
+         {{"in", "5 *1\n"}, {"z", ""}}},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(EndToEnd, NumbersOutOfRangeStopTheRun) {
+    const std::string piece_of_line_2 = "5 *1\n" + padded("1 *1", 1022, 'x') + "9999999999 *2\n";
+    const Case cases[] = {
+        {"an amount past 32 bits", {{"in", "1 *1\n2 *2\n2147483648 *3\n"}}, {"in", "z", "r"}, "", 1,
+         message(text::kOutOfRange, "in", 3), {{"in", "1 *1\n2 *2\n2147483648 *3\n"}, {"z", ""}, {"r", ""}}},
+        {"a person number past 32 bits, after a zero run", {{"in", "0 *1\n5 *2\n1 *-99999999999999999999\n"}},
+         {"in", "z", "r"}, "", 1, message(text::kOutOfRange, "in", 3),
+         {{"in", "0 *1\n5 *2\n1 *-99999999999999999999\n"}, {"z", "*1\r\n"}, {"r", ""}}},
+        {"a piece of a long line carries its line's number", {{"in", piece_of_line_2}}, {"in", "z", "r"}, "", 1,
+         message(text::kOutOfRange, "in", 2), {{"in", piece_of_line_2}, {"z", ""}, {"r", ""}}},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(EndToEnd, ChoicePrompt) {
+    const Files names = {{"aa", "keep me"}, {"ab", "and me"}};
+    const std::pair<std::string, int> keys[] = {
+        {"", 0},        {"\r\n", 0},      {"\n", 0},   {"0\r\n", 0}, {"1\r\n", 1},  {"2", 2},
+        {"3abc\r\n", 3}, {"\r3\r\n", 3},   {"4\r\n", 99}, {"a\r\n", 99}, {"!", 99},   {"\x7f", 99},
+        {" 3\r\n", 0},  {"\x1a" "3", 0}, {"\x82\xa0\r\n", 0},
+    };
+    for (const auto& [key, status] : keys) {
+        run_case({"four names with one first letter", names, {"aa", "ab", "ac", "ad"}, key, status, ">", names});
+    }
+    run_case({"four empty arguments", names, {"", "", "", ""}, "2\r\n", 2, ">", names});
+    run_case({"four zeros", names, {"0", "0", "0", "0"}, "9\r\n", 99, ">", names});
+}
+
+#ifndef _WIN32
+TEST(EndToEnd, DevicesAndFaults) {
+    const Files input = {{"in", "0 *1\n5 *2\n"}};
+    const std::string full_report = report({2, 1, 2, 5, 2, 5, 5});
+    const Case cases[] = {
+        {"/dev/null as both outputs", input, {"in", "/dev/null", "/dev/null"}, "", 0, kCompleted, input},
+        {"a full disk under the zero list", input, {"in", "/dev/full", "r"}, "", 1,
+         message(text::kUnwritable, "/dev/full"), {{"in", "0 *1\n5 *2\n"}, {"r", full_report}}},
+        {"nothing to write to a full zero list loses nothing", {{"in", "5 *2\n"}}, {"in", "/dev/full", "r"}, "", 0,
+         kCompleted, {{"in", "5 *2\n"}, {"r", report({1, 1, 2, 5, 2, 5, 5})}}},
+        {"a full disk under the report", input, {"in", "z", "/dev/full"}, "", 1,
+         message(text::kUnwritable, "/dev/full"), {{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}}},
+        {"a folder as the input cannot be read", {{"d/x", ""}}, {"d", "z", "r"}, "", 1, message(text::kUnreadable, "d"),
+         {{"d/x", ""}, {"z", ""}, {"r", ""}}},
+        {"the input through /dev/stdin", {}, {"/dev/stdin", "z", "r"}, kExample, 0, kCompleted,
+         {{"z", "*3\r\n"}, {"r", kExampleReport}}},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(EndToEnd, HardLinkToTheInputIsTheInput) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", "5 *1\n");
+    fs::create_hard_link(dir / "in", dir / "link");
+    ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "link"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, message(text::kUncreatable, "link"));
+    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"link", "5 *1\n"}, {"z", ""}}));
+}
+#endif
+
+}  // namespace

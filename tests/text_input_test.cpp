@@ -1,0 +1,138 @@
+#include "text/text_input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/test_files.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+struct Piece {
+    std::string text;  // as the scan sees it: CRs left out, up to the line feed or a zero byte
+    std::int64_t line_number;
+    bool operator==(const Piece&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Piece& p) {
+    return os << "{\"" << p.text << "\", line " << p.line_number << "}";
+}
+
+std::string seen_text(const char* p) {
+    std::string text;
+    for (; *p != '\0'; ++p) {
+        if (*p == '\r') continue;
+        text += *p;
+        if (*p == '\n') break;
+    }
+    return text;
+}
+
+std::vector<Piece> read_pieces(const std::string& bytes, bool plain_only, bool* read_failed = nullptr) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", bytes);
+    platform::File file;
+    EXPECT_TRUE(platform::open_input((dir / "in").string().c_str(), &file));
+    auto input = std::make_unique<text::TextInput>();
+    text::start_input(*input, file);
+    input->plain_only = plain_only;
+    std::vector<Piece> pieces;
+    while (const char* piece = text::next_piece(*input)) pieces.push_back({seen_text(piece), input->line_number});
+    if (read_failed != nullptr) *read_failed = input->read_failed;
+    platform::close_file(file);
+    return pieces;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Piece> pieces;
+};
+
+std::vector<Case> cases() {
+    std::string x1022(1022, 'x');
+    std::string x1021(1021, 'x');
+    std::string with_crs;  // 1000 bytes of text and 200 CRs: one piece once the CRs are gone
+    for (int i = 0; i < 200; ++i) with_crs += "xx\rxxx\r";
+    return {
+        {"empty file", "", {}},
+        {"lines end in LF", "a\nb\n", {{"a\n", 1}, {"b\n", 2}}},
+        {"lines end in CR LF, last without an end", "a\r\nb", {{"a\n", 1}, {"b", 2}}},
+        {"CR alone ends no line", "a\rb\rc\n", {{"abc\n", 1}}},
+        {"empty lines are lines", "\n\r\n\n", {{"\n", 1}, {"\n", 2}, {"\n", 3}}},
+        {"Ctrl-Z ends the data mid-line", "1 *1\n2 \x1a *2\n3 *3\n", {{"1 *1\n", 1}, {"2 ", 2}}},
+        {"Ctrl-Z first", "\x1a" "1 *1\n", {}},
+        {"Ctrl-Z after a line end", "1 *1\n\x1a", {{"1 *1\n", 1}}},
+        {"zero byte inside a line", std::string("1\0 *2\n3\n", 8), {{"1", 1}, {"3\n", 2}}},
+        {"1021 bytes and the line feed make one piece", x1021 + "\ny\n", {{x1021 + "\n", 1}, {"y\n", 2}}},
+        {"1022 bytes before the line feed: the line feed comes alone",
+         x1022 + "\ny\n",
+         {{x1022, 1}, {"\n", 1}, {"y\n", 2}}},
+        {"a long last line in pieces", std::string(2500, 'x'),
+         {{x1022, 1}, {x1022, 1}, {std::string(456, 'x'), 1}}},
+        {"CRs do not count toward the piece", with_crs + "\nz\n", {{std::string(1000, 'x') + "\n", 1}, {"z\n", 2}}},
+        {"a CR before a cut is dropped", x1022 + "\r\n", {{x1022, 1}, {"\n", 1}}},
+    };
+}
+
+TEST(TextInput, PiecesAndLineNumbersOnBothPaths) {
+    for (const Case& c : cases()) {
+        EXPECT_EQ(read_pieces(c.bytes, false), c.pieces) << c.name << " (fast path)";
+        EXPECT_EQ(read_pieces(c.bytes, true), c.pieces) << c.name << " (plain path)";
+    }
+}
+
+// Lines that straddle the end of one block read and the start of the next
+// come out whole, and numbering runs on across blocks.
+TEST(TextInput, LinesAcrossBlockBoundaries) {
+    std::string bytes;
+    std::vector<Piece> expected;
+    for (int i = 1; bytes.size() < 3 * text::kBlockSize; ++i) {
+        std::string line = std::to_string(i) + " *" + std::string(static_cast<std::size_t>(i % 37), ' ') + "7";
+        bytes += line + (i % 2 == 0 ? "\r\n" : "\n");
+        expected.push_back({line + "\n", i});
+    }
+    EXPECT_EQ(read_pieces(bytes, false), expected);
+}
+
+TEST(TextInput, ReadErrorIsNotTheEndOfTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder cannot be opened as a file here";
+#else
+    ScratchDir dir;
+    platform::File file;
+    ASSERT_TRUE(platform::open_input(dir.path().string().c_str(), &file));
+    auto input = std::make_unique<text::TextInput>();
+    text::start_input(*input, file);
+    EXPECT_EQ(text::next_piece(*input), nullptr);
+    EXPECT_TRUE(input->read_failed);
+    platform::close_file(file);
+#endif
+}
+
+TEST(TextInput, EndOfFileIsNoReadError) {
+    bool failed = true;
+    read_pieces("1 *1\n", false, &failed);
+    EXPECT_FALSE(failed);
+}
+
+TEST(ReadConsoleByte, DropsCrAndStopsAtCtrlZ) {
+    const std::pair<std::string, int> cases[] = {
+        {"", -1}, {"3\n", '3'}, {"\r\r5", '5'}, {"\r\n", '\n'}, {"\x1a" "3", -1}, {"\x82\xa0", 0x82},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        ScratchDir dir;
+        testing_support::write_bytes(dir / "in", bytes);
+        platform::File file;
+        ASSERT_TRUE(platform::open_input((dir / "in").string().c_str(), &file));
+        EXPECT_EQ(text::read_console_byte(file), expected) << bytes;
+        platform::close_file(file);
+    }
+}
+
+}  // namespace

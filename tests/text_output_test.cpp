@@ -1,0 +1,62 @@
+#include "text/text_output.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/test_files.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+std::string written(void (*write)(text::TextOutput&)) {
+    ScratchDir dir;
+    std::string name = (dir / "out").string();
+    platform::File file;
+    EXPECT_TRUE(platform::open_output(name.c_str(), &file));
+    auto out = std::make_unique<text::TextOutput>();
+    text::start_output(*out, file);
+    write(*out);
+    EXPECT_TRUE(text::flush_output(*out));
+    EXPECT_TRUE(platform::close_file(file));
+    return testing_support::read_bytes(name);
+}
+
+TEST(TextOutput, LineFeedsBecomeCrLfAndNothingElseChanges) {
+    EXPECT_EQ(written([](text::TextOutput& out) { text::write_text(out, "a\nb\r\n\x1a\x82\\\n", 9); }),
+              std::string("a\r\nb\r\r\n\x1a\x82\\\r\n"));
+}
+
+TEST(TextOutput, FormatTakesArgumentsInTurn) {
+    EXPECT_EQ(written([](text::TextOutput& out) {
+                  text::write_format(out, "%s:%ld [%d] 100% %x\n",
+                                     {"in put.txt", std::int64_t{-9223372036854775807LL - 1}, 0});
+              }),
+              "in put.txt:-9223372036854775808 [0] 100% %x\r\n");
+}
+
+TEST(TextOutput, TextLongerThanTheBufferArrivesWhole) {
+    static const std::string big(3 * text::kOutputBufferSize + 7, 'q');
+    std::string bytes = written([](text::TextOutput& out) {
+        text::write_text(out, "x\n", 2);
+        text::write_format(out, "<%s>\n", {big.c_str()});
+    });
+    EXPECT_EQ(bytes, "x\r\n<" + big + ">\r\n");
+}
+
+#ifndef _WIN32
+TEST(TextOutput, FailedWriteIsReportedByFlush) {
+    platform::File file;
+    ASSERT_TRUE(platform::open_output("/dev/full", &file));
+    auto out = std::make_unique<text::TextOutput>();
+    text::start_output(*out, file);
+    text::write_text(*out, "x\n", 2);
+    EXPECT_FALSE(text::flush_output(*out));
+    EXPECT_FALSE(text::flush_output(*out)) << "a failure stays reported";
+    platform::close_file(file);
+}
+#endif
+
+}  // namespace
