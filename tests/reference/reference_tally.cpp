@@ -1,0 +1,160 @@
+#include "reference/reference_tally.h"
+
+#include <string>
+#include <vector>
+
+namespace reference {
+namespace {
+
+// The data as read: stops at the first Ctrl-Z, without any CR.
+std::string text_of(const std::string& bytes) {
+    std::string text;
+    for (char c : bytes) {
+        if (c == '\x1a') break;
+        if (c != '\r') text += c;
+    }
+    return text;
+}
+
+struct Piece {
+    std::string bytes;
+    std::int64_t line;
+};
+
+std::vector<Piece> pieces_of(const std::string& text) {
+    std::vector<Piece> pieces;
+    std::int64_t line = 0;
+    bool new_line = true;
+    std::string current;
+    for (char c : text) {
+        current += c;
+        if (c == '\n' || current.size() == 1022) {
+            if (new_line) ++line;
+            new_line = c == '\n';
+            pieces.push_back({current, line});
+            current.clear();
+        }
+    }
+    if (!current.empty()) {
+        if (new_line) ++line;
+        pieces.push_back({current, line});
+    }
+    return pieces;
+}
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as written: sign and digits, kept as text.
+struct Number {
+    bool found = false;
+    bool negative = false;
+    std::string digits;  // without leading zeros; "" for zero
+};
+
+Number read_number(const std::string& s, std::size_t& i) {
+    Number n;
+    std::size_t j = i;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+        n.negative = s[j] == '-';
+        ++j;
+    }
+    if (j >= s.size() || !is_digit(s[j])) return n;
+    while (j < s.size() && is_digit(s[j])) {
+        if (!(n.digits.empty() && s[j] == '0')) n.digits += s[j];
+        ++j;
+    }
+    n.found = true;
+    i = j;
+    return n;
+}
+
+bool fits(const Number& n) {
+    std::string limit = n.negative ? "2147483648" : "2147483647";
+    if (n.digits.size() != limit.size()) return n.digits.size() < limit.size();
+    return n.digits <= limit;
+}
+
+std::int32_t value_of(const Number& n) {
+    std::int64_t v = 0;
+    for (char d : n.digits) v = v * 10 + (d - '0');
+    return static_cast<std::int32_t>(n.negative ? -v : v);
+}
+
+enum class Scan { record, not_record, out_of_range };
+
+Scan scan(std::string line, std::int32_t& amount, std::int32_t& person) {
+    line = line.substr(0, line.find('\0'));
+    std::size_t i = 0;
+    while (i < line.size() && is_space(line[i])) ++i;
+    Number a = read_number(line, i);
+    if (!a.found) return Scan::not_record;
+    while (i < line.size() && is_space(line[i])) ++i;
+    if (i >= line.size() || line[i] != '*') return Scan::not_record;
+    ++i;
+    while (i < line.size() && is_space(line[i])) ++i;
+    Number p = read_number(line, i);
+    if (!p.found) return Scan::not_record;
+    if (!fits(a) || !fits(p)) return Scan::out_of_range;
+    amount = value_of(a);
+    person = value_of(p);
+    return Scan::record;
+}
+
+bool fits_64(__int128 v) { return v >= INT64_MIN && v <= INT64_MAX; }
+
+}  // namespace
+
+Outcome tally_bytes(const std::string& file_bytes) {
+    Outcome out;
+    bool any_record = false;
+    std::int32_t current_person = 0;
+    __int128 current_sum = 0;
+    __int128 grand_total = 0;
+    auto close_run = [&] {
+        if (current_sum > out.top_total) {
+            out.top_total = static_cast<std::int64_t>(current_sum);
+            out.top_total_person = current_person;
+        }
+        if (current_sum == 0) {
+            out.zero_list += "*" + std::to_string(current_person) + "\r\n";
+            ++out.zero_people;
+        }
+    };
+    for (const Piece& piece : pieces_of(text_of(file_bytes))) {
+        out.last_line = piece.line;
+        std::int32_t a = 0;
+        std::int32_t p = 0;
+        Scan s = scan(piece.bytes, a, p);
+        if (s == Scan::not_record) break;
+        if (s == Scan::out_of_range) {
+            out.out_of_range = true;
+            return out;
+        }
+        if (!any_record) out.people = 1;
+        any_record = true;
+        if (current_person == 0) current_person = p;
+        if (a > out.top_single) {
+            out.top_single = a;
+            out.top_single_person = p;
+        }
+        if (p != current_person) {
+            close_run();
+            current_sum = 0;
+            current_person = p;
+            ++out.people;
+        }
+        // Only billions of records could take a sum past 64 bits.
+        current_sum += a;
+        grand_total += a;
+        if (!fits_64(current_sum) || !fits_64(grand_total)) {
+            out.out_of_range = true;
+            return out;
+        }
+        out.grand_total = static_cast<std::int64_t>(grand_total);
+    }
+    if (any_record) close_run();
+    return out;
+}
+
+}  // namespace reference

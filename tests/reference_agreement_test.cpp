@@ -1,0 +1,122 @@
+// The program's record path against the plain reference model, on inputs
+// made at random from a fixed seed: records of every shape, with the bytes
+// that the reading rules treat specially mixed in.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "reference/program_outcome.h"
+#include "reference/reference_tally.h"
+#include "support/test_files.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+class InputMaker {
+public:
+    explicit InputMaker(unsigned seed) : rng_(seed) {}
+
+    std::string file() {
+        std::string bytes;
+        int lines = pick(0, 60);
+        for (int i = 0; i < lines; ++i) bytes += line();
+        if (chance(10)) bytes += odd_bytes();
+        return bytes;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+    bool chance(int percent) { return pick(1, 100) <= percent; }
+
+    std::string blanks() {
+        static const char kBlanks[] = {' ', '\t', '\v', '\f', '\r'};
+        std::string s;
+        for (int n = chance(60) ? 0 : pick(1, 3); n > 0; --n) s += kBlanks[pick(0, 4)];
+        return s;
+    }
+
+    std::string number() {
+        std::string s;
+        if (chance(20)) s += chance(70) ? '-' : '+';
+        if (chance(10)) s += std::string(static_cast<std::size_t>(pick(1, 12)), '0');
+        switch (chance(94) ? 9 : pick(0, 3)) {
+            case 0: s += "0"; break;
+            case 1: s += std::to_string(2147483647 + pick(-2, 2) * 1LL); break;
+            case 2: s += std::to_string(4294967296LL + pick(-3, 3)); break;
+            case 3: s += std::string(static_cast<std::size_t>(pick(11, 40)), '9'); break;
+            default: s += std::to_string(chance(10) ? 0 : pick(1, 999999)); break;
+        }
+        if (chance(3)) {
+            auto at = static_cast<std::size_t>(pick(0, static_cast<int>(s.size())));
+            s = s.substr(0, at) + "\r" + s.substr(at);
+        }
+        return s;
+    }
+
+    std::string person() {
+        if (chance(10)) return "0";
+        last_person_ = chance(55) ? last_person_ : pick(-3, 12);
+        return std::to_string(last_person_);
+    }
+
+    std::string odd_bytes() {
+        static const char kOdd[] = {'\0', '\x1a', '\r', '\n', 'x', '*', '-', '\x82'};
+        std::string s;
+        for (int n = pick(1, 4); n > 0; --n) s += kOdd[pick(0, 7)];
+        return s;
+    }
+
+    std::string line() {
+        std::string s;
+        if (chance(1)) return chance(50) ? "\n" : odd_bytes() + "\n";
+        if (chance(1)) s += std::string(static_cast<std::size_t>(pick(1000, 1030)), chance(50) ? ' ' : 'x');
+        s += blanks() + (chance(1) ? "" : number()) + blanks();
+        s += chance(1) ? odd_bytes() : "*";
+        s += blanks() + (chance(1) ? "" : chance(3) ? number() : person());
+        if (chance(10)) s += blanks() + "note";
+        if (chance(2)) s += odd_bytes();
+        if (chance(3)) s += std::string(static_cast<std::size_t>(pick(1000, 1100)), chance(50) ? ' ' : 'y');
+        return s + (chance(50) ? "\r\n" : "\n");
+    }
+
+    std::mt19937 rng_;
+    int last_person_ = 1;
+};
+
+reference::Outcome program_outcome(const std::string& bytes, bool plain_only) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", bytes);
+    platform::File input;
+    platform::File zero_list;
+    EXPECT_TRUE(platform::open_input((dir / "in").string().c_str(), &input));
+    EXPECT_TRUE(platform::open_output((dir / "zero").string().c_str(), &zero_list));
+    reference::Outcome out = reference::run_program_record_path(input, zero_list, plain_only);
+    platform::close_file(input);
+    platform::close_file(zero_list);
+    out.zero_list = testing_support::read_bytes(dir / "zero");
+    return out;
+}
+
+TEST(ReferenceAgreement, RandomInputsOnBothPaths) {
+    InputMaker maker(20261213);
+    int out_of_range = 0;
+    int deep = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string bytes = maker.file();
+        reference::Outcome expected = reference::tally_bytes(bytes);
+        out_of_range += expected.out_of_range;
+        deep += expected.last_line > 10;
+        for (bool plain_only : {false, true}) {
+            std::string diff = reference::differences(expected, program_outcome(bytes, plain_only));
+            ASSERT_EQ(diff, "") << "input #" << i << (plain_only ? " (plain path)" : " (fast path)") << ":\n"
+                                << testing::PrintToString(bytes);
+        }
+    }
+    // The inputs must reach both kinds of end, and go deep enough to matter.
+    EXPECT_GT(out_of_range, 20);
+    EXPECT_GT(deep, 50);
+}
+
+}  // namespace
