@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_text.h"
 #include "support/run_program.h"
 #include "support/test_files.h"
 #include "text/messages.h"
@@ -19,38 +20,11 @@ using testing_support::crlf;
 using testing_support::ProgramResult;
 using testing_support::ScratchDir;
 
-// A message as the program shows it, filled in here by plain text
-// replacement, independently of the program's own formatter.
-std::string message(const std::string& format, const std::string& name = "", long long number = 0) {
-    std::string text = format;
-    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
-    if (auto at = text.find("%ld"); at != std::string::npos) text.replace(at, 3, std::to_string(number));
-    return crlf(text);
-}
-
-std::string usage(const char* first_line) { return crlf(first_line) + crlf(text::kUsage); }
+using testing_support::message;
+using testing_support::report;
+using testing_support::usage;
 
 const std::string kCompleted = crlf(text::kCompleted);
-
-std::string fill(std::string format, std::initializer_list<long long> numbers) {
-    for (long long n : numbers) {
-        auto at = format.find('%');
-        auto end = format.find('d', at);
-        format.replace(at, end - at + 1, std::to_string(n));
-    }
-    return format;
-}
-
-struct Report {
-    long long people, others, top_total_person, top_total, top_single_person, top_single, grand_total;
-};
-
-std::string report(const Report& r) {
-    return crlf(fill(text::kReportPeople, {r.people}) + fill(text::kReportNonZeroPeople, {r.others}) +
-                fill(text::kReportTopTotal, {r.top_total_person, r.top_total}) +
-                fill(text::kReportTopSingle, {r.top_single_person, r.top_single}) +
-                fill(text::kReportGrandTotal, {r.grand_total}));
-}
 
 const std::string kExample = "100 *1\r\n0 *2\r\n50 *2\r\n0 *3\r\n300 *4\r\n200 *4\r\n";
 const std::string kExampleReport = report({4, 3, 4, 500, 4, 300, 650});

@@ -23,4 +23,12 @@ std::string program_path();
 ProgramResult run_program(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
                           const std::string& input_bytes = "");
 
+#ifndef _WIN32
+// The same, with standard input a pipe fed `chunk` bytes at a time with a
+// pause after each, so that the program's reads come back short and split
+// lines, CR LF pairs and anything else at arbitrary places.
+ProgramResult run_program_piped(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
+                                const std::string& input_bytes, std::size_t chunk);
+#endif
+
 }  // namespace testing_support

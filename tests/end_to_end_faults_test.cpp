@@ -1,0 +1,109 @@
+// The program against hostile input and a failing system: pipes that deliver
+// a few bytes at a time, huge lines, random bytes, places it cannot write.
+// Expected results come from the plain reference model.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+#include "reference/reference_tally.h"
+#include "support/expected_text.h"
+#include "support/run_program.h"
+#include "support/test_files.h"
+#include "text/messages.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+using testing_support::message;
+using testing_support::ProgramResult;
+using testing_support::ScratchDir;
+
+struct Expected {
+    int status;
+    std::string output;
+    std::string zero_list;
+    std::string report;
+};
+
+Expected expected_for(const std::string& input) {
+    reference::Outcome o = reference::tally_bytes(input);
+    if (o.out_of_range) return {1, message(text::kOutOfRange, "in", o.last_line), o.zero_list, ""};
+    return {0, testing_support::crlf(text::kCompleted), o.zero_list,
+            testing_support::report({o.people, o.people - o.zero_people, o.top_total_person, o.top_total,
+                                     o.top_single_person, o.top_single, o.grand_total})};
+}
+
+void expect_run(const std::string& input, const char* what) {
+    SCOPED_TRACE(what);
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", input);
+    ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
+    Expected want = expected_for(input);
+    EXPECT_EQ(result.status, want.status);
+    EXPECT_EQ(result.output, want.output);
+    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", input}, {"z", want.zero_list}, {"r", want.report}}));
+}
+
+// Records with both line ends, pieces around 1022 bytes and zero runs, so
+// that short reads split every kind of place.
+std::string awkward_records() {
+    std::string s;
+    for (int i = 0; i < 40; ++i) {
+        int amount = i % 4 == 0 ? 5 * i : i % 4 == 1 ? -5 * (i - 1) : 10 * i;  // every other person sums to 0
+        s += std::to_string(amount) + " *" + std::to_string(i / 2 + 1) + (i % 2 ? "\r\n" : "\n");
+    }
+    s += "7 *99" + std::string(1022 - 5, ' ') + "\r\n";  // the piece is a record; its line end is not
+    return s;
+}
+
+TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
+    const std::string input = awkward_records();
+    reference::Outcome o = reference::tally_bytes(input);
+    ASSERT_GT(o.people, 10);
+    ASSERT_NE(o.zero_list, "");
+    for (std::size_t chunk : {1u, 3u, 7u, 1000u}) {
+        SCOPED_TRACE(chunk);
+        ScratchDir dir;
+        ProgramResult result = testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
+        EXPECT_EQ(testing_support::read_bytes(dir / "z"), o.zero_list);
+        EXPECT_EQ(testing_support::read_bytes(dir / "r"),
+                  testing_support::report({o.people, o.people - o.zero_people, o.top_total_person, o.top_total,
+                                           o.top_single_person, o.top_single, o.grand_total}));
+    }
+}
+
+TEST(EndToEndFaults, LinesOfSeveralMegabytes) {
+    const std::string megabytes(5 << 20, 'x');
+    expect_run("1 *1\n" + std::string("2 *2") + megabytes + "\n3 *3\n", "a record, then a huge tail");
+    expect_run("1 *1\n" + std::string(5 << 20, ' ') + "3 *3\n", "blanks across thousands of pieces");
+    std::string crs;
+    for (int i = 0; i < (1 << 20); ++i) crs += "\r\r\r";
+    expect_run("1" + crs + "0 *" + crs + "4\r\n5 *4\r\n", "a record with megabytes of CRs inside");
+}
+
+TEST(EndToEndFaults, RandomBytes) {
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 3; ++round) {
+        std::string input(1 << 20, '\0');
+        for (char& c : input) c = static_cast<char>(rng());
+        expect_run(input, "random bytes");
+        // Random bytes that start with records go deeper.
+        expect_run(awkward_records() + input, "records, then random bytes");
+    }
+}
+
+TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
+    // Not even root can create files in /proc.
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", "5 *1\n");
+    ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "/proc/report.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, message(text::kUncreatable, "/proc/report.txt"));
+    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"z", ""}}));
+}
+
+}  // namespace
