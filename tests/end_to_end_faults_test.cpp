@@ -52,7 +52,7 @@ std::string awkward_records() {
     std::string s;
     for (int i = 0; i < 40; ++i) {
         int amount = i % 4 == 0 ? 5 * i : i % 4 == 1 ? -5 * (i - 1) : 10 * i;  // every other person sums to 0
-        s += std::to_string(amount) + " *" + std::to_string(i / 2 + 1) + (i % 2 ? "\r\n" : "\n");
+        s += std::to_string(amount) + " *" + std::to_string(i / 2 + 1) + (i % 2 == 1 ? "\r\n" : "\n");
     }
     s += "7 *99" + std::string(1022 - 5, ' ') + "\r\n";  // the piece is a record; its line end is not
     return s;
@@ -63,7 +63,7 @@ TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
     reference::Outcome o = reference::tally_bytes(input);
     ASSERT_GT(o.people, 10);
     ASSERT_NE(o.zero_list, "");
-    for (std::size_t chunk : {1u, 3u, 7u, 1000u}) {
+    for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
         SCOPED_TRACE(chunk);
         ScratchDir dir;
         ProgramResult result = testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);

@@ -50,7 +50,7 @@ private:
         }
         if (chance(3)) {
             auto at = static_cast<std::size_t>(pick(0, static_cast<int>(s.size())));
-            s = s.substr(0, at) + "\r" + s.substr(at);
+            s.replace(at, 0, 1, '\r');
         }
         return s;
     }
@@ -106,8 +106,8 @@ TEST(ReferenceAgreement, RandomInputsOnBothPaths) {
     for (int i = 0; i < 400; ++i) {
         std::string bytes = maker.file();
         reference::Outcome expected = reference::tally_bytes(bytes);
-        out_of_range += expected.out_of_range;
-        deep += expected.last_line > 10;
+        out_of_range += expected.out_of_range ? 1 : 0;
+        deep += expected.last_line > 10 ? 1 : 0;
         for (bool plain_only : {false, true}) {
             std::string diff = reference::differences(expected, program_outcome(bytes, plain_only));
             ASSERT_EQ(diff, "") << "input #" << i << (plain_only ? " (plain path)" : " (fast path)") << ":\n"

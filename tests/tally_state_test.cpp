@@ -120,14 +120,13 @@ TEST(SummaryReport, NumbersInTheirPlaces) {
     state.top_single_person = -4;
     state.grand_total = -20;
     std::string report = report_for(state);
-    const std::string lines[] = {
-        "4 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81" "B\r\n",
-        "\x82\xbb\x82\xcc\x82\xa4\x82\xbf" "0\x89~\x82\xcc\x90l\x82\xf0\x8f\x9c\x82\xad\x82\xc6" "3 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81" "B\r\n",
-        "\x8d\xc5\x8d\x82\x8b\xe0\x8az >>4 \x82\xcc\x90l\x81" "F\\500\r\n",
-        "1\x89\xf1\x82\xcc\x8d\xc5\x8d\x82\x8b\xe0\x8az >>-4 \x82\xcc\x90l\x81" "F\\300\r\n",
-        "\x8d\x87\x8cv\x8b\xe0\x8az \x81" "F\\-20\r\n",
-    };
-    EXPECT_EQ(report, lines[0] + lines[1] + lines[2] + lines[3] + lines[4]);
+    const std::string expected =
+        "4 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81" "B\r\n"
+        "\x82\xbb\x82\xcc\x82\xa4\x82\xbf" "0\x89~\x82\xcc\x90l\x82\xf0\x8f\x9c\x82\xad\x82\xc6" "3 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81" "B\r\n"
+        "\x8d\xc5\x8d\x82\x8b\xe0\x8az >>4 \x82\xcc\x90l\x81" "F\\500\r\n"
+        "1\x89\xf1\x82\xcc\x8d\xc5\x8d\x82\x8b\xe0\x8az >>-4 \x82\xcc\x90l\x81" "F\\300\r\n"
+        "\x8d\x87\x8cv\x8b\xe0\x8az \x81" "F\\-20\r\n";
+    EXPECT_EQ(report, expected);
 }
 
 TEST(SummaryReport, WideValuesAndExtremes) {
@@ -139,7 +138,7 @@ TEST(SummaryReport, WideValuesAndExtremes) {
     state.top_single = INT32_MIN;
     state.grand_total = INT64_MIN;
     std::string report = report_for(state);
-    EXPECT_EQ(report.rfind("5000000000 ", 0), 0u);
+    EXPECT_EQ(report.rfind("5000000000 ", 0), 0U);
     EXPECT_NE(report.find("4999999999 "), std::string::npos);
     EXPECT_NE(report.find(">>-2147483648 "), std::string::npos);
     EXPECT_NE(report.find("\\9223372036854775807\r\n"), std::string::npos);

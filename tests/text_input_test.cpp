@@ -54,7 +54,7 @@ struct Case {
     std::vector<Piece> pieces;
 };
 
-std::vector<Case> cases() {
+std::vector<Case> piece_cases() {
     std::string x1022(1022, 'x');
     std::string x1021(1021, 'x');
     std::string with_crs;  // 1000 bytes of text and 200 CRs: one piece once the CRs are gone
@@ -81,7 +81,7 @@ std::vector<Case> cases() {
 }
 
 TEST(TextInput, PiecesAndLineNumbersOnBothPaths) {
-    for (const Case& c : cases()) {
+    for (const Case& c : piece_cases()) {
         EXPECT_EQ(read_pieces(c.bytes, false), c.pieces) << c.name << " (fast path)";
         EXPECT_EQ(read_pieces(c.bytes, true), c.pieces) << c.name << " (plain path)";
     }

@@ -11,7 +11,7 @@
 
 namespace text {
 
-inline constexpr std::size_t kOutputBufferSize = 16 * 1024;
+inline constexpr std::size_t kOutputBufferSize = std::size_t{16} * 1024;
 
 struct TextOutput {
     platform::File file;
@@ -22,9 +22,13 @@ struct TextOutput {
 
 // One value for a format: a string for %s, a number for %d and %ld.
 struct FormatArg {
-    FormatArg(const char* s) : text(s) {}
-    FormatArg(std::int64_t n) : number(n) {}
-    FormatArg(std::int32_t n) : number(n) {}
+    // Implicit, so that a call reads write_format(out, format, {name, line}).
+    // cppcheck-suppress noExplicitConstructor
+    FormatArg(const char* s) : text(s) {}  // NOLINT(google-explicit-constructor)
+    // cppcheck-suppress noExplicitConstructor
+    FormatArg(std::int64_t n) : number(n) {}  // NOLINT(google-explicit-constructor)
+    // cppcheck-suppress noExplicitConstructor
+    FormatArg(std::int32_t n) : number(n) {}  // NOLINT(google-explicit-constructor)
 
     const char* text = "";
     std::int64_t number = 0;

@@ -84,7 +84,7 @@ std::int32_t value_of(const Number& n) {
 enum class Scan { record, not_record, out_of_range };
 
 Scan scan(std::string line, std::int32_t& amount, std::int32_t& person) {
-    line = line.substr(0, line.find('\0'));
+    if (auto nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
     std::size_t i = 0;
     while (i < line.size() && is_space(line[i])) ++i;
     Number a = read_number(line, i);
@@ -117,7 +117,7 @@ Outcome tally_bytes(const std::string& file_bytes) {
             out.top_total_person = current_person;
         }
         if (current_sum == 0) {
-            out.zero_list += "*" + std::to_string(current_person) + "\r\n";
+            out.zero_list.append("*").append(std::to_string(current_person)).append("\r\n");
             ++out.zero_people;
         }
     };

@@ -51,7 +51,7 @@ ProgramResult run(const fs::path& work_dir, const std::vector<std::string>& args
     }
     if (chunk != 0) {
         close(pipe_ends[0]);
-        signal(SIGPIPE, SIG_IGN);
+        if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) throw std::runtime_error("signal failed");
         for (std::size_t at = 0; at < input_bytes.size(); at += chunk) {
             std::size_t n = std::min(chunk, input_bytes.size() - at);
             if (write(pipe_ends[1], input_bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
