@@ -2,6 +2,8 @@
 // a few bytes at a time, huge lines, random bytes, places it cannot write.
 // Expected results come from the plain reference model.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <random>
@@ -94,6 +96,30 @@ TEST(EndToEndFaults, RandomBytes) {
         // Random bytes that start with records go deeper.
         expect_run(awkward_records() + input, "records, then random bytes");
     }
+}
+
+// Standard output that nobody reads: the run still finishes and says so
+// through its status.
+TEST(EndToEndFaults, StandardOutputClosedByItsReader) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", "0 *1\n");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    std::string program = testing_support::program_path();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (dup2(ends[1], 1) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+        execl(program.c_str(), program.c_str(), "in", "z", "r", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testing_support::read_bytes(dir / "z"), "*1\r\n");
 }
 
 TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@ File file_of(int fd) { return File{fd}; }
 
 }  // namespace
 
-void prepare_standard_streams() {}
+// A reader that went away must not kill the run: the exit status still has to
+// say how the work went, and console output is never what the work is.
+void prepare_standard_streams() { signal(SIGPIPE, SIG_IGN); }
 
 File standard_input() { return file_of(STDIN_FILENO); }
 
