@@ -2,6 +2,7 @@
 // file would, and captures what it says.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ namespace testing_support {
 struct ProgramResult {
     int status = -1;
     std::string output;  // every byte written to standard output
+    // For run_program_answering(): what had been written when the answer was given.
+    std::string output_before_answer;
 };
 
 // The program under test: the MAIN_PROGRAM environment variable when set,
@@ -22,5 +25,13 @@ std::string program_path();
 // `work_dir`, so that the folder holds only what the program made.
 ProgramResult run_program(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
                           const std::string& input_bytes = "");
+
+// Runs the program with standard input and output on pipes, as a person at a
+// console meets it: reads `shown_first` bytes of its output (fewer if it ends
+// first) and only then writes `answer` and closes standard input. A program
+// that waits for input before showing those bytes never gets an answer, and
+// the test's time limit ends it.
+ProgramResult run_program_answering(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
+                                    std::size_t shown_first, const std::string& answer);
 
 }  // namespace testing_support
