@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Starts the program in `work_dir` with `in` and `out` as its standard input
-// and output.
+// and output. Its standard error goes to `out` as well, so that a byte
+// written there cannot pass unseen.
 pid_t start_program(const fs::path& work_dir, const std::vector<std::string>& args, int in, int out) {
     std::string program = fs::absolute(program_path()).string();
     std::vector<char*> argv;
@@ -29,7 +30,7 @@ pid_t start_program(const fs::path& work_dir, const std::vector<std::string>& ar
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(work_dir.c_str()) != 0) _exit(127);
+        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(work_dir.c_str()) != 0) _exit(127);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

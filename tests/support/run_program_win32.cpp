@@ -106,6 +106,8 @@ void make_pipe(OwnedHandle& read_end, OwnedHandle& write_end, bool child_reads) 
 
 }  // namespace
 
+// The build's path of main.exe is a host path such as /home/x/build/main.exe:
+// Wine reads it on the current drive, Z:, which is the host's root.
 std::string program_path() {
     const char* chosen = std::getenv("MAIN_PROGRAM");
     return chosen != nullptr && *chosen != '\0' ? chosen : MAIN_PROGRAM;
