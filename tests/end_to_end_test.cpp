@@ -12,6 +12,10 @@
 #include "support/test_files.h"
 #include "text/messages.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,6 +135,22 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          message(text::kUncreatable, "./in"), {{"in", "5 *1\n"}, {"z", ""}}},
         {"one file as both outputs", input, {"in", "z", "z"}, "", 1, message(text::kUncreatable, "z"),
          {{"in", "5 *1\n"}, {"z", ""}}},
+        {"a wildcard is a name, never a list of files", {{"in.txt", "5 *1\n"}}, {"*.txt", "z", "r"}, "", 1,
+         message(text::kUnreadable, "*.txt"), {{"in.txt", "5 *1\n"}}},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+// Each argument arrives whole, byte for byte: blanks, quotes and backslashes
+// included (on Windows, the C runtime splits the command line back into them).
+TEST(EndToEnd, ArgumentsArriveWhole) {
+    const std::string done_report = report({1, 1, 1, 5, 1, 5, 5});
+    const Case cases[] = {
+        {"names with blanks", {{"my in.txt", "5 *1\n"}}, {"my in.txt", "zero list.txt", "the report.txt"}, "", 0,
+         kCompleted, {{"my in.txt", "5 *1\n"}, {"zero list.txt", ""}, {"the report.txt", done_report}}},
+        {"quotes in a name", {}, {"say \"hi\"", "z", "r"}, "", 1, message(text::kUnreadable, "say \"hi\""), {}},
+        {"backslashes before a quote and at the end", {}, {"a\\\"b c\\", "z", "r"}, "", 1,
+         message(text::kUnreadable, "a\\\"b c\\"), {}},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -163,6 +183,30 @@ TEST(EndToEnd, ChoicePrompt) {
     run_case({"four zeros", names, {"0", "0", "0", "0"}, "9\r\n", 99, ">", names});
 }
 
+// The prompt is out before the program waits for its key: the key is given
+// only once ">" has been read from the program's output pipe.
+TEST(EndToEnd, PromptIsShownBeforeTheKeyIsRead) {
+    const std::pair<std::string, int> keys[] = {{"2", 2}, {"x\r\n", 99}, {"", 0}};
+    for (const auto& [key, status] : keys) {
+        SCOPED_TRACE(key);
+        ScratchDir dir;
+        ProgramResult result = testing_support::run_program_answering(dir.path(), {"aa", "ab", "ac", "ad"}, 1, key);
+        EXPECT_EQ(result.output_before_answer, ">");
+        EXPECT_EQ(result.output, ">");
+        EXPECT_EQ(result.status, status);
+    }
+}
+
+TEST(EndToEnd, HardLinkToTheInputIsTheInput) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", "5 *1\n");
+    fs::create_hard_link(dir / "in", dir / "link");
+    ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "link"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, message(text::kUncreatable, "link"));
+    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"link", "5 *1\n"}, {"z", ""}}));
+}
+
 #ifndef _WIN32
 TEST(EndToEnd, DevicesAndFaults) {
     const Files input = {{"in", "0 *1\n5 *2\n"}};
@@ -182,15 +226,48 @@ TEST(EndToEnd, DevicesAndFaults) {
     };
     for (const Case& c : cases) run_case(c);
 }
+#else
+// Windows names: the NUL device, and one file spelt in other ways.
+TEST(EndToEnd, DevicesAndNamesOnWindows) {
+    const Files input = {{"in", "0 *1\n5 *2\n"}};
+    const std::string full_report = report({2, 1, 2, 5, 2, 5, 5});
+    const Case cases[] = {
+        {"NUL as both outputs", input, {"in", "NUL", "NUL"}, "", 0, kCompleted, input},
+        {"nul in small letters as the zero list", input, {"in", "nul", "r"}, "", 0, kCompleted,
+         {{"in", "0 *1\n5 *2\n"}, {"r", full_report}}},
+        {"the input as report, spelt .\\in", input, {"in", "z", ".\\in"}, "", 1,
+         message(text::kUncreatable, ".\\in"), {{"in", "0 *1\n5 *2\n"}, {"z", ""}}},
+        {"the input as zero list, in capitals", {{"in.txt", "5 *1\n"}}, {"in.txt", "IN.TXT", "r"}, "", 1,
+         message(text::kUncreatable, "IN.TXT"), {{"in.txt", "5 *1\n"}}},
+        {"one output under two cases", input, {"in", "z", "Z"}, "", 1, message(text::kUncreatable, "Z"),
+         {{"in", "0 *1\n5 *2\n"}, {"z", ""}}},
+        {"a folder as the input cannot be opened: nothing is made", {{"d/x", ""}}, {"d", "z", "r"}, "", 1,
+         message(text::kUnreadable, "d"), {{"d/x", ""}}},
+    };
+    for (const Case& c : cases) run_case(c);
+}
 
-TEST(EndToEnd, HardLinkToTheInputIsTheInput) {
+// Files that another program has open for reading and writing, sharing them
+// both ways (a viewer, a log still being written), are read and written all
+// the same.
+TEST(EndToEnd, FilesOpenElsewhereOnWindows) {
     ScratchDir dir;
-    testing_support::write_bytes(dir / "in", "5 *1\n");
-    fs::create_hard_link(dir / "in", dir / "link");
-    ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "link"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, message(text::kUncreatable, "link"));
-    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"link", "5 *1\n"}, {"z", ""}}));
+    testing_support::write_bytes(dir / "in", "0 *1\n5 *2\n");
+    testing_support::write_bytes(dir / "z", "old");
+    testing_support::write_bytes(dir / "r", "old");
+    HANDLE held[3];
+    const char* names[] = {"in", "z", "r"};
+    for (int i = 0; i < 3; ++i) {
+        held[i] = CreateFileW((dir / names[i]).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held[i], INVALID_HANDLE_VALUE) << names[i];
+    }
+    ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
+    for (HANDLE h : held) CloseHandle(h);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, kCompleted);
+    EXPECT_EQ(testing_support::snapshot(dir.path()),
+              (Files{{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}, {"r", report({2, 1, 2, 5, 2, 5, 5})}}));
 }
 #endif
 

@@ -2,6 +2,7 @@
 // file would, and captures what it says.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ namespace testing_support {
 struct ProgramResult {
     int status = -1;
     std::string output;  // every byte written to standard output
+    // For run_program_answering(): what had been written when the answer was given.
+    std::string output_before_answer;
 };
 
 // The program under test: the MAIN_PROGRAM environment variable when set,
@@ -23,10 +26,18 @@ std::string program_path();
 ProgramResult run_program(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
                           const std::string& input_bytes = "");
 
+// Runs the program with standard input and output on pipes, as a person at a
+// console meets it: reads `shown_first` bytes of its output (fewer if it ends
+// first) and only then writes `answer` and closes standard input. A program
+// that waits for input before showing those bytes never gets an answer, and
+// the test's time limit ends it.
+ProgramResult run_program_answering(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
+                                    std::size_t shown_first, const std::string& answer);
+
 #ifndef _WIN32
-// The same, with standard input a pipe fed `chunk` bytes at a time with a
-// pause after each, so that the program's reads come back short and split
-// lines, CR LF pairs and anything else at arbitrary places.
+// Runs the program with standard input a pipe fed `chunk` bytes at a time with
+// a pause after each, so that its reads come back short and split lines, CR LF
+// pairs and anything else at arbitrary places.
 ProgramResult run_program_piped(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
                                 const std::string& input_bytes, std::size_t chunk);
 #endif

@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,24 +15,12 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-std::string program_path() {
-    const char* chosen = std::getenv("MAIN_PROGRAM");
-    return chosen != nullptr && *chosen != '\0' ? chosen : MAIN_PROGRAM;
-}
-
 namespace {
 
-// Feeds the pipe's write end when `chunk` is not 0; else stdin is a file.
-ProgramResult run(const fs::path& work_dir, const std::vector<std::string>& args, const std::string& input_bytes,
-                  std::size_t chunk) {
-    fs::path io_dir = work_dir.parent_path() / (work_dir.filename().string() + ".io");
-    fs::create_directories(io_dir);
-    fs::path in_path = io_dir / "stdin";
-    fs::path out_path = io_dir / "stdout";
-    write_bytes(in_path, chunk == 0 ? input_bytes : "");
-    int pipe_ends[2] = {-1, -1};
-    if (chunk != 0 && pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
-
+// Starts the program in `work_dir` with `in` and `out` as its standard input
+// and output. Its standard error goes to `out` as well, so that a byte
+// written there cannot pass unseen.
+pid_t start_program(const fs::path& work_dir, const std::vector<std::string>& args, int in, int out) {
     std::string program = fs::absolute(program_path()).string();
     std::vector<char*> argv;
     argv.push_back(program.data());
@@ -42,43 +31,110 @@ ProgramResult run(const fs::path& work_dir, const std::vector<std::string>& args
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        int in = chunk == 0 ? open(in_path.c_str(), O_RDONLY) : pipe_ends[0];
-        if (chunk != 0) close(pipe_ends[1]);
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(work_dir.c_str()) != 0) _exit(127);
+        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(work_dir.c_str()) != 0) _exit(127);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    if (chunk != 0) {
-        close(pipe_ends[0]);
-        if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) throw std::runtime_error("signal failed");
-        for (std::size_t at = 0; at < input_bytes.size(); at += chunk) {
-            std::size_t n = std::min(chunk, input_bytes.size() - at);
-            if (write(pipe_ends[1], input_bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
-            usleep(200);
-        }
-        close(pipe_ends[1]);
-    }
+    return pid;
+}
+
+int exit_status(pid_t pid) {
     int wait_status = 0;
     if (waitpid(pid, &wait_status, 0) != pid) throw std::runtime_error("waitpid failed");
+    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+}
+
+// Reads up to `limit` more bytes into `bytes`, fewer at the end of the data.
+void read_into(int fd, std::string& bytes, std::size_t limit) {
+    char buffer[4096];
+    while (limit > 0) {
+        ssize_t n = read(fd, buffer, limit < sizeof buffer ? limit : sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        limit -= static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+std::string program_path() {
+    const char* chosen = std::getenv("MAIN_PROGRAM");
+    return chosen != nullptr && *chosen != '\0' ? chosen : MAIN_PROGRAM;
+}
+
+ProgramResult run_program(const fs::path& work_dir, const std::vector<std::string>& args,
+                          const std::string& input_bytes) {
+    fs::path io_dir = work_dir.parent_path() / (work_dir.filename().string() + ".io");
+    fs::create_directories(io_dir);
+    fs::path in_path = io_dir / "stdin";
+    fs::path out_path = io_dir / "stdout";
+    write_bytes(in_path, input_bytes);
+
+    int in = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || out < 0) throw std::runtime_error("cannot open the standard stream files");
+    pid_t pid = start_program(work_dir, args, in, out);
+    close(in);
+    close(out);
 
     ProgramResult result;
-    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    result.status = exit_status(pid);
     result.output = read_bytes(out_path);
     fs::remove_all(io_dir);
     return result;
 }
 
-}  // namespace
+ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<std::string>& args,
+                                    std::size_t shown_first, const std::string& answer) {
+    // An answer to a program that has already gone must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    int to_program[2];
+    int from_program[2];
+    if (pipe2(to_program, O_CLOEXEC) != 0 || pipe2(from_program, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    pid_t pid = start_program(work_dir, args, to_program[0], from_program[1]);
+    close(to_program[0]);
+    close(from_program[1]);
 
-ProgramResult run_program(const fs::path& work_dir, const std::vector<std::string>& args,
-                          const std::string& input_bytes) {
-    return run(work_dir, args, input_bytes, 0);
+    ProgramResult result;
+    read_into(from_program[0], result.output, shown_first);
+    result.output_before_answer = result.output;
+    if (!answer.empty() && write(to_program[1], answer.data(), answer.size()) < 0 && errno != EPIPE) {
+        throw std::runtime_error("cannot write the answer");
+    }
+    close(to_program[1]);
+    read_into(from_program[0], result.output, static_cast<std::size_t>(-1));
+    close(from_program[0]);
+    result.status = exit_status(pid);
+    return result;
 }
 
 ProgramResult run_program_piped(const fs::path& work_dir, const std::vector<std::string>& args,
                                 const std::string& input_bytes, std::size_t chunk) {
-    return run(work_dir, args, input_bytes, chunk == 0 ? 1 : chunk);
+    std::signal(SIGPIPE, SIG_IGN);
+    int to_program[2];
+    int from_program[2];
+    if (pipe2(to_program, O_CLOEXEC) != 0 || pipe2(from_program, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    pid_t pid = start_program(work_dir, args, to_program[0], from_program[1]);
+    close(to_program[0]);
+    close(from_program[1]);
+    if (chunk == 0) chunk = 1;
+    for (std::size_t at = 0; at < input_bytes.size(); at += chunk) {
+        std::size_t n = std::min(chunk, input_bytes.size() - at);
+        if (write(to_program[1], input_bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
+        usleep(200);
+    }
+    close(to_program[1]);
+
+    ProgramResult result;
+    read_into(from_program[0], result.output, static_cast<std::size_t>(-1));
+    close(from_program[0]);
+    result.status = exit_status(pid);
+    return result;
 }
 
 }  // namespace testing_support

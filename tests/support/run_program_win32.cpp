@@ -1,0 +1,166 @@
+#include "support/run_program.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "support/test_files.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A handle closed when it goes out of scope.
+struct OwnedHandle {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    OwnedHandle() = default;
+    explicit OwnedHandle(HANDLE h) : handle(h) {}
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    ~OwnedHandle() { close(); }
+    void close() {
+        if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+};
+
+// One argument as the C runtime's command line parser gives it back: quoted
+// when it is empty or holds a blank or a quote, with the backslashes before
+// a quote doubled. Anything else goes as it stands, so *.txt is not quoted.
+std::string as_argument(const std::string& arg) {
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+    std::string out = "\"";
+    std::size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        out += c;
+        backslashes = 0;
+    }
+    out.append(2 * backslashes, '\\');
+    return out + '"';
+}
+
+SECURITY_ATTRIBUTES inheritable() { return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE}; }
+
+// Starts the program in `work_dir` with `in` and `out` (both inheritable) as
+// its standard input and output. Its standard error goes to `out` as well, so
+// that a byte written there cannot pass unseen.
+OwnedHandle start_program(const fs::path& work_dir, const std::vector<std::string>& args, HANDLE in, HANDLE out) {
+    std::string program = fs::absolute(program_path()).string();
+    std::string command_line = as_argument(program);
+    for (const std::string& arg : args) {
+        command_line += ' ';
+        command_line += as_argument(arg);
+    }
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    PROCESS_INFORMATION process{};
+    std::string folder = work_dir.string();
+    if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                        &startup, &process)) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    CloseHandle(process.hThread);
+    return OwnedHandle(process.hProcess);
+}
+
+int exit_status(const OwnedHandle& process) {
+    DWORD code = 0;
+    if (WaitForSingleObject(process.handle, INFINITE) != WAIT_OBJECT_0 || !GetExitCodeProcess(process.handle, &code)) {
+        throw std::runtime_error("cannot wait for the program");
+    }
+    return static_cast<int>(code);
+}
+
+// Reads up to `limit` more bytes into `bytes`, fewer at the end of the data.
+void read_into(HANDLE pipe, std::string& bytes, std::size_t limit) {
+    char buffer[4096];
+    while (limit > 0) {
+        DWORD got = 0;
+        DWORD wanted = static_cast<DWORD>(limit < sizeof buffer ? limit : sizeof buffer);
+        if (!ReadFile(pipe, buffer, wanted, &got, nullptr) || got == 0) return;
+        bytes.append(buffer, got);
+        limit -= got;
+    }
+}
+
+// A pipe to or from the program: the end it uses is inherited, ours is not.
+void make_pipe(OwnedHandle& read_end, OwnedHandle& write_end, bool child_reads) {
+    SECURITY_ATTRIBUTES inherit = inheritable();
+    if (!CreatePipe(&read_end.handle, &write_end.handle, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
+    HANDLE own_end = child_reads ? write_end.handle : read_end.handle;
+    SetHandleInformation(own_end, HANDLE_FLAG_INHERIT, 0);
+}
+
+}  // namespace
+
+// The build's path of main.exe is a host path such as /home/x/build/main.exe:
+// Wine reads it on the current drive, Z:, which is the host's root.
+std::string program_path() {
+    const char* chosen = std::getenv("MAIN_PROGRAM");
+    return chosen != nullptr && *chosen != '\0' ? chosen : MAIN_PROGRAM;
+}
+
+ProgramResult run_program(const fs::path& work_dir, const std::vector<std::string>& args,
+                          const std::string& input_bytes) {
+    fs::path io_dir = work_dir.parent_path() / (work_dir.filename().string() + ".io");
+    fs::create_directories(io_dir);
+    fs::path in_path = io_dir / "stdin";
+    fs::path out_path = io_dir / "stdout";
+    write_bytes(in_path, input_bytes);
+
+    ProgramResult result;
+    {
+        SECURITY_ATTRIBUTES inherit = inheritable();
+        OwnedHandle in(CreateFileW(in_path.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        OwnedHandle out(CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (in.handle == INVALID_HANDLE_VALUE || out.handle == INVALID_HANDLE_VALUE) {
+            throw std::runtime_error("cannot open the standard stream files");
+        }
+        OwnedHandle process = start_program(work_dir, args, in.handle, out.handle);
+        result.status = exit_status(process);
+    }
+    result.output = read_bytes(out_path);
+    fs::remove_all(io_dir);
+    return result;
+}
+
+ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<std::string>& args,
+                                    std::size_t shown_first, const std::string& answer) {
+    OwnedHandle child_in, to_program, from_program, child_out;
+    make_pipe(child_in, to_program, true);
+    make_pipe(from_program, child_out, false);
+    OwnedHandle process = start_program(work_dir, args, child_in.handle, child_out.handle);
+    // Only the program holds these ends now: its exit ends the output.
+    child_in.close();
+    child_out.close();
+
+    ProgramResult result;
+    read_into(from_program.handle, result.output, shown_first);
+    result.output_before_answer = result.output;
+    DWORD written = 0;
+    if (!answer.empty()) {
+        // A program that has already gone leaves the pipe broken; its status tells.
+        WriteFile(to_program.handle, answer.data(), static_cast<DWORD>(answer.size()), &written, nullptr);
+    }
+    to_program.close();
+    read_into(from_program.handle, result.output, static_cast<std::size_t>(-1));
+    result.status = exit_status(process);
+    return result;
+}
+
+}  // namespace testing_support
