@@ -7,8 +7,8 @@
 namespace {
 
 using tally::ContributionRecord;
-using tally::ScanResult;
 using tally::scan_record;
+using tally::ScanResult;
 
 struct Case {
     std::string line;
@@ -97,9 +97,18 @@ TEST(ScanRecord, ZeroByteEndsTheText) {
     const NulCase cases[] = {
         {std::string("1\0 *2\n", 6), ScanResult::not_record, 0},
         {std::string("1 \0*2\n", 6), ScanResult::not_record, 0},
-        {std::string("1 *\0" "2\n", 6), ScanResult::not_record, 0},
-        {std::string("1 *2\0" "3\n", 7), ScanResult::record, 2},
-        {std::string("\0" "1 *2\n", 6), ScanResult::not_record, 0},
+        {std::string("1 *\0"
+                     "2\n",
+                     6),
+         ScanResult::not_record, 0},
+        {std::string("1 *2\0"
+                     "3\n",
+                     7),
+         ScanResult::record, 2},
+        {std::string("\0"
+                     "1 *2\n",
+                     6),
+         ScanResult::not_record, 0},
     };
     for (const NulCase& c : cases) {
         ContributionRecord record;

@@ -42,11 +42,21 @@ private:
         if (chance(20)) s += chance(70) ? '-' : '+';
         if (chance(10)) s += std::string(static_cast<std::size_t>(pick(1, 12)), '0');
         switch (chance(94) ? 9 : pick(0, 3)) {
-            case 0: s += "0"; break;
-            case 1: s += std::to_string(2147483647 + pick(-2, 2) * 1LL); break;
-            case 2: s += std::to_string(4294967296LL + pick(-3, 3)); break;
-            case 3: s += std::string(static_cast<std::size_t>(pick(11, 40)), '9'); break;
-            default: s += std::to_string(chance(10) ? 0 : pick(1, 999999)); break;
+            case 0:
+                s += "0";
+                break;
+            case 1:
+                s += std::to_string(2147483647 + pick(-2, 2) * 1LL);
+                break;
+            case 2:
+                s += std::to_string(4294967296LL + pick(-3, 3));
+                break;
+            case 3:
+                s += std::string(static_cast<std::size_t>(pick(11, 40)), '9');
+                break;
+            default:
+                s += std::to_string(chance(10) ? 0 : pick(1, 999999));
+                break;
         }
         if (chance(3)) {
             auto at = static_cast<std::size_t>(pick(0, static_cast<int>(s.size())));

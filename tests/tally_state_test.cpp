@@ -51,14 +51,30 @@ const Case kCases[] = {
     {"no records", {}, 0, 0, 0, 0, 0, 0, 0, ""},
     {"two zero runs, listed in order", {{0, 1}, {0, 2}}, 2, 2, 0, 0, 0, 0, 0, "*1\r\n*2\r\n"},
     {"a number that comes back is a new person; ties go to the earlier run",
-     {{10, 1}, {10, 2}, {10, 1}}, 3, 0, 10, 1, 10, 1, 30, ""},
+     {{10, 1}, {10, 2}, {10, 1}},
+     3,
+     0,
+     10,
+     1,
+     10,
+     1,
+     30,
+     ""},
     {"a run that sums to zero is listed", {{-5, 1}, {5, 1}, {7, 2}}, 2, 1, 7, 2, 7, 2, 7, "*1\r\n"},
     {"a run numbered 0 takes the next number", {{100, 0}, {50, 5}, {10, 6}}, 2, 0, 150, 5, 100, 0, 160, ""},
     {"a last run numbered 0 is closed as person 0", {{5, 1}, {0, 0}}, 2, 1, 5, 1, 5, 1, 5, "*0\r\n"},
     {"negative sums are neither listed nor the top", {{-3, 1}, {-4, 2}}, 2, 0, 0, 0, 0, 0, -7, ""},
     {"negative person numbers print with their sign", {{0, -12}}, 1, 1, 0, 0, 0, 0, 0, "*-12\r\n"},
     {"sums go past 32 bits without wrapping",
-     {{2147483647, 1}, {1, 1}}, 1, 0, 2147483648LL, 1, 2147483647, 1, 2147483648LL, ""},
+     {{2147483647, 1}, {1, 1}},
+     1,
+     0,
+     2147483648LL,
+     1,
+     2147483647,
+     1,
+     2147483648LL,
+     ""},
 };
 
 TEST(Tally, RunsCountersAndZeroList) {
@@ -121,11 +137,18 @@ TEST(SummaryReport, NumbersInTheirPlaces) {
     state.grand_total = -20;
     std::string report = report_for(state);
     const std::string expected =
-        "4 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81" "B\r\n"
-        "\x82\xbb\x82\xcc\x82\xa4\x82\xbf" "0\x89~\x82\xcc\x90l\x82\xf0\x8f\x9c\x82\xad\x82\xc6" "3 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81" "B\r\n"
-        "\x8d\xc5\x8d\x82\x8b\xe0\x8az >>4 \x82\xcc\x90l\x81" "F\\500\r\n"
-        "1\x89\xf1\x82\xcc\x8d\xc5\x8d\x82\x8b\xe0\x8az >>-4 \x82\xcc\x90l\x81" "F\\300\r\n"
-        "\x8d\x87\x8cv\x8b\xe0\x8az \x81" "F\\-20\r\n";
+        "4 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81"
+        "B\r\n"
+        "\x82\xbb\x82\xcc\x82\xa4\x82\xbf"
+        "0\x89~\x82\xcc\x90l\x82\xf0\x8f\x9c\x82\xad\x82\xc6"
+        "3 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81"
+        "B\r\n"
+        "\x8d\xc5\x8d\x82\x8b\xe0\x8az >>4 \x82\xcc\x90l\x81"
+        "F\\500\r\n"
+        "1\x89\xf1\x82\xcc\x8d\xc5\x8d\x82\x8b\xe0\x8az >>-4 \x82\xcc\x90l\x81"
+        "F\\300\r\n"
+        "\x8d\x87\x8cv\x8b\xe0\x8az \x81"
+        "F\\-20\r\n";
     EXPECT_EQ(report, expected);
 }
 

@@ -66,15 +66,17 @@ std::vector<Case> piece_cases() {
         {"CR alone ends no line", "a\rb\rc\n", {{"abc\n", 1}}},
         {"empty lines are lines", "\n\r\n\n", {{"\n", 1}, {"\n", 2}, {"\n", 3}}},
         {"Ctrl-Z ends the data mid-line", "1 *1\n2 \x1a *2\n3 *3\n", {{"1 *1\n", 1}, {"2 ", 2}}},
-        {"Ctrl-Z first", "\x1a" "1 *1\n", {}},
+        {"Ctrl-Z first",
+         "\x1a"
+         "1 *1\n",
+         {}},
         {"Ctrl-Z after a line end", "1 *1\n\x1a", {{"1 *1\n", 1}}},
         {"zero byte inside a line", std::string("1\0 *2\n3\n", 8), {{"1", 1}, {"3\n", 2}}},
         {"1021 bytes and the line feed make one piece", x1021 + "\ny\n", {{x1021 + "\n", 1}, {"y\n", 2}}},
         {"1022 bytes before the line feed: the line feed comes alone",
          x1022 + "\ny\n",
          {{x1022, 1}, {"\n", 1}, {"y\n", 2}}},
-        {"a long last line in pieces", std::string(2500, 'x'),
-         {{x1022, 1}, {x1022, 1}, {std::string(456, 'x'), 1}}},
+        {"a long last line in pieces", std::string(2500, 'x'), {{x1022, 1}, {x1022, 1}, {std::string(456, 'x'), 1}}},
         {"CRs do not count toward the piece", with_crs + "\nz\n", {{std::string(1000, 'x') + "\n", 1}, {"z\n", 2}}},
         {"a CR before a cut is dropped", x1022 + "\r\n", {{x1022, 1}, {"\n", 1}}},
     };
@@ -123,7 +125,14 @@ TEST(TextInput, EndOfFileIsNoReadError) {
 
 TEST(ReadConsoleByte, DropsCrAndStopsAtCtrlZ) {
     const std::pair<std::string, int> cases[] = {
-        {"", -1}, {"3\n", '3'}, {"\r\r5", '5'}, {"\r\n", '\n'}, {"\x1a" "3", -1}, {"\x82\xa0", 0x82},
+        {"", -1},
+        {"3\n", '3'},
+        {"\r\r5", '5'},
+        {"\r\n", '\n'},
+        {"\x1a"
+         "3",
+         -1},
+        {"\x82\xa0", 0x82},
     };
     for (const auto& [bytes, expected] : cases) {
         ScratchDir dir;

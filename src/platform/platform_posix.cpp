@@ -1,10 +1,10 @@
 #include "platform/platform.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 namespace platform {
 namespace {

@@ -39,8 +39,7 @@ File standard_input() { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
 File standard_output() { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 bool open_input(const char* name, File* file) {
-    HANDLE h = CreateFileA(name, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h = CreateFileA(name, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     *file = file_of(h);
     return true;

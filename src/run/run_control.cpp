@@ -35,8 +35,8 @@ bool all_begin_alike(char** args) {
 
 // Opens an output file and empties it, unless it is one of the files already
 // open: the input must never be emptied by giving its name as an output.
-bool open_output_apart(const char* name, std::initializer_list<platform::FileIdentity> open_files,
-                       platform::File* file, platform::FileIdentity* identity) {
+bool open_output_apart(const char* name, std::initializer_list<platform::FileIdentity> open_files, platform::File* file,
+                       platform::FileIdentity* identity) {
     if (!platform::open_output(name, file)) return false;
     *identity = platform::identify(*file);
     bool apart = true;

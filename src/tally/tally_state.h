@@ -20,8 +20,8 @@ struct PersonRun {
 struct TallyState {
     std::int32_t current_person = 0;  // 0: the open run has taken no number yet
     std::int64_t current_sum = 0;
-    std::int64_t people = 0;          // runs opened so far
-    std::int64_t zero_people = 0;     // closed runs whose sum was exactly 0
+    std::int64_t people = 0;       // runs opened so far
+    std::int64_t zero_people = 0;  // closed runs whose sum was exactly 0
     std::int64_t top_total = 0;
     std::int32_t top_total_person = 0;
     std::int32_t top_single = 0;

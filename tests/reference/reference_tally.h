@@ -10,8 +10,8 @@
 namespace reference {
 
 struct Outcome {
-    bool out_of_range = false;     // the run stops with the out-of-range message
-    std::int64_t last_line = 0;    // line number of the last line or piece read (0: none)
+    bool out_of_range = false;   // the run stops with the out-of-range message
+    std::int64_t last_line = 0;  // line number of the last line or piece read (0: none)
     std::int64_t people = 0;
     std::int64_t zero_people = 0;
     std::int64_t top_total = 0;
@@ -19,7 +19,7 @@ struct Outcome {
     std::int32_t top_single = 0;
     std::int32_t top_single_person = 0;
     std::int64_t grand_total = 0;
-    std::string zero_list;         // the zero list file's bytes
+    std::string zero_list;  // the zero list file's bytes
 };
 
 Outcome tally_bytes(const std::string& file_bytes);
