@@ -17,7 +17,7 @@ File file_of(int fd) { return File{fd}; }
 
 // A reader that went away must not kill the run: the exit status still has to
 // say how the work went, and console output is never what the work is.
-void prepare_standard_streams() { signal(SIGPIPE, SIG_IGN); }
+void prepare_standard_streams() { (void)signal(SIGPIPE, SIG_IGN); }
 
 File standard_input() { return file_of(STDIN_FILENO); }
 

@@ -21,16 +21,16 @@
 namespace text {
 
 inline constexpr std::size_t kPieceLimit = 1022;
-inline constexpr std::size_t kBlockSize = 128 * 1024;
+inline constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
 
 struct TextInput {
     platform::File file;
-    std::size_t begin = 0;       // the unread bytes are block[begin, end)
+    std::size_t begin = 0;  // the unread bytes are block[begin, end)
     std::size_t end = 0;
     bool no_more_reads = false;  // end of file, a Ctrl-Z or a read error was met
     bool read_failed = false;
-    bool plain_only = false;     // send every line through the plain path
-    bool inside_line = false;    // the last piece stopped before its line feed
+    bool plain_only = false;       // send every line through the plain path
+    bool inside_line = false;      // the last piece stopped before its line feed
     std::int64_t line_number = 0;  // physical line of the last piece, from 1
     char line[kPieceLimit + 2];
     char block[kBlockSize];

@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         actual.zero_list = contents(zero_list_fd);
         std::string diff = reference::differences(expected, actual);
         if (!diff.empty()) {
-            std::fprintf(stderr, "%s path differs from the reference:\n%s", plain_only ? "plain" : "fast",
-                         diff.c_str());
+            (void)std::fprintf(stderr, "%s path differs from the reference:\n%s", plain_only ? "plain" : "fast",
+                               diff.c_str());
             std::abort();
         }
     }

@@ -88,7 +88,7 @@ ProgramResult run_program(const fs::path& work_dir, const std::vector<std::strin
 ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<std::string>& args,
                                     std::size_t shown_first, const std::string& answer) {
     // An answer to a program that has already gone must not end the test.
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
     int to_program[2];
     int from_program[2];
     if (pipe2(to_program, O_CLOEXEC) != 0 || pipe2(from_program, O_CLOEXEC) != 0) {
@@ -113,7 +113,7 @@ ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<
 
 ProgramResult run_program_piped(const fs::path& work_dir, const std::vector<std::string>& args,
                                 const std::string& input_bytes, std::size_t chunk) {
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
     int to_program[2];
     int from_program[2];
     if (pipe2(to_program, O_CLOEXEC) != 0 || pipe2(from_program, O_CLOEXEC) != 0) {
