@@ -6,7 +6,7 @@
  * Each line is "amount *person" with a line end drawn at random, LF or CR LF,
  * half and half. People come in runs of 1 to 5 consecutive records. Amounts
  * are mostly positive, with zeros and negatives among them and a random mix
- * of lengths (1 to 8 digits); person numbers have 3 to 9 digits. A few runs
+ * of lengths (1 to 8 digits); person numbers have 3 to 8 digits. A few runs
  * are made to add up to exactly zero, so that the zero list is not empty. */
 #include <stdint.h>
 #include <stdio.h>
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     long long written = 0;
     while (written < count) {
         int64_t next_person;
-        do next_person = with_digits(3 + (int)below(7));
+        do next_person = with_digits(3 + (int)below(6));
         while (next_person == person);
         person = next_person;
         int run = 1 + (int)below(5);
