@@ -6,6 +6,7 @@
 // the record loop books the same tally either way.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,9 +27,12 @@ namespace {
 class TempFile {
   public:
     explicit TempFile(const std::string& bytes) {
+        // Named apart from the files of any other test run going on at the
+        // same time.
+        static const auto run = std::chrono::steady_clock::now().time_since_epoch().count();
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("tally_agreement_" + std::to_string(counter++) + "_" +
+                ("tally_agreement_" + std::to_string(run) + "_" + std::to_string(counter++) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
         platform::File file;
         EXPECT_TRUE(platform::open_output(path_.string().c_str(), &file));
