@@ -8,6 +8,7 @@
 // it, however many there are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tally {
@@ -27,5 +28,16 @@ enum class ScanResult {
 // Scans one line. The text ends at its line feed or at a zero byte; CR bytes
 // in it are passed over as if they were not there.
 ScanResult scan_record(const char* text, ContributionRecord* record);
+
+// Readable bytes that scan_padded_record() needs from the end of its text
+// (its line feed or zero byte) on.
+inline constexpr std::size_t kScanPadding = 16;
+
+// The same scan with the same result for every text, faster on the common
+// form of a record line ("-" or nothing, 1 to 8 digits, one space, "*", 1 to
+// 8 digits, LF or CR LF), which it reads a word at a time; every other line
+// takes scan_record(). It may read up to kScanPadding bytes from the end of
+// the text on, which must be there to read.
+ScanResult scan_padded_record(const char* text, ContributionRecord* record);
 
 }  // namespace tally

@@ -1,16 +1,45 @@
 #include "tally/record_loop.h"
 
 namespace tally {
+namespace {
+
+// The lines next_piece() and the line cursor hand out may be scanned a word
+// at a time.
+static_assert(text::kTextPadding >= kScanPadding);
+
+enum class LineEnd { go_on, records_end, out_of_range };
+
+// Scans one line and books it if it is a record.
+LineEnd book_line(const char* line, TallyState& state, text::TextOutput& zero_list) {
+    ContributionRecord record;
+    ScanResult scanned = scan_padded_record(line, &record);
+    if (scanned == ScanResult::not_record) return LineEnd::records_end;
+    if (scanned == ScanResult::out_of_range || !add_record(state, record, zero_list)) return LineEnd::out_of_range;
+    return LineEnd::go_on;
+}
+
+}  // namespace
 
 RecordLoopResult run_record_loop(text::TextInput& input, TallyState& state, text::TextOutput& zero_list) {
-    ContributionRecord record;
-    while (const char* line = text::next_piece(input)) {
-        ScanResult scanned = scan_record(line, &record);
-        if (scanned == ScanResult::not_record) break;
-        if (scanned == ScanResult::out_of_range || !add_record(state, record, zero_list)) {
-            return {RecordsEnd::out_of_range, input.line_number};
+    // Copies the compiler can keep in registers over many lines.
+    TallyState tally = state;
+    text::LineCursor lines = text::start_lines(input);
+    LineEnd end = LineEnd::go_on;
+    while (end == LineEnd::go_on) {
+        // The fast path: the ordinary lines listed ahead, taken in place.
+        const char* line = text::next_line(lines);
+        if (line == nullptr) {
+            // Everything else, one piece at a time.
+            text::finish_lines(input, lines);
+            line = text::next_piece(input);
+            if (line == nullptr) break;
+            lines = text::start_lines(input);
         }
+        end = book_line(line, tally, zero_list);
     }
+    text::finish_lines(input, lines);
+    state = tally;
+    if (end == LineEnd::out_of_range) return {RecordsEnd::out_of_range, input.line_number};
     if (input.read_failed) return {RecordsEnd::read_failed, input.line_number};
     finish_tally(state, zero_list);
     return {};

@@ -1,11 +1,91 @@
 #include "text/text_input.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace text {
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+
+// Bit i set where p[i] is a line feed, for the 64 bytes at p.
+std::uint64_t line_feed_bits(const char* p) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i line_feeds = _mm_set1_epi8('\n');
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds)));
+        bits |= std::uint64_t{found} << (16 * i);
+    }
+    return bits;
+#else
+    // Eight bytes at a time: a byte equal to LF becomes zero, and a zero byte
+    // gets its high bit set without any carry between bytes; the eight high
+    // bits then gather into one byte.
+    constexpr std::uint64_t kEachByte = 0x0101010101010101;
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * i, sizeof word);
+        word ^= '\n' * kEachByte;
+        std::uint64_t zero = ~(((word & (0x7F * kEachByte)) + 0x7F * kEachByte) | word) & (0x80 * kEachByte);
+        bits |= (((zero >> 7) * 0x0102040810204080) >> 56) << (8 * i);
+    }
+    return bits;
+#endif
+}
+
+// The number of bits set, without needing a popcount instruction.
+std::size_t count_bits(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555;
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<std::size_t>((x * 0x0101010101010101) >> 56);
+}
+
+constexpr std::uint64_t kLastBit = std::uint64_t{1} << 63;
+
+// Lists the line feeds of the next span of unlisted bytes. Called when none
+// is left listed.
+void list_line_ends(TextInput& in) {
+    std::size_t from = in.listed_to;
+    std::size_t to = in.end - from < kListSpan ? in.end : from + kListSpan;
+    std::size_t count = 0;
+    // The bytes past `end` are zeros (kTextPadding), so a step may run over it.
+    for (std::size_t at = from; at < to; at += 64) {
+        std::uint64_t bits = line_feed_bits(in.block + at);
+        std::size_t found = count_bits(bits);
+        // Eight entries are written whether found or not (line_ends has room
+        // for them), so that the usual step takes no branch per line feed;
+        // kLastBit keeps the bits from running out, which would need one.
+#if defined(__GNUC__)
+#pragma GCC unroll 8
+#endif
+        for (std::size_t k = 0; k < 8; ++k) {
+            in.line_ends[count + k] = static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(bits | kLastBit)));
+            bits &= bits - 1;
+        }
+        for (std::size_t k = 8; k < found; ++k) {
+            in.line_ends[count + k] = static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(bits | kLastBit)));
+            bits &= bits - 1;
+        }
+        count += found;
+    }
+    in.listed_to = to;
+    in.next_end = 0;
+    in.end_count = count;
+}
+
+// Drops from the list the line feeds that the plain path has read past.
+void forget_line_ends_before(TextInput& in, std::size_t offset) {
+    while (in.next_end < in.end_count && in.line_ends[in.next_end] < offset) ++in.next_end;
+    if (in.listed_to < offset) in.listed_to = offset;
+}
 
 // Keeps the unread bytes and reads more behind them. A Ctrl-Z cuts the data
 // off where it stands, so nothing after it is ever seen.
@@ -14,20 +94,22 @@ void refill(TextInput& in) {
     std::memmove(in.block, in.block + in.begin, rest);
     in.begin = 0;
     in.end = rest;
+    in.listed_to = in.next_end = in.end_count = 0;
     std::ptrdiff_t n = platform::read_some(in.file, in.block + rest, kBlockSize - rest);
     if (n <= 0) {
         in.no_more_reads = true;
         in.read_failed = n < 0;
-        return;
-    }
-    char* fresh = in.block + rest;
-    const void* ctrl_z = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n));
-    if (ctrl_z != nullptr) {
-        in.end = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - in.block);
-        in.no_more_reads = true;
     } else {
-        in.end = rest + static_cast<std::size_t>(n);
+        const char* fresh = in.block + rest;
+        const void* ctrl_z = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n));
+        if (ctrl_z != nullptr) {
+            in.end = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - in.block);
+            in.no_more_reads = true;
+        } else {
+            in.end = rest + static_cast<std::size_t>(n);
+        }
     }
+    std::memset(in.block + in.end, 0, kTextPadding);
 }
 
 int next_byte(TextInput& in) {
@@ -66,23 +148,29 @@ void start_input(TextInput& in, platform::File file) {
     in.begin = in.end = 0;
     in.no_more_reads = in.read_failed = in.inside_line = false;
     in.line_number = 0;
+    in.listed_to = in.next_end = in.end_count = 0;
+    std::memset(in.line, 0, sizeof in.line);
+    std::memset(in.block, 0, kTextPadding);
 }
 
-const char* next_piece(TextInput& in) {
+const char* next_piece_slow(TextInput& in) {
     while (!in.plain_only) {
-        const char* start = in.block + in.begin;
-        std::size_t available = in.end - in.begin;
-        std::size_t window = available < kPieceLimit ? available : kPieceLimit;
-        const void* lf = std::memchr(start, '\n', window);
-        if (lf != nullptr) {
-            in.begin += static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
-            count_piece(in, true);
-            return start;
+        if (in.next_end < in.end_count) {
+            // The next line feed is listed: an ordinary line unless too long.
+            if (in.line_ends[in.next_end] - in.begin < kPieceLimit && !in.inside_line) return next_piece(in);
+            break;
         }
-        if (available >= kPieceLimit || in.no_more_reads) break;
-        refill(in);
+        if (in.listed_to < in.end) {
+            list_line_ends(in);
+        } else if (in.end - in.begin < kPieceLimit && !in.no_more_reads) {
+            refill(in);
+        } else {
+            break;
+        }
     }
-    return plain_piece(in);
+    const char* piece = plain_piece(in);
+    forget_line_ends_before(in, in.begin);
+    return piece;
 }
 
 int read_console_byte(platform::File file) {
