@@ -25,7 +25,7 @@ namespace {
 
 // A file made for one test and removed after it.
 class TempFile {
-  public:
+public:
     explicit TempFile(const std::string& bytes) {
         // Named apart from the files of any other test run going on at the
         // same time.
@@ -46,7 +46,7 @@ class TempFile {
 
     std::string name() const { return path_.string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -170,7 +170,8 @@ std::vector<std::string> tricky_inputs() {
         "5 *7\0 9\n",
         "5\0 *7\n",
         "\0\n5 *7\n",
-        "5 *7\n\x1a" "8 *9\n",
+        "5 *7\n\x1a"
+        "8 *9\n",
         "5 *7\x1a\n",
         "\x1a",
         "5 *7\n8 *9\n\n10 *11\n",
@@ -208,7 +209,7 @@ TEST(TextInputAgreement, TrickyInputsReadAlikeOnBothPaths) {
 // A random line: mostly records of the common form, many not, with every
 // kind of byte the rules single out.
 class LineMaker {
-  public:
+public:
     explicit LineMaker(std::uint32_t seed) : random_(seed) {}
 
     std::string line() {
@@ -234,7 +235,7 @@ class LineMaker {
 
     std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(random_() % n); }
 
-  private:
+private:
     std::string pick(std::initializer_list<std::string> choices) {
         return choices.begin()[below(static_cast<std::uint32_t>(choices.size()))];
     }
@@ -253,7 +254,13 @@ class LineMaker {
 
     std::string blanks() { return pick({"", "", "", " ", "  ", "\t", "\r", "\v\f"}); }
     std::string mark() { return pick({"*", "*", "*", "*", "*", "*", "**", "x", ""}); }
-    std::string tail() { return pick({"", "", "", " tail", "7", std::string("\0" "9", 2), " *3"}); }
+    std::string tail() {
+        return pick({"", "", "", " tail", "7",
+                     std::string("\0"
+                                 "9",
+                                 2),
+                     " *3"});
+    }
 
     std::mt19937 random_;
 };
@@ -345,7 +352,8 @@ TEST(TextInputAgreement, RecordLoopBooksAlikeOnBothPaths) {
         }
         if (maker.below(50) == 0) records += "3\r0 *" + std::to_string(i) + "\n";
     }
-    for (const std::string& ending : {std::string(), std::string("the end\n1 *1\n"), std::string("1 *99999999999\n2 *2\n")}) {
+    for (const std::string& ending :
+         {std::string(), std::string("the end\n1 *1\n"), std::string("1 *99999999999\n2 *2\n")}) {
         LoopRun fast = run_loop(records + ending, false);
         EXPECT_GT(fast.state.people, 1000);
         EXPECT_FALSE(fast.zero_list.empty());

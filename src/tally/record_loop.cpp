@@ -32,8 +32,8 @@ RecordLoopResult run_record_loop(text::TextInput& input, TallyState& state, text
             // Everything else, one piece at a time.
             text::finish_lines(input, lines);
             line = text::next_piece(input);
-            if (line == nullptr) break;
             lines = text::start_lines(input);
+            if (line == nullptr) break;
         }
         end = book_line(line, tally, zero_list);
     }

@@ -67,11 +67,13 @@ void list_line_ends(TextInput& in) {
 #pragma GCC unroll 8
 #endif
         for (std::size_t k = 0; k < 8; ++k) {
-            in.line_ends[count + k] = static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(bits | kLastBit)));
+            in.line_ends[count + k] =
+                static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(bits | kLastBit)));
             bits &= bits - 1;
         }
         for (std::size_t k = 8; k < found; ++k) {
-            in.line_ends[count + k] = static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(bits | kLastBit)));
+            in.line_ends[count + k] =
+                static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(bits | kLastBit)));
             bits &= bits - 1;
         }
         count += found;
