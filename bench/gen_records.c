@@ -39,8 +39,7 @@ static void put_line(int64_t amount, int64_t person) {
         fwrite(out, 1, used, stdout);
         used = 0;
     }
-    used += (size_t)sprintf(out + used, "%lld *%lld%s", (long long)amount, (long long)person,
-                            below(2) ? "\r\n" : "\n");
+    used += (size_t)sprintf(out + used, "%lld *%lld%s", (long long)amount, (long long)person, below(2) ? "\r\n" : "\n");
 }
 
 int main(int argc, char** argv) {
@@ -59,7 +58,7 @@ int main(int argc, char** argv) {
         while (next_person == person);
         person = next_person;
         int run = 1 + (int)below(5);
-        int to_zero = below(100) < 4;  /* this run's amounts add up to 0 */
+        int to_zero = below(100) < 4; /* this run's amounts add up to 0 */
         int64_t sum = 0;
         for (int i = 0; i < run && written < count; ++i, ++written) {
             int64_t amount;

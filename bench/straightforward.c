@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
             ++zero_people;
         }
     }
-    fprintf(report, "%ld\r\n%ld\r\n%ld %ld\r\n%ld %ld\r\n%ld\r\n", people, people - zero_people,
-            top_total_person, top_total, top_single_person, top_single, grand_total);
+    fprintf(report, "%ld\r\n%ld\r\n%ld %ld\r\n%ld %ld\r\n%ld\r\n", people, people - zero_people, top_total_person,
+            top_total, top_single_person, top_single, grand_total);
     fclose(in);
     return (fclose(zero) | fclose(report)) != 0;
 }

@@ -107,7 +107,7 @@ ReadAll read_all(const std::string& bytes, bool plain_only) {
 void expect_paths_agree(const std::string& bytes, const std::string& what) {
     ReadAll fast = read_all(bytes, false);
     ReadAll plain = read_all(bytes, true);
-    EXPECT_EQ(plain.in_place, 0u) << what;
+    EXPECT_EQ(plain.in_place, 0U) << what;
     ASSERT_EQ(fast.pieces.size(), plain.pieces.size()) << what;
     for (std::size_t i = 0; i < fast.pieces.size(); ++i) {
         ASSERT_EQ(fast.pieces[i], plain.pieces[i]) << what << ", piece " << i;
@@ -167,11 +167,10 @@ std::vector<std::string> tricky_inputs() {
         "1 *-2147483649\n",
         "1 *4294967296\n",
         "999999999999999999999999999999 *1\n",
-        "5 *7\0 9\n",
-        "5\0 *7\n",
-        "\0\n5 *7\n",
-        "5 *7\n\x1a"
-        "8 *9\n",
+        std::string("5 *7\0 9\n", 8),
+        std::string("5\0 *7\n", 6),
+        std::string("\0\n5 *7\n", 7),
+        std::string("5 *7\n\x1a") + "8 *9\n",
         "5 *7\x1a\n",
         "\x1a",
         "5 *7\n8 *9\n\n10 *11\n",
@@ -180,7 +179,7 @@ std::vector<std::string> tricky_inputs() {
     };
     // Lines about the piece limit: short in bytes, long with their CRs, or
     // long enough to come in two or three pieces.
-    for (std::size_t pad : {1015u, 1016u, 1017u, 1018u, 1019u, 1020u, 1021u, 1022u, 2040u, 2041u, 2042u, 2043u}) {
+    for (std::size_t pad : {1015U, 1016U, 1017U, 1018U, 1019U, 1020U, 1021U, 1022U, 2040U, 2041U, 2042U, 2043U}) {
         inputs.push_back(repeated(' ', pad) + "5 *7\n8 *9\n");
         inputs.push_back(repeated(' ', pad) + "5 *7\r\n8 *9\r\n");
         inputs.push_back("1 *2\n" + repeated('\r', pad) + "5 *7\n");
@@ -278,9 +277,9 @@ TEST(TextInputAgreement, RandomLinesReadAlikeOnBothPaths) {
         EXPECT_LT(fast.in_place, fast.pieces.size());
         std::size_t seen[3] = {};
         for (const Piece& piece : fast.pieces) ++seen[static_cast<int>(piece.result)];
-        EXPECT_GT(seen[static_cast<int>(tally::ScanResult::record)], 1000u);
-        EXPECT_GT(seen[static_cast<int>(tally::ScanResult::not_record)], 100u);
-        EXPECT_GT(seen[static_cast<int>(tally::ScanResult::out_of_range)], 10u);
+        EXPECT_GT(seen[static_cast<int>(tally::ScanResult::record)], 1000U);
+        EXPECT_GT(seen[static_cast<int>(tally::ScanResult::not_record)], 100U);
+        EXPECT_GT(seen[static_cast<int>(tally::ScanResult::out_of_range)], 10U);
     }
 }
 
@@ -344,7 +343,8 @@ TEST(TextInputAgreement, RecordLoopBooksAlikeOnBothPaths) {
     std::string records;
     for (int i = 0; i < 20000; ++i) {
         records += std::to_string(static_cast<std::int64_t>(maker.below(2000)) - 500) + " *" +
-                   std::to_string(1 + i / (1 + static_cast<int>(maker.below(5)))) + (maker.below(2) ? "\r\n" : "\n");
+                   std::to_string(1 + i / (1 + static_cast<int>(maker.below(5)))) +
+                   (maker.below(2) == 1 ? "\r\n" : "\n");
         if (maker.below(50) == 0) {
             // A line in two pieces, both records, on one line number.
             std::string first = "5 *" + std::to_string(i);

@@ -89,7 +89,7 @@ LeadingDigits leading_digits(const char* p) {
     // Bit 8 * i is set where byte i stops the digits, and bit 63 stands for
     // a stop after all eight, so that counting takes no branch.
     std::uint64_t ends = (stops >> 7) | (std::uint64_t{1} << 63);
-    return {less_0, (static_cast<unsigned>(std::countr_zero(ends)) + 1) & ~7u};
+    return {less_0, (static_cast<unsigned>(std::countr_zero(ends)) + 1) & ~7U};
 }
 
 // Multipliers that move the first `count` bytes of a word to its top:

@@ -24,7 +24,7 @@ bool add_record(TallyState& state, const ContributionRecord& record, text::TextO
     // Whether the open run closes here is as good as random from record to
     // record, so it is not branched on: `closing` is all ones when it does
     // and zero when it does not, and masks the sums.
-    std::int64_t closing = -std::int64_t{record.person != open_person};
+    std::int64_t closing = record.person != open_person ? -1 : 0;
     std::int64_t current_sum = 0;
     std::int64_t grand_total = 0;
     if (__builtin_add_overflow(state.current_sum & ~closing, std::int64_t{record.amount}, &current_sum) ||

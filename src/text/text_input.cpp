@@ -18,7 +18,7 @@ std::uint64_t line_feed_bits(const char* p) {
     const __m128i line_feeds = _mm_set1_epi8('\n');
     std::uint64_t bits = 0;
     for (int i = 0; i < 4; ++i) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * i));
         auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds)));
         bits |= std::uint64_t{found} << (16 * i);
     }
