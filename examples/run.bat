@@ -7,7 +7,9 @@ rem main.exe ‚ÍA‚±‚Ìƒoƒbƒ`ƒtƒ@ƒCƒ‹‚Æ“¯‚¶ƒtƒHƒ‹ƒ_[‚©Aˆê‚Âã‚ÌƒtƒHƒ‹ƒ_[‚É’u‚­
 set "MAIN=%~dp0main.exe"
 if not exist "%MAIN%" set "MAIN=%~dp0..\main.exe"
 
+set "REPORT=%~3"
 if "%~1"=="" (
+    set "REPORT=report.txt"
     "%MAIN%" contributions.txt zero.txt report.txt
 ) else (
     "%MAIN%" %*
@@ -17,7 +19,7 @@ if errorlevel 2 goto wrong_arguments
 if errorlevel 1 goto file_error
 
 echo WŒv‚Å‚«‚Ü‚µ‚½BƒŒƒ|[ƒg:
-type report.txt
+type "%REPORT%"
 exit /b 0
 
 :wrong_arguments

@@ -93,6 +93,10 @@ check "run.bat with no arguments tallies the example: the done branch" run.bat "
     "${done_text}集計できました。レポート:
 $report_text" \
     zero.txt "$zero_text" report.txt "$report_text" --
+check "run.bat with names of its own shows the report it was given" run.bat "" 0 \
+    "${done_text}集計できました。レポート:
+$report_text" \
+    z.txt "$zero_text" r.txt "$report_text" -- contributions.txt z.txt r.txt
 check "run.bat with a missing input: the file branch, nothing made" run.bat "" 1 \
     '入力ファイルが読めません>missing.txt
 入力ファイルがあるか、出力ファイルが書けるか確かめてください。
