@@ -85,9 +85,17 @@ ProgramResult run_program(const fs::path& work_dir, const std::vector<std::strin
     return result;
 }
 
-ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<std::string>& args,
-                                    std::size_t shown_first, const std::string& answer) {
-    // An answer to a program that has already gone must not end the test.
+namespace {
+
+// A started program with pipes on its standard input and output.
+struct PipedProgram {
+    pid_t pid;
+    int to_program;    // its standard input, written here
+    int from_program;  // its standard output, read here
+};
+
+PipedProgram start_piped(const fs::path& work_dir, const std::vector<std::string>& args) {
+    // Input for a program that has already gone must not end the test.
     (void)std::signal(SIGPIPE, SIG_IGN);
     int to_program[2];
     int from_program[2];
@@ -97,44 +105,42 @@ ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<
     pid_t pid = start_program(work_dir, args, to_program[0], from_program[1]);
     close(to_program[0]);
     close(from_program[1]);
+    return {pid, to_program[1], from_program[0]};
+}
 
+// Closes its input, reads the rest of its output and waits for its end.
+ProgramResult finish_piped(PipedProgram& program, ProgramResult result) {
+    close(program.to_program);
+    read_into(program.from_program, result.output, static_cast<std::size_t>(-1));
+    close(program.from_program);
+    result.status = exit_status(program.pid);
+    return result;
+}
+
+}  // namespace
+
+ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<std::string>& args,
+                                    std::size_t shown_first, const std::string& answer) {
+    PipedProgram program = start_piped(work_dir, args);
     ProgramResult result;
-    read_into(from_program[0], result.output, shown_first);
+    read_into(program.from_program, result.output, shown_first);
     result.output_before_answer = result.output;
-    if (!answer.empty() && write(to_program[1], answer.data(), answer.size()) < 0 && errno != EPIPE) {
+    if (!answer.empty() && write(program.to_program, answer.data(), answer.size()) < 0 && errno != EPIPE) {
         throw std::runtime_error("cannot write the answer");
     }
-    close(to_program[1]);
-    read_into(from_program[0], result.output, static_cast<std::size_t>(-1));
-    close(from_program[0]);
-    result.status = exit_status(pid);
-    return result;
+    return finish_piped(program, result);
 }
 
 ProgramResult run_program_piped(const fs::path& work_dir, const std::vector<std::string>& args,
                                 const std::string& input_bytes, std::size_t chunk) {
-    (void)std::signal(SIGPIPE, SIG_IGN);
-    int to_program[2];
-    int from_program[2];
-    if (pipe2(to_program, O_CLOEXEC) != 0 || pipe2(from_program, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    pid_t pid = start_program(work_dir, args, to_program[0], from_program[1]);
-    close(to_program[0]);
-    close(from_program[1]);
+    PipedProgram program = start_piped(work_dir, args);
     if (chunk == 0) chunk = 1;
     for (std::size_t at = 0; at < input_bytes.size(); at += chunk) {
         std::size_t n = std::min(chunk, input_bytes.size() - at);
-        if (write(to_program[1], input_bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
+        if (write(program.to_program, input_bytes.data() + at, n) != static_cast<ssize_t>(n)) break;
         usleep(200);
     }
-    close(to_program[1]);
-
-    ProgramResult result;
-    read_into(from_program[0], result.output, static_cast<std::size_t>(-1));
-    close(from_program[0]);
-    result.status = exit_status(pid);
-    return result;
+    return finish_piped(program, ProgramResult{});
 }
 
 }  // namespace testing_support
