@@ -42,4 +42,11 @@ ProgramResult run_program_piped(const std::filesystem::path& work_dir, const std
                                 const std::string& input_bytes, std::size_t chunk);
 #endif
 
+// For the runners: the files that stand in for standard input (holding
+// `input_bytes`) and standard output, in a folder beside `work_dir`.
+struct StreamFiles {
+    std::filesystem::path folder, input, output;
+};
+StreamFiles make_stream_files(const std::filesystem::path& work_dir, const std::string& input_bytes);
+
 }  // namespace testing_support

@@ -58,21 +58,12 @@ void read_into(int fd, std::string& bytes, std::size_t limit) {
 
 }  // namespace
 
-std::string program_path() {
-    const char* chosen = std::getenv("MAIN_PROGRAM");
-    return chosen != nullptr && *chosen != '\0' ? chosen : MAIN_PROGRAM;
-}
-
 ProgramResult run_program(const fs::path& work_dir, const std::vector<std::string>& args,
                           const std::string& input_bytes) {
-    fs::path io_dir = work_dir.parent_path() / (work_dir.filename().string() + ".io");
-    fs::create_directories(io_dir);
-    fs::path in_path = io_dir / "stdin";
-    fs::path out_path = io_dir / "stdout";
-    write_bytes(in_path, input_bytes);
+    StreamFiles files = make_stream_files(work_dir, input_bytes);
 
-    int in = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int in = open(files.input.c_str(), O_RDONLY | O_CLOEXEC);
+    int out = open(files.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (in < 0 || out < 0) throw std::runtime_error("cannot open the standard stream files");
     pid_t pid = start_program(work_dir, args, in, out);
     close(in);
@@ -80,8 +71,8 @@ ProgramResult run_program(const fs::path& work_dir, const std::vector<std::strin
 
     ProgramResult result;
     result.status = exit_status(pid);
-    result.output = read_bytes(out_path);
-    fs::remove_all(io_dir);
+    result.output = read_bytes(files.output);
+    fs::remove_all(files.folder);
     return result;
 }
 

@@ -106,27 +106,16 @@ void make_pipe(OwnedHandle& read_end, OwnedHandle& write_end, bool child_reads) 
 
 }  // namespace
 
-// The build's path of main.exe is a host path such as /home/x/build/main.exe:
-// Wine reads it on the current drive, Z:, which is the host's root.
-std::string program_path() {
-    const char* chosen = std::getenv("MAIN_PROGRAM");
-    return chosen != nullptr && *chosen != '\0' ? chosen : MAIN_PROGRAM;
-}
-
 ProgramResult run_program(const fs::path& work_dir, const std::vector<std::string>& args,
                           const std::string& input_bytes) {
-    fs::path io_dir = work_dir.parent_path() / (work_dir.filename().string() + ".io");
-    fs::create_directories(io_dir);
-    fs::path in_path = io_dir / "stdin";
-    fs::path out_path = io_dir / "stdout";
-    write_bytes(in_path, input_bytes);
+    StreamFiles files = make_stream_files(work_dir, input_bytes);
 
     ProgramResult result;
     {
         SECURITY_ATTRIBUTES inherit = inheritable();
-        OwnedHandle in(CreateFileW(in_path.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
+        OwnedHandle in(CreateFileW(files.input.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        OwnedHandle out(CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+        OwnedHandle out(CreateFileW(files.output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         if (in.handle == INVALID_HANDLE_VALUE || out.handle == INVALID_HANDLE_VALUE) {
             throw std::runtime_error("cannot open the standard stream files");
@@ -134,8 +123,8 @@ ProgramResult run_program(const fs::path& work_dir, const std::vector<std::strin
         OwnedHandle process = start_program(work_dir, args, in.handle, out.handle);
         result.status = exit_status(process);
     }
-    result.output = read_bytes(out_path);
-    fs::remove_all(io_dir);
+    result.output = read_bytes(files.output);
+    fs::remove_all(files.folder);
     return result;
 }
 
