@@ -55,6 +55,7 @@ bool open_output_apart(const char* name, std::initializer_list<platform::FileIde
 int run_main(int argc, char** argv) {
     platform::prepare_standard_streams();
 
+    // The argument count; four arguments alike make the one-key menu.
     int count = argc - 1;
     if (count < 3) return show_usage(text::kTooFewArguments);
     if (count > 4) return show_usage(text::kTooManyArguments);
@@ -65,6 +66,8 @@ int run_main(int argc, char** argv) {
     const char* zero_list_name = argv[2];
     const char* report_name = argv[3];
 
+    // The three files, in argument order. The mode digit is checked only
+    // once they are open, so a bad digit still leaves both outputs emptied.
     platform::File input_file;
     platform::File zero_list_file;
     platform::File report_file;
@@ -88,6 +91,7 @@ int run_main(int argc, char** argv) {
         if (mode != 0 && mode != 1) return show_usage(text::kWrongArguments);
     }
 
+    // The records, with the zero list written as runs close, then the report.
     text::TextInput input;
     text::TextOutput zero_list;
     text::TextOutput report;
@@ -99,6 +103,8 @@ int run_main(int argc, char** argv) {
     tally::RecordLoopResult result = tally::run_record_loop(input, state, zero_list);
     if (result.end == tally::RecordsEnd::done) tally::write_summary_report(report, state);
 
+    // Closing in the same order; then every failure is told, and only a run
+    // without one ends with the completion message.
     platform::close_file(input_file);
     bool zero_list_written = text::flush_output(zero_list);
     zero_list_written = platform::close_file(zero_list_file) && zero_list_written;
