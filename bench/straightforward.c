@@ -5,6 +5,21 @@
  *   straightforward INPUT ZERO_LIST REPORT */
 #include <stdio.h>
 
+static long people = 0, zero_people = 0, current_person = 0;
+static long current_sum = 0, top_total = 0, top_total_person = 0;
+static long top_single = 0, top_single_person = 0, grand_total = 0;
+
+static void close_run(FILE* zero) {
+    if (current_sum > top_total) {
+        top_total = current_sum;
+        top_total_person = current_person;
+    }
+    if (current_sum == 0) {
+        fprintf(zero, "*%ld\r\n", current_person);
+        ++zero_people;
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         fprintf(stderr, "usage: straightforward INPUT ZERO_LIST REPORT\n");
@@ -16,23 +31,13 @@ int main(int argc, char** argv) {
     if (in == NULL || zero == NULL || report == NULL) return 1;
 
     char line[1024];
-    long people = 0, zero_people = 0, current_person = 0;
-    long current_sum = 0, top_total = 0, top_total_person = 0;
-    long top_single = 0, top_single_person = 0, grand_total = 0;
     while (fgets(line, sizeof line, in) != NULL) {
         long amount, person;
         char mark;
         if (sscanf(line, "%ld %c%ld", &amount, &mark, &person) != 3 || mark != '*') break;
         if (people == 0) people = 1;
         if (current_person != 0 && person != current_person) {
-            if (current_sum > top_total) {
-                top_total = current_sum;
-                top_total_person = current_person;
-            }
-            if (current_sum == 0) {
-                fprintf(zero, "*%ld\r\n", current_person);
-                ++zero_people;
-            }
+            close_run(zero);
             ++people;
             current_sum = 0;
         }
@@ -44,16 +49,7 @@ int main(int argc, char** argv) {
             top_single_person = person;
         }
     }
-    if (people > 0) {
-        if (current_sum > top_total) {
-            top_total = current_sum;
-            top_total_person = current_person;
-        }
-        if (current_sum == 0) {
-            fprintf(zero, "*%ld\r\n", current_person);
-            ++zero_people;
-        }
-    }
+    if (people > 0) close_run(zero);
     fprintf(report, "%ld\r\n%ld\r\n%ld %ld\r\n%ld %ld\r\n%ld\r\n", people, people - zero_people, top_total_person,
             top_total, top_single_person, top_single, grand_total);
     fclose(in);

@@ -65,16 +65,15 @@ TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
     reference::Outcome o = reference::tally_bytes(input);
     ASSERT_GT(o.people, 10);
     ASSERT_NE(o.zero_list, "");
+    const Expected want = expected_for(input);
     for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
         SCOPED_TRACE(chunk);
         ScratchDir dir;
         ProgramResult result = testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
-        EXPECT_EQ(testing_support::read_bytes(dir / "z"), o.zero_list);
-        EXPECT_EQ(testing_support::read_bytes(dir / "r"),
-                  testing_support::report({o.people, o.people - o.zero_people, o.top_total_person, o.top_total,
-                                           o.top_single_person, o.top_single, o.grand_total}));
+        EXPECT_EQ(testing_support::read_bytes(dir / "z"), want.zero_list);
+        EXPECT_EQ(testing_support::read_bytes(dir / "r"), want.report);
     }
 }
 
