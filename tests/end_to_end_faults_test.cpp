@@ -32,9 +32,7 @@ struct Expected {
 Expected expected_for(const std::string& input) {
     reference::Outcome o = reference::tally_bytes(input);
     if (o.out_of_range) return {1, message(text::kOutOfRange, "in", o.last_line), o.zero_list, ""};
-    return {0, testing_support::crlf(text::kCompleted), o.zero_list,
-            testing_support::report({o.people, o.people - o.zero_people, o.top_total_person, o.top_total,
-                                     o.top_single_person, o.top_single, o.grand_total})};
+    return {0, testing_support::crlf(text::kCompleted), o.zero_list, testing_support::report_of(o.summary)};
 }
 
 void expect_run(const std::string& input, const char* what) {
@@ -63,7 +61,7 @@ std::string awkward_records() {
 TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
     const std::string input = awkward_records();
     reference::Outcome o = reference::tally_bytes(input);
-    ASSERT_GT(o.people, 10);
+    ASSERT_GT(o.summary.people, 10);
     ASSERT_NE(o.zero_list, "");
     const Expected want = expected_for(input);
     for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {

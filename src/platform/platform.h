@@ -1,6 +1,7 @@
 // The few things that differ between POSIX and Windows: opening, reading,
-// writing and closing files, the standard streams, and telling whether two
-// open files are one and the same file on disk.
+// writing and closing files, the standard streams, telling whether two open
+// files are one and the same file on disk, and the threads that tally the
+// segments of a large file.
 #pragma once
 
 #include <cstddef>
@@ -45,9 +46,44 @@ bool same_file(const FileIdentity& a, const FileIdentity& b);
 // file, or -1 on a read error. Interrupted reads are retried.
 std::ptrdiff_t read_some(File file, void* buffer, std::size_t size);
 
+// Reads up to `size` bytes from `offset` on, leaving the file's own position
+// alone (so several threads may read one file at once). Returns the count
+// read, 0 at the end of the file, or -1 on a read error.
+std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t offset);
+
+// The size of a regular file on disk; false for pipes, terminals, devices,
+// or when it cannot be told.
+bool regular_file_size(File file, std::uint64_t* size);
+
 // Writes all `size` bytes; false when any of them could not be written.
 bool write_all(File file, const void* data, std::size_t size);
 
 bool close_file(File file);
+
+// The cores this process may run on: its affinity on Linux, the active
+// processors on Windows. At least 1.
+int available_cores();
+
+// A thread running body(argument) until join_thread().
+struct Thread {
+    std::intptr_t handle = 0;
+};
+
+bool start_thread(Thread* thread, void (*body)(void*), void* argument);
+
+void join_thread(Thread thread);
+
+// One lock with one condition, for the threads of a run to take turns: wait()
+// gives the lock up until wake_all() is called, then takes it again.
+struct Monitor {
+    std::intptr_t handle = 0;
+};
+
+bool open_monitor(Monitor* monitor);
+void close_monitor(Monitor monitor);
+void enter(Monitor monitor);
+void leave(Monitor monitor);
+void wait(Monitor monitor);
+void wake_all(Monitor monitor);
 
 }  // namespace platform

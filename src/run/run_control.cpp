@@ -4,11 +4,11 @@
 
 #include "platform/platform.h"
 #include "run/choice_prompt.h"
-#include "tally/record_loop.h"
-#include "tally/summary_report.h"
+#include "run/summary_report.h"
+#include "tally/segments.h"
 #include "tally/tally_state.h"
+#include "tally/zero_list.h"
 #include "text/messages.h"
-#include "text/text_input.h"
 #include "text/text_output.h"
 
 namespace run {
@@ -92,31 +92,28 @@ int run_main(int argc, char** argv) {
     }
 
     // The records, with the zero list written as runs close, then the report.
-    text::TextInput input;
-    text::TextOutput zero_list;
+    tally::ZeroList zero_list;
     text::TextOutput report;
-    text::start_input(input, input_file);
-    text::start_output(zero_list, zero_list_file);
+    tally::start_zero_list(zero_list, zero_list_file);
     text::start_output(report, report_file);
 
-    tally::TallyState state;
-    tally::RecordLoopResult result = tally::run_record_loop(input, state, zero_list);
-    if (result.end == tally::RecordsEnd::done) tally::write_summary_report(report, state);
+    tally::SegmentTally tally = tally::tally_input(input_file, zero_list, tally::plan_reading(input_file));
+    if (tally::ended_ordinarily(tally.end)) write_summary_report(report, tally::summary_of(tally));
 
     // Closing in the same order; then every failure is told, and only a run
     // without one ends with the completion message.
     platform::close_file(input_file);
-    bool zero_list_written = text::flush_output(zero_list);
+    bool zero_list_written = tally::flush_zero_list(zero_list);
     zero_list_written = platform::close_file(zero_list_file) && zero_list_written;
     bool report_written = text::flush_output(report);
     report_written = platform::close_file(report_file) && report_written;
 
     int status = kDone;
-    if (result.end == tally::RecordsEnd::read_failed) {
+    if (tally.end == tally::RecordsEnd::read_failed) {
         show(text::kUnreadable, {input_name});
         status = kFileFailed;
-    } else if (result.end == tally::RecordsEnd::out_of_range) {
-        show(text::kOutOfRange, {input_name, result.line_number});
+    } else if (tally.end == tally::RecordsEnd::out_of_range) {
+        show(text::kOutOfRange, {input_name, tally.lines});
         status = kFileFailed;
     }
     if (!zero_list_written) {

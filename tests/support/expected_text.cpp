@@ -35,4 +35,9 @@ std::string report(const Report& r) {
                 fill(text::kReportGrandTotal, {r.grand_total}));
 }
 
+std::string report_of(const tally::Summary& s) {
+    return report(Report{s.people, s.people - s.zero_people, s.top_total_person, s.top_total, s.top_single_person,
+                   s.top_single, s.grand_total});
+}
+
 }  // namespace testing_support

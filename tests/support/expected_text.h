@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tally/tally_state.h"
+
 namespace testing_support {
 
 // A console message: %s replaced by `name`, %ld by `number`, CR LF line ends.
@@ -18,5 +20,6 @@ struct Report {
 
 // The five report lines.
 std::string report(const Report& r);
+std::string report_of(const tally::Summary& s);
 
 }  // namespace testing_support

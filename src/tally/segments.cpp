@@ -1,0 +1,224 @@
+#include "tally/segments.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "tally/record_loop.h"
+#include "text/text_input.h"
+
+namespace tally {
+
+struct SegmentedRun;
+
+struct Segment {
+    SegmentedRun* run = nullptr;
+    int index = 0;
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    std::atomic<bool> stop{false};  // the records ended in a segment before
+    platform::Thread thread;
+    bool started = false;
+    ZeroList* zero_list = nullptr;
+    bool straight = false;  // its turn came before it was done: its lines went to the file since
+};
+
+struct SegmentedRun {
+    platform::File input;
+    bool plain_only = false;
+    ZeroList* output = nullptr;  // the zero-list file, written in order
+    platform::Monitor monitor;
+    int count = 0;
+    int written = 0;      // the segments whose lines are all in the file
+    SegmentTally prefix;  // their tally
+    Segment segments[kMostSegments];
+};
+
+namespace {
+
+// The start of the first line that begins at `offset` or after it: the byte
+// after a line feed (or the start of the file), or the end of the file.
+std::uint64_t line_start_from(platform::File input, std::uint64_t offset) {
+    if (offset == 0) return 0;
+    char window[4096];
+    std::uint64_t at = offset - 1;
+    for (;;) {
+        std::ptrdiff_t n = platform::read_at(input, window, sizeof window, at);
+        if (n <= 0) return at;
+        const void* line_feed = std::memchr(window, '\n', static_cast<std::size_t>(n));
+        if (line_feed != nullptr) return at + static_cast<std::uint64_t>(static_cast<const char*>(line_feed) - window) + 1;
+        at += static_cast<std::uint64_t>(n);
+    }
+}
+
+// Under the monitor: until every segment before this one is written, or the
+// records have ended before it. True when its turn has come.
+bool await_turn(Segment& segment) {
+    SegmentedRun& run = *segment.run;
+    while (run.written < segment.index && !segment.stop.load(std::memory_order_relaxed)) platform::wait(run.monitor);
+    return !segment.stop.load(std::memory_order_relaxed);
+}
+
+// Under the monitor, once segment i is combined into the prefix.
+void mark_written(SegmentedRun& run, int i) {
+    run.written = i + 1;
+    if (run.prefix.end != RecordsEnd::not_yet) {
+        for (int j = i + 1; j < run.count; ++j) run.segments[j].stop.store(true, std::memory_order_relaxed);
+    }
+    platform::wake_all(run.monitor);
+}
+
+void finish_turn(Segment& segment, const SegmentTally& tally, ZeroList& zero_list) {
+    SegmentedRun& run = *segment.run;
+    platform::enter(run.monitor);
+    if (await_turn(segment)) {
+        ZeroList seam;
+        start_zero_list(seam, run.output->file);
+        std::int64_t lines_before = run.prefix.lines;
+        if (!combine(run.prefix, tally, seam)) {
+            // Files are segmented only where no sum can leave 64 bits
+            // (kSegmentedBelow); the run stops as at a sum out of range.
+            run.prefix.end = RecordsEnd::out_of_range;
+            run.prefix.lines = lines_before + 1;
+        }
+        if (segment.straight) {
+            flush_zero_list(zero_list);
+            if (zero_list.failed) run.output->failed = true;
+        } else {
+            write_zero_lines(*run.output, seam.bytes, seam.used);
+            write_zero_lines(*run.output, zero_list.bytes, zero_list.used);
+            flush_zero_list(*run.output);
+        }
+        mark_written(run, segment.index);
+    }
+    platform::leave(run.monitor);
+}
+
+void work_on_segment(void* argument) {
+    Segment& segment = *static_cast<Segment*>(argument);
+    SegmentedRun& run = *segment.run;
+    // The reading buffers live on this thread's stack.
+    text::TextInput input;
+    ZeroList zero_list;
+    text::start_segment(input, run.input, segment.begin, segment.end);
+    input.stop = &segment.stop;
+    input.plain_only = run.plain_only;
+    start_zero_list(zero_list, run.output->file, &segment);
+    segment.zero_list = &zero_list;
+    SegmentTally tally = tally_after_cut();
+    read_records(input, tally, zero_list);
+    finish_turn(segment, tally, zero_list);
+}
+
+SegmentTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, bool plain_only) {
+    text::TextInput input;
+    text::start_input(input, input_file);
+    input.plain_only = plain_only;
+    SegmentTally tally = tally_from_start();
+    read_records(input, tally, zero_list);
+    return tally;
+}
+
+SegmentTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
+    SegmentedRun run;
+    if (!platform::open_monitor(&run.monitor)) return read_in_one_pass(input_file, zero_list, plan.plain_only);
+    run.input = input_file;
+    run.plain_only = plan.plain_only;
+    run.output = &zero_list;
+    run.count = plan.count;
+    for (int i = 0; i < plan.count; ++i) {
+        Segment& segment = run.segments[i];
+        segment.run = &run;
+        segment.index = i;
+        segment.begin = plan.at[i];
+        segment.end = plan.at[i + 1];
+    }
+    for (int i = 1; i < plan.count; ++i) {
+        Segment& segment = run.segments[i];
+        segment.started = platform::start_thread(&segment.thread, work_on_segment, &segment);
+    }
+
+    // The first segment here, its lines straight into the zero list.
+    {
+        text::TextInput input;
+        text::start_segment(input, input_file, plan.at[0], plan.at[1]);
+        input.plain_only = plan.plain_only;
+        SegmentTally tally = tally_from_start();
+        read_records(input, tally, zero_list);
+        platform::enter(run.monitor);
+        run.prefix = tally;
+        mark_written(run, 0);
+        platform::leave(run.monitor);
+    }
+    // A segment whose thread could not be started is read here, in turn.
+    for (int i = 1; i < plan.count; ++i) {
+        if (!run.segments[i].started) work_on_segment(&run.segments[i]);
+    }
+    for (int i = 1; i < plan.count; ++i) {
+        if (run.segments[i].started) platform::join_thread(run.segments[i].thread);
+    }
+    platform::close_monitor(run.monitor);
+    return run.prefix;
+}
+
+}  // namespace
+
+void wait_for_turn(Segment& segment) {
+    SegmentedRun& run = *segment.run;
+    ZeroList& zero_list = *segment.zero_list;
+    platform::enter(run.monitor);
+    if (await_turn(segment)) {
+        // The lines of the runs where the segments before meet this one's
+        // opening run (closed, or no line would be waiting) come first.
+        SegmentTally before = run.prefix;
+        SegmentTally opening = tally_after_cut();
+        opening.runs = 1;
+        opening.starts_with_person_0 = zero_list.opening.starts_with_person_0;
+        opening.opening_pending = 0;
+        opening.opening = PersonRun{zero_list.opening.person, zero_list.opening.sum};
+        ZeroList seam;
+        start_zero_list(seam, run.output->file);
+        combine(before, opening, seam);
+        write_zero_lines(*run.output, seam.bytes, seam.used);
+        flush_zero_list(*run.output);
+        zero_list.waiting_segment = nullptr;
+        segment.straight = true;
+    } else {
+        zero_list.discard = true;
+    }
+    platform::leave(run.monitor);
+}
+
+ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count) {
+    ReadPlan plan;
+    plan.count = count;
+    plan.at[0] = 0;
+    for (int i = 1; i < count; ++i) {
+        std::uint64_t at = line_start_from(input, wanted[i - 1]);
+        plan.at[i] = at < plan.at[i - 1] ? plan.at[i - 1] : at;
+    }
+    plan.at[count] = text::kToTheEnd;
+    return plan;
+}
+
+ReadPlan plan_reading(platform::File input) {
+    std::uint64_t size = 0;
+    int cores = platform::available_cores();
+    if (cores < 2 || !platform::regular_file_size(input, &size) || size < kSegmentedFrom || size >= kSegmentedBelow) {
+        return {};
+    }
+    std::uint64_t count = size / kShortestSegment;
+    if (count > static_cast<std::uint64_t>(cores)) count = static_cast<std::uint64_t>(cores);
+    if (count > kMostSegments) count = kMostSegments;
+    std::uint64_t wanted[kMostSegments];
+    for (std::uint64_t i = 1; i < count; ++i) wanted[i - 1] = size / count * i;
+    return cut_at(input, wanted, static_cast<int>(count));
+}
+
+SegmentTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {
+    SegmentTally tally =
+        plan.count > 1 ? read_in_segments(input, zero_list, plan) : read_in_one_pass(input, zero_list, plan.plain_only);
+    if (ended_ordinarily(tally.end)) finish_tally(tally, zero_list);
+    return tally;
+}
+
+}  // namespace tally
