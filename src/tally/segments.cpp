@@ -43,7 +43,10 @@ std::uint64_t line_start_from(platform::File input, std::uint64_t offset) {
     std::uint64_t at = offset - 1;
     for (;;) {
         std::ptrdiff_t n = platform::read_at(input, window, sizeof window, at);
-        if (n <= 0) return at;
+        if (n <= 0) {
+            std::uint64_t size = 0;
+            return platform::regular_file_size(input, &size) && size < at ? size : at;
+        }
         const void* line_feed = std::memchr(window, '\n', static_cast<std::size_t>(n));
         if (line_feed != nullptr) return at + static_cast<std::uint64_t>(static_cast<const char*>(line_feed) - window) + 1;
         at += static_cast<std::uint64_t>(n);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "reference/reference_tally.h"
 #include "support/test_files.h"
 #include "text/messages.h"
 
@@ -38,6 +39,12 @@ std::string report(const Report& r) {
 std::string report_of(const tally::Summary& s) {
     return report(Report{s.people, s.people - s.zero_people, s.top_total_person, s.top_total, s.top_single_person,
                    s.top_single, s.grand_total});
+}
+
+ExpectedRun expected_run(const std::string& input) {
+    reference::Outcome o = reference::tally_bytes(input);
+    if (o.out_of_range) return {1, message(text::kOutOfRange, "in", o.last_line), o.zero_list, ""};
+    return {0, crlf(text::kCompleted), o.zero_list, report_of(o.summary)};
 }
 
 }  // namespace testing_support

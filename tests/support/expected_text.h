@@ -22,4 +22,14 @@ struct Report {
 std::string report(const Report& r);
 std::string report_of(const tally::Summary& s);
 
+// What a run of the program on `input` (as the file "in") should leave, by
+// the reference model: exit status, standard output and both files.
+struct ExpectedRun {
+    int status;
+    std::string output;
+    std::string zero_list;
+    std::string report;
+};
+ExpectedRun expected_run(const std::string& input);
+
 }  // namespace testing_support
