@@ -47,25 +47,46 @@ void start_zero_list(ZeroList& zero_list, platform::File file, Segment* waiting_
 // Hands the full buffer on; called by add_zero_line().
 void hand_on(ZeroList& zero_list);
 
+// "00" to "99", two characters each.
+inline constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// The number of decimal digits of `n`.
+inline std::size_t digit_count(std::uint32_t n) {
+    std::size_t count = 1;
+    for (std::uint32_t limit = 10; count < 10 && n >= limit; limit *= 10) ++count;
+    return count;
+}
+
 inline void add_zero_line(ZeroList& zero_list, std::int32_t person) {
     char* out = zero_list.bytes + zero_list.used;
     *out++ = '*';
     // The magnitude as unsigned, so that the most negative number works too.
-    std::uint32_t magnitude = static_cast<std::uint32_t>(person);
+    auto magnitude = static_cast<std::uint32_t>(person);
     if (person < 0) {
         *out++ = '-';
         magnitude = 0 - magnitude;
     }
-    char digits[10];
-    char* first = digits + sizeof digits;
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (first < digits + sizeof digits) *out++ = *first++;
-    *out++ = '\r';
-    *out++ = '\n';
-    zero_list.used = static_cast<std::size_t>(out - zero_list.bytes);
+    // The digits from the last, two at a time.
+    char* end = out + digit_count(magnitude);
+    char* p = end;
+    while (magnitude >= 100) {
+        std::uint32_t pair = magnitude % 100;
+        magnitude /= 100;
+        p -= 2;
+        p[0] = kDigitPairs[2 * pair];
+        p[1] = kDigitPairs[2 * pair + 1];
+    }
+    if (magnitude >= 10) {
+        p[-2] = kDigitPairs[2 * magnitude];
+        p[-1] = kDigitPairs[2 * magnitude + 1];
+    } else {
+        p[-1] = static_cast<char>('0' + magnitude);
+    }
+    end[0] = '\r';
+    end[1] = '\n';
+    zero_list.used = static_cast<std::size_t>(end + 2 - zero_list.bytes);
     if (zero_list.used > kZeroListBuffer) hand_on(zero_list);
 }
 
