@@ -22,10 +22,10 @@
 namespace {
 
 using Files = std::map<std::string, std::string>;
+using testing_support::expect_run;
 using testing_support::message;
 using testing_support::ProgramResult;
 using testing_support::ScratchDir;
-using testing_support::expect_run;
 
 // Records with both line ends, pieces around 1022 bytes and zero runs, so
 // that short reads split every kind of place.

@@ -17,7 +17,8 @@ constexpr std::size_t kHalf = std::size_t{5} << 19;
 std::string filler(std::size_t bytes, bool zero_runs) {
     std::string s;
     const std::size_t lines = bytes / 10;
-    for (std::size_t i = 0; i + 1 < lines; ++i) s += (zero_runs ? "0 *10000" : "1 *10000") + std::to_string(i % 2) + "\n";
+    for (std::size_t i = 0; i + 1 < lines; ++i)
+        s += (zero_runs ? "0 *10000" : "1 *10000") + std::to_string(i % 2) + "\n";
     // The last one takes up what is left, with blanks after the number.
     std::string last = zero_runs ? "0 *100002" : "1 *100002";
     return s + last + std::string(bytes - s.size() - last.size() - 1, ' ') + "\n";
@@ -39,7 +40,10 @@ TEST(EndToEndSegments, WhatMattersAtTheCut) {
         {"the records end at the first line after the cut", "5 *1\n", "the end\n7 *2\n", false},
         {"the records end at the last line before the cut", "5 *1\nthe end\n", "7 *2\n", false},
         {"an amount out of range on the first line after the cut", "5 *1\n", "2147483648 *3\n", false},
-        {"a Ctrl-Z as the first byte after the cut", "5 *1\n", "\x1a" "5 *5\n", false},
+        {"a Ctrl-Z as the first byte after the cut", "5 *1\n",
+         "\x1a"
+         "5 *5\n",
+         false},
         {"a Ctrl-Z in the last line before the cut", "5 *5\x1a*6\n", "7 *7\n", false},
         {"a run of person 0 across the cut takes the next number", "5 *0\n-5 *0\n", "3 *0\n-3 *9\n1 *10\n", false},
         {"a run of one person across the cut sums to zero", "5 *42\n", "-5 *42\n1 *43\n", false},

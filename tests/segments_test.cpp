@@ -69,7 +69,8 @@ reference::Outcome tally_file(const std::filesystem::path& in, const reference::
 // Cuts at equal distances.
 std::vector<std::uint64_t> even_cuts(std::size_t size, int segments) {
     std::vector<std::uint64_t> cuts;
-    for (int i = 1; i < segments; ++i) cuts.push_back(size / static_cast<std::size_t>(segments) * static_cast<std::size_t>(i));
+    for (int i = 1; i < segments; ++i)
+        cuts.push_back(size / static_cast<std::size_t>(segments) * static_cast<std::size_t>(i));
     return cuts;
 }
 
@@ -107,7 +108,8 @@ TEST(Segments, ZeroListsLongerThanASegmentHoldsBack) {
 TEST(Segments, AFileThatShrinksAfterItWasCut) {
     std::string bytes;
     for (int i = 0; i < 3000; ++i) bytes += std::to_string(i % 7 - 3) + " *" + std::to_string(i / 2) + "\n";
-    for (std::size_t left : {bytes.size() - 1, bytes.size() / 2 + 3, bytes.size() / 3, std::size_t{4}, std::size_t{0}}) {
+    for (std::size_t left :
+         {bytes.size() - 1, bytes.size() / 2 + 3, bytes.size() / 3, std::size_t{4}, std::size_t{0}}) {
         SCOPED_TRACE(left);
         ScratchDir dir;
         testing_support::write_bytes(dir / "in", bytes);

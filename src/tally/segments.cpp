@@ -48,7 +48,8 @@ std::uint64_t line_start_from(platform::File input, std::uint64_t offset) {
             return platform::regular_file_size(input, &size) && size < at ? size : at;
         }
         const void* line_feed = std::memchr(window, '\n', static_cast<std::size_t>(n));
-        if (line_feed != nullptr) return at + static_cast<std::uint64_t>(static_cast<const char*>(line_feed) - window) + 1;
+        if (line_feed != nullptr)
+            return at + static_cast<std::uint64_t>(static_cast<const char*>(line_feed) - window) + 1;
         at += static_cast<std::uint64_t>(n);
     }
 }
@@ -61,12 +62,16 @@ bool await_turn(Segment& segment) {
     return !segment.stop.load(std::memory_order_relaxed);
 }
 
+// Once the records end in segment i, nothing after it matters, whatever
+// the segments before it hold.
+void stop_after(SegmentedRun& run, int i) {
+    for (int j = i + 1; j < run.count; ++j) run.segments[j].stop.store(true, std::memory_order_relaxed);
+}
+
 // Under the monitor, once segment i is combined into the prefix.
 void mark_written(SegmentedRun& run, int i) {
     run.written = i + 1;
-    if (run.prefix.end != RecordsEnd::not_yet) {
-        for (int j = i + 1; j < run.count; ++j) run.segments[j].stop.store(true, std::memory_order_relaxed);
-    }
+    if (run.prefix.end != RecordsEnd::not_yet) stop_after(run, i);
     platform::wake_all(run.monitor);
 }
 
@@ -109,6 +114,7 @@ void work_on_segment(void* argument) {
     segment.zero_list = &zero_list;
     SegmentTally tally = tally_after_cut();
     read_records(input, tally, zero_list);
+    if (tally.end != RecordsEnd::not_yet) stop_after(run, segment.index);
     finish_turn(segment, tally, zero_list);
 }
 
@@ -147,6 +153,7 @@ SegmentTally read_in_segments(platform::File input_file, ZeroList& zero_list, co
         input.plain_only = plan.plain_only;
         SegmentTally tally = tally_from_start();
         read_records(input, tally, zero_list);
+        if (tally.end != RecordsEnd::not_yet) stop_after(run, 0);
         platform::enter(run.monitor);
         run.prefix = tally;
         mark_written(run, 0);

@@ -84,8 +84,8 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     // The right's opening run goes on from the left's last run when that
     // has no number yet, or has the number of the right's first record.
     PersonRun run = right.opening_pending != 0 ? right.open : right.opening;
-    bool goes_on = left.runs > 0 && (left.open.person == 0 ||
-                                     (!right.starts_with_person_0 && run.person == left.open.person));
+    bool goes_on =
+        left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
     if (goes_on) {
         if (__builtin_add_overflow(run.sum, left.open.sum, &run.sum)) return false;
     } else if (left.runs > 0) {

@@ -53,7 +53,7 @@ struct TextInput {
 
     std::size_t begin = 0;  // the unread bytes are block[begin, data_end)
     std::size_t data_end = 0;
-    bool no_more_reads = false;  // the end of the file or segment, a Ctrl-Z, a read error or a stop
+    bool no_more_reads = false;        // the end of the file or segment, a Ctrl-Z, a read error or a stop
     bool reached_segment_end = false;  // the reads stopped at the segment's end, not at the file's
     bool read_failed = false;
     bool plain_only = false;       // send every line through the plain path

@@ -30,6 +30,4 @@ std::ostream& operator<<(std::ostream& out, const Summary& s);
 
 }  // namespace tally
 
-namespace reference {
-
-}  // namespace reference
+namespace reference {}  // namespace reference

@@ -38,7 +38,7 @@ std::string report(const Report& r) {
 
 std::string report_of(const tally::Summary& s) {
     return report(Report{s.people, s.people - s.zero_people, s.top_total_person, s.top_total, s.top_single_person,
-                   s.top_single, s.grand_total});
+                         s.top_single, s.grand_total});
 }
 
 ExpectedRun expected_run(const std::string& input) {
