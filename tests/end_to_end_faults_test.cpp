@@ -88,7 +88,7 @@ TEST(EndToEndFaults, AFileThatShrinksWhileItIsRead) {
         EXPECT_EQ(testing_support::read_bytes(dir / "z"), "");
         // The records read: at least those of what was left, at most all.
         std::string report = testing_support::read_bytes(dir / "r");
-        long long read = std::atoll(report.c_str() + report.rfind('\\') + 1);
+        long long read = std::strtoll(report.c_str() + report.rfind('\\') + 1, nullptr, 10);
         EXPECT_GE(read, static_cast<long long>(lines / 2));
         EXPECT_LE(read, static_cast<long long>(lines));
         EXPECT_EQ(report, testing_support::report({1, 1, 1, read, 1, 1, read}));

@@ -115,8 +115,8 @@ reference::Outcome program_outcome(const std::string& bytes, const reference::Re
 std::vector<std::vector<std::uint64_t>> cut_choices(std::mt19937& rng, std::size_t size) {
     std::vector<std::vector<std::uint64_t>> choices = {{}};
     for (int count : {1, 2, 6}) {
-        std::vector<std::uint64_t> cuts;
-        for (int i = 0; i < count; ++i) cuts.push_back(rng() % (size + 2));
+        std::vector<std::uint64_t> cuts(static_cast<std::size_t>(count));
+        for (std::uint64_t& cut : cuts) cut = rng() % (size + 2);
         std::sort(cuts.begin(), cuts.end());
         choices.push_back(cuts);
     }

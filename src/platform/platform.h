@@ -64,9 +64,12 @@ bool close_file(File file);
 // processors on Windows. At least 1.
 int available_cores();
 
-// A thread running body(argument) until join_thread().
+// A thread running body(argument) until join_thread(). It must stay in
+// place until then: a platform whose threads take one pointer gets this one.
 struct Thread {
-    std::intptr_t handle = 0;
+    void* handle = nullptr;
+    void (*body)(void*) = nullptr;
+    void* argument = nullptr;
 };
 
 bool start_thread(Thread* thread, void (*body)(void*), void* argument);
@@ -76,7 +79,7 @@ void join_thread(Thread thread);
 // One lock with one condition, for the threads of a run to take turns: wait()
 // gives the lock up until wake_all() is called, then takes it again.
 struct Monitor {
-    std::intptr_t handle = 0;
+    void* handle = nullptr;
 };
 
 bool open_monitor(Monitor* monitor);

@@ -113,12 +113,12 @@ bool start_thread(Thread* thread, void (*body)(void*), void* argument) {
         delete started;
         return false;
     }
-    thread->handle = reinterpret_cast<std::intptr_t>(started);
+    thread->handle = started;
     return true;
 }
 
 void join_thread(Thread thread) {
-    auto* started = reinterpret_cast<std::thread*>(thread.handle);
+    auto* started = static_cast<std::thread*>(thread.handle);
     started->join();
     delete started;
 }
@@ -130,14 +130,14 @@ struct MonitorState {
     std::condition_variable woken;
 };
 
-MonitorState& state_of(Monitor monitor) { return *reinterpret_cast<MonitorState*>(monitor.handle); }
+MonitorState& state_of(Monitor monitor) { return *static_cast<MonitorState*>(monitor.handle); }
 
 }  // namespace
 
 bool open_monitor(Monitor* monitor) {
     auto* state = new (std::nothrow) MonitorState;
     if (state == nullptr) return false;
-    monitor->handle = reinterpret_cast<std::intptr_t>(state);
+    monitor->handle = state;
     return true;
 }
 

@@ -121,16 +121,10 @@ int available_cores() {
 
 namespace {
 
-// What a thread runs; the toolchain's C++ runtime has no std::thread here.
-struct ThreadStart {
-    void (*body)(void*);
-    void* argument;
-};
-
-DWORD WINAPI run_thread(LPVOID start) {
-    ThreadStart copy = *static_cast<ThreadStart*>(start);
-    delete static_cast<ThreadStart*>(start);
-    copy.body(copy.argument);
+// The toolchain's C++ runtime has no std::thread here.
+DWORD WINAPI run_thread(LPVOID thread) {
+    const Thread& started = *static_cast<const Thread*>(thread);
+    started.body(started.argument);
     return 0;
 }
 
@@ -142,24 +136,20 @@ struct MonitorState {
     CONDITION_VARIABLE woken = CONDITION_VARIABLE_INIT;
 };
 
-MonitorState& state_of(Monitor monitor) { return *reinterpret_cast<MonitorState*>(monitor.handle); }
+MonitorState& state_of(Monitor monitor) { return *static_cast<MonitorState*>(monitor.handle); }
 
 }  // namespace
 
 bool start_thread(Thread* thread, void (*body)(void*), void* argument) {
-    auto* start = new (std::nothrow) ThreadStart{body, argument};
-    if (start == nullptr) return false;
-    HANDLE h = CreateThread(nullptr, kThreadStack, run_thread, start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (h == nullptr) {
-        delete start;
-        return false;
-    }
-    thread->handle = reinterpret_cast<std::intptr_t>(h);
-    return true;
+    thread->body = body;
+    thread->argument = argument;
+    thread->handle =
+        CreateThread(nullptr, kThreadStack, run_thread, thread, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    return thread->handle != nullptr;
 }
 
 void join_thread(Thread thread) {
-    HANDLE h = reinterpret_cast<HANDLE>(thread.handle);
+    HANDLE h = thread.handle;
     WaitForSingleObject(h, INFINITE);
     CloseHandle(h);
 }
@@ -167,7 +157,7 @@ void join_thread(Thread thread) {
 bool open_monitor(Monitor* monitor) {
     auto* state = new (std::nothrow) MonitorState;
     if (state == nullptr) return false;
-    monitor->handle = reinterpret_cast<std::intptr_t>(state);
+    monitor->handle = state;
     return true;
 }
 

@@ -57,7 +57,7 @@ std::uint64_t line_start_from(platform::File input, std::uint64_t offset) {
 // Under the monitor: until every segment before this one is written, or the
 // records have ended before it. True when its turn has come.
 bool await_turn(Segment& segment) {
-    SegmentedRun& run = *segment.run;
+    const SegmentedRun& run = *segment.run;
     while (run.written < segment.index && !segment.stop.load(std::memory_order_relaxed)) platform::wait(run.monitor);
     return !segment.stop.load(std::memory_order_relaxed);
 }

@@ -55,7 +55,7 @@ ReadPlan plan_reading(platform::File input);
 // Tallies the input, read as planned, and writes its zero list. When the
 // records ended at a line that is not a record or at the end of the data,
 // the last run is closed and the tally is final.
-SegmentTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& cuts);
+SegmentTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan);
 
 // Whether the records ended in a way that gives the report.
 inline bool ended_ordinarily(RecordsEnd end) {

@@ -74,13 +74,14 @@ inline void add_zero_line(ZeroList& zero_list, std::int32_t person) {
     while (magnitude >= 100) {
         std::uint32_t pair = magnitude % 100;
         magnitude /= 100;
-        p -= 2;
-        p[0] = kDigitPairs[2 * pair];
-        p[1] = kDigitPairs[2 * pair + 1];
+        const char* two = kDigitPairs + 2 * static_cast<std::size_t>(pair);
+        *--p = two[1];
+        *--p = two[0];
     }
     if (magnitude >= 10) {
-        p[-2] = kDigitPairs[2 * magnitude];
-        p[-1] = kDigitPairs[2 * magnitude + 1];
+        const char* two = kDigitPairs + 2 * static_cast<std::size_t>(magnitude);
+        p[-2] = two[0];
+        p[-1] = two[1];
     } else {
         p[-1] = static_cast<char>('0' + magnitude);
     }

@@ -49,7 +49,7 @@ std::string contents(int fd) {
 std::vector<std::uint64_t> cuts_from(const std::string& bytes, int count) {
     std::vector<std::uint64_t> cuts;
     std::size_t size = bytes.size();
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
         std::uint64_t chosen = 0;
         if (size > 0) {
             auto byte = [&](std::size_t back) { return static_cast<unsigned char>(bytes[size - 1 - back % size]); };
