@@ -141,7 +141,7 @@ SegmentTally read_in_segments(platform::File input_file, ZeroList& zero_list, co
         segment.begin = plan.at[i];
         segment.end = plan.at[i + 1];
     }
-    for (int i = 1; i < plan.count; ++i) {
+    for (int i = 1; i < plan.count && !plan.one_thread; ++i) {
         Segment& segment = run.segments[i];
         segment.started = platform::start_thread(&segment.thread, work_on_segment, &segment);
     }

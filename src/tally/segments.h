@@ -41,6 +41,10 @@ struct ReadPlan {
     int count = 1;
     std::uint64_t at[kMostSegments + 1] = {0, UINT64_MAX};
     bool plain_only = false;  // every line through the reader's plain path
+    // The segments read one after another on the calling thread, in the
+    // order and by the steps of a run whose threads could not be started:
+    // what the fuzzer takes, to which starting threads is pure cost.
+    bool one_thread = false;
 };
 
 // ReadPlan the input at `wanted` (count - 1 offsets, count at most

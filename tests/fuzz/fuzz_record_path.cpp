@@ -2,7 +2,10 @@
 // tally, on the fast path and on the plain path, in one pass and in 2, 3 and
 // 7 segments, each held against the plain reference model. Any difference,
 // or any sanitizer report, is a finding. The cuts are read from the input's
-// last bytes, so that the fuzzer chooses them along with the bytes.
+// last bytes, so that the fuzzer chooses them along with the bytes. The
+// segments are read on this thread, one after another: starting threads
+// would take most of the time (the unit and end-to-end tests, also under
+// ThreadSanitizer, read them on threads of their own).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -70,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const reference::Outcome expected = reference::tally_bytes(bytes);
     for (int segments : {1, 2, 3, 7}) {
         for (bool plain_only : {false, true}) {
-            reference::ReadingWay way{plain_only, cuts_from(bytes, segments - 1)};
+            reference::ReadingWay way{plain_only, cuts_from(bytes, segments - 1), true};
             replace_contents(input_fd, bytes);
             replace_contents(zero_list_fd, "");
             reference::Outcome actual =

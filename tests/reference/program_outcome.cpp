@@ -14,6 +14,7 @@ Outcome run_program_record_path(platform::File input, platform::File zero_list_f
     tally::ReadPlan plan;
     if (!way.cuts.empty()) plan = tally::cut_at(input, way.cuts.data(), static_cast<int>(way.cuts.size()) + 1);
     plan.plain_only = way.plain_only;
+    plan.one_thread = way.one_thread;
     tally::SegmentTally tally = tally::tally_input(input, *zero_list, plan);
     tally::flush_zero_list(*zero_list);
 
@@ -42,6 +43,7 @@ std::string describe(const ReadingWay& way) {
     if (way.cuts.empty()) return out.str() + ", one pass";
     out << ", cut at";
     for (std::uint64_t cut : way.cuts) out << " " << cut;
+    if (way.one_thread) out << ", on one thread";
     return out.str();
 }
 

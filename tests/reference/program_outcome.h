@@ -15,6 +15,7 @@ namespace reference {
 struct ReadingWay {
     bool plain_only = false;
     std::vector<std::uint64_t> cuts;  // empty: one pass
+    bool one_thread = false;          // the segments one after another
 };
 
 // Runs the program's reader, scanner and tally over `input` (open, at its
