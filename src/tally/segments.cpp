@@ -212,10 +212,9 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count) {
 
 ReadPlan plan_reading(platform::File input) {
     std::uint64_t size = 0;
+    if (!platform::regular_file_size(input, &size) || size < kSegmentedFrom || size >= kSegmentedBelow) return {};
     int cores = platform::available_cores();
-    if (cores < 2 || !platform::regular_file_size(input, &size) || size < kSegmentedFrom || size >= kSegmentedBelow) {
-        return {};
-    }
+    if (cores < 2) return {};
     std::uint64_t count = size / kShortestSegment;
     if (count > static_cast<std::uint64_t>(cores)) count = static_cast<std::uint64_t>(cores);
     if (count > kMostSegments) count = kMostSegments;
