@@ -81,8 +81,9 @@ std::string zero_runs(int count) {
 }
 
 // Each segment's zero list fills its buffer many times over: the later ones
-// wait for their turn and then write straight to the file, in order.
-TEST(Segments, ZeroListsLongerThanASegmentHoldsBack) {
+// hold the lines back or, without room for them, wait for their turn and
+// then write straight to the file, in order.
+TEST(Segments, ZeroListsLongerThanASegmentsBuffer) {
     const std::string inputs[] = {
         zero_runs(300000),
         zero_runs(300000) + "5 *-1\nthe end\n" + zero_runs(1000),
@@ -95,9 +96,11 @@ TEST(Segments, ZeroListsLongerThanASegmentHoldsBack) {
         testing_support::write_bytes(dir / "in", bytes);
         reference::Outcome expected = reference::tally_bytes(bytes);
         for (int segments : {2, 3, 7}) {
-            reference::ReadingWay way{false, even_cuts(bytes.size(), segments)};
-            std::string diff = reference::differences(expected, tally_file(dir / "in", way));
-            EXPECT_EQ(diff, "") << reference::describe(way);
+            for (bool no_room : {false, true}) {
+                reference::ReadingWay way{false, even_cuts(bytes.size(), segments), false, no_room};
+                std::string diff = reference::differences(expected, tally_file(dir / "in", way));
+                EXPECT_EQ(diff, "") << reference::describe(way);
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "tally/record_loop.h"
 #include "text/text_input.h"
@@ -19,6 +21,10 @@ struct Segment {
     platform::Thread thread;
     bool started = false;
     ZeroList* zero_list = nullptr;
+    // Zero-list lines held back beyond the zero list's own buffer.
+    char* held = nullptr;
+    std::size_t held_room = 0;
+    std::size_t held_used = 0;
     bool straight = false;  // its turn came before it was done: its lines went to the file since
 };
 
@@ -31,6 +37,7 @@ struct SegmentedRun {
     int written = 0;      // the segments whose lines are all in the file
     SegmentTally prefix;  // their tally
     Segment segments[kMostSegments];
+    std::unique_ptr<char[]> held_back;  // room for the segments' held-back lines
 };
 
 namespace {
@@ -93,6 +100,7 @@ void finish_turn(Segment& segment, const SegmentTally& tally, ZeroList& zero_lis
             if (zero_list.failed) run.output->failed = true;
         } else {
             write_zero_lines(*run.output, seam.bytes, seam.used);
+            write_zero_lines(*run.output, segment.held, segment.held_used);
             write_zero_lines(*run.output, zero_list.bytes, zero_list.used);
             flush_zero_list(*run.output);
         }
@@ -141,6 +149,17 @@ SegmentTally read_in_segments(platform::File input_file, ZeroList& zero_list, co
         segment.begin = plan.at[i];
         segment.end = plan.at[i + 1];
     }
+    // The room to hold lines back, shared out among the segments after the
+    // first; its pages are only touched as lines come.
+    std::size_t later = static_cast<std::size_t>(plan.count - 1);
+    std::size_t reading = static_cast<std::size_t>(plan.count) * kSegmentMemory;
+    std::size_t room = reading < plan.memory ? (plan.memory - reading) / later : 0;
+    if (room > 0) run.held_back.reset(new (std::nothrow) char[room * later]);
+    if (run.held_back == nullptr) room = 0;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(plan.count); ++i) {
+        run.segments[i].held = run.held_back.get() + (i - 1) * room;
+        run.segments[i].held_room = room;
+    }
     for (int i = 1; i < plan.count && !plan.one_thread; ++i) {
         Segment& segment = run.segments[i];
         segment.started = platform::start_thread(&segment.thread, work_on_segment, &segment);
@@ -172,9 +191,15 @@ SegmentTally read_in_segments(platform::File input_file, ZeroList& zero_list, co
 
 }  // namespace
 
-void wait_for_turn(Segment& segment) {
+void hold_back_or_wait(Segment& segment) {
     SegmentedRun& run = *segment.run;
     ZeroList& zero_list = *segment.zero_list;
+    if (segment.held_room - segment.held_used >= zero_list.used) {
+        std::memcpy(segment.held + segment.held_used, zero_list.bytes, zero_list.used);
+        segment.held_used += zero_list.used;
+        zero_list.used = 0;
+        return;
+    }
     platform::enter(run.monitor);
     if (await_turn(segment)) {
         // The lines of the runs where the segments before meet this one's
@@ -189,6 +214,7 @@ void wait_for_turn(Segment& segment) {
         start_zero_list(seam, run.output->file);
         combine(before, opening, seam);
         write_zero_lines(*run.output, seam.bytes, seam.used);
+        write_zero_lines(*run.output, segment.held, segment.held_used);
         flush_zero_list(*run.output);
         zero_list.waiting_segment = nullptr;
         segment.straight = true;

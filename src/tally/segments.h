@@ -5,12 +5,13 @@
 // case.
 //
 // What the user sees comes in the order of one pass: a segment's zero-list
-// lines wait in its buffer until every segment before it is written; when
-// the buffer fills first, the segment waits for that and then writes
+// lines are held back until every segment before it is written; when the
+// room for them fills first, the segment waits for that and then writes
 // straight to the file. A segment whose lines no longer matter, because the
 // records ended in one before it, stops reading within a block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -29,9 +30,16 @@ inline constexpr std::uint64_t kSegmentedFrom = std::uint64_t{4} << 20;
 inline constexpr std::uint64_t kSegmentedBelow = std::uint64_t{16} << 30;
 // A segment is at least this long ...
 inline constexpr std::uint64_t kShortestSegment = std::uint64_t{1} << 20;
-// ... and there are at most this many, each with its own reading buffers of
-// about 200 KiB, so that memory stays under 8 MiB on any machine.
+// ... and there are at most this many, each with its own reading buffers and
+// zero-list buffer of at most kSegmentMemory bytes in all ...
 inline constexpr int kMostSegments = 32;
+inline constexpr std::size_t kSegmentMemory = std::size_t{200} * 1024;
+// ... and what is left of kMemoryForSegments is shared out among the
+// segments after the first to hold back zero-list lines, so that memory
+// stays under 8 MiB on any machine. (On a file of the common kind, a few
+// lines in a hundred, a segment's lines fit, and the segments never wait
+// for each other; only much larger zero lists make them take turns.)
+inline constexpr std::size_t kMemoryForSegments = std::size_t{6} << 20;
 
 // How the input is read: in `count` segments, segment i being the bytes
 // from at[i] up to at[i + 1]; at[0] is 0 and at[count] is text::kToTheEnd.
@@ -45,6 +53,9 @@ struct ReadPlan {
     // order and by the steps of a run whose threads could not be started:
     // what the fuzzer takes, to which starting threads is pure cost.
     bool one_thread = false;
+    // The memory the segments may take (tests give less, so that segments
+    // take turns on small inputs).
+    std::size_t memory = kMemoryForSegments;
 };
 
 // ReadPlan the input at `wanted` (count - 1 offsets, count at most
@@ -68,10 +79,11 @@ inline bool ended_ordinarily(RecordsEnd end) {
 
 struct Segment;
 
-// For a zero list whose buffer is full: waits until every segment before
-// this one is written, then writes what goes before this one's lines and
-// lets it write straight to the file from now on; or, when the records
-// have ended in a segment before, has it discard its lines.
-void wait_for_turn(Segment& segment);
+// For a zero list whose buffer is full: holds its lines back while there is
+// room; else waits until every segment before this one is written, then
+// writes what goes before this one's lines and lets it write straight to
+// the file from now on; or, when the records have ended in a segment
+// before, has it discard its lines.
+void hold_back_or_wait(Segment& segment);
 
 }  // namespace tally

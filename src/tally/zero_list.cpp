@@ -16,7 +16,7 @@ void start_zero_list(ZeroList& zero_list, platform::File file, Segment* waiting_
 }
 
 void hand_on(ZeroList& zero_list) {
-    if (zero_list.waiting_segment != nullptr && !zero_list.discard) wait_for_turn(*zero_list.waiting_segment);
+    if (zero_list.waiting_segment != nullptr && !zero_list.discard) hold_back_or_wait(*zero_list.waiting_segment);
     if (zero_list.discard) {
         zero_list.used = 0;
         return;

@@ -15,6 +15,7 @@ Outcome run_program_record_path(platform::File input, platform::File zero_list_f
     if (!way.cuts.empty()) plan = tally::cut_at(input, way.cuts.data(), static_cast<int>(way.cuts.size()) + 1);
     plan.plain_only = way.plain_only;
     plan.one_thread = way.one_thread;
+    if (way.no_room) plan.memory = 0;
     tally::SegmentTally tally = tally::tally_input(input, *zero_list, plan);
     tally::flush_zero_list(*zero_list);
 
@@ -44,6 +45,7 @@ std::string describe(const ReadingWay& way) {
     out << ", cut at";
     for (std::uint64_t cut : way.cuts) out << " " << cut;
     if (way.one_thread) out << ", on one thread";
+    if (way.no_room) out << ", no room to hold lines back";
     return out.str();
 }
 

@@ -16,6 +16,7 @@ struct ReadingWay {
     bool plain_only = false;
     std::vector<std::uint64_t> cuts;  // empty: one pass
     bool one_thread = false;          // the segments one after another
+    bool no_room = false;             // no room to hold zero-list lines back
 };
 
 // Runs the program's reader, scanner and tally over `input` (open, at its
