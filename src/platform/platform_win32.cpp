@@ -13,11 +13,10 @@ extern "C" {
 int _dowildcard = 0;
 
 // The C runtime's own splitter of the UTF-16 command line (msvcrt.dll), by
-// the same rules as the one that filled main()'s argument vector.
-struct CrtStartupInfo {
-    int newmode;
-};
-int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expand_wildcards, CrtStartupInfo* info);
+// the same rules as the one that filled main()'s argument vector. Its last
+// argument is the runtime's start-up settings, which hold just the mode of
+// malloc's new handler.
+int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expand_wildcards, int* new_mode);
 }
 
 namespace platform {
@@ -42,8 +41,8 @@ struct WideArguments {
 WideArguments wide_arguments() {
     WideArguments args;
     wchar_t** environment = nullptr;
-    CrtStartupInfo info{0};
-    if (__wgetmainargs(&args.count, &args.values, &environment, 0, &info) < 0) return {};
+    int new_mode = 0;
+    if (__wgetmainargs(&args.count, &args.values, &environment, 0, &new_mode) < 0) return {};
     return args;
 }
 

@@ -9,9 +9,11 @@ set -euo pipefail
 zip=$1
 version=$2
 
+[ -f "$zip" ] || { echo "$zip is missing"; exit 1; }
+zip="$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")"
+
 folder="main-$version-windows-x86_64"
 [ "$(basename "$zip")" = "$folder.zip" ] || { echo "$zip: the name should be $folder.zip"; exit 1; }
-[ -f "$zip" ] || { echo "$zip is missing"; exit 1; }
 
 expected="$folder/README.ja.md
 $folder/USERS-GUIDE.md
