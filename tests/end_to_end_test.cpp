@@ -463,6 +463,168 @@ TEST(EndToEnd, FilesOpenElsewhereOnWindows) {
     EXPECT_EQ(testing_support::snapshot(dir.path()),
               (Files{{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}, {"r", report({2, 1, 2, 5, 2, 5, 5})}}));
 }
+
+// Names that the ANSI code page (932 here) cannot spell, given on the UTF-16
+// command line as Explorer or a Unicode program gives them. The files are
+// opened by those names; messages show the bytes of the narrow argument, as
+// a batch file sees them: '?' for each character that the code page lacks.
+TEST(EndToEnd, NamesOutsideTheCodePageOnWindows) {
+    using WideFiles = std::map<std::wstring, std::string>;
+    struct WideCase {
+        const char* name;
+        WideFiles before;
+        std::vector<std::wstring> args;
+        int status;
+        std::string output;
+        WideFiles after;
+    };
+    const std::wstring donations = L"기부.txt";
+    const WideFiles input = {{donations, kExample}};
+    const WideCase cases[] = {
+        {"an input and outputs named outside the code page",
+         input,
+         {donations, L"영.txt", L"보고.txt"},
+         0,
+         kCompleted,
+         {{donations, kExample}, {L"영.txt", "*3\r\n"}, {L"보고.txt", kExampleReport}}},
+        {"a missing input: the narrow bytes, Shift_JIS where the code page has the character",
+         {},
+         {L"없음 入力.txt", L"z", L"r"},
+         1,
+         message(text::kUnreadable, "?? \x93\xfc\x97\xcd.txt"),
+         {}},
+        {"an output in a missing folder",
+         input,
+         {donations, L"없는\\z", L"r"},
+         1,
+         message(text::kUncreatable, "??\\z"),
+         input},
+        {"the input as report, spelt another way: the same-file check holds",
+         input,
+         {donations, L"영.txt", L".\\기부.txt"},
+         1,
+         message(text::kUncreatable, ".\\??.txt"),
+         {{donations, kExample}, {L"영.txt", ""}}},
+        {"a wildcard on the wide command line is a name too",
+         input,
+         {L"*.txt", L"z", L"r"},
+         1,
+         message(text::kUnreadable, "*.txt"),
+         input},
+    };
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        for (const auto& [name, bytes] : c.before) testing_support::write_bytes(dir.path() / name, bytes);
+        ProgramResult result = testing_support::run_program_wide(dir.path(), c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.output);
+        WideFiles after;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+            if (entry.is_regular_file()) {
+                after[fs::relative(entry.path(), dir.path()).wstring()] = testing_support::read_bytes(entry.path());
+            }
+        }
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// The runtime's directory iterator stops at folders whose paths pass
+// MAX_PATH; these two go through the verbatim form of the path instead.
+std::wstring verbatim(const fs::path& path) { return L"\\\\?\\" + path.wstring(); }
+
+// Every file under `dir`, as snapshot() gives them; with `remove`, each file
+// and folder is deleted once seen.
+Files long_snapshot(const fs::path& dir, bool remove = false, const std::string& prefix = "") {
+    Files files;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((verbatim(dir) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::string relative = prefix + fs::path(name).string();
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            files.merge(long_snapshot(dir / name, remove, relative + "/"));
+            if (remove) RemoveDirectoryW(verbatim(dir / name).c_str());
+        } else {
+            files[relative] = testing_support::read_bytes(verbatim(dir / name));
+            if (remove) DeleteFileW(verbatim(dir / name).c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
+// Paths longer than MAX_PATH (260 characters), absolute and relative. Wine
+// does not enforce that limit: here these runs show that long names reach
+// the files whole however they are spelt (with slashes and ".." too), that
+// messages show them as given and that the same-file check holds for them.
+// On Windows it is the manifest's longPathAware (ProgramResources checks it)
+// and the \\?\ form for long full paths that let them open.
+TEST(EndToEnd, PathsLongerThanMaxPathOnWindows) {
+    const std::string a(120, 'a');
+    const std::string b(120, 'b');
+    const std::string folder = a + "\\" + b;
+    const std::string in = a + "/" + b + "/in.txt";
+    const std::string kHere = "<here>";
+    struct LongCase {
+        const char* name;
+        std::vector<std::string> args;  // kHere stands for the scratch folder's full path
+        int status;
+        std::string output;
+        Files after;
+    };
+    const LongCase cases[] = {
+        {"absolute names",
+         {kHere + "\\" + folder + "\\in.txt", kHere + "\\" + folder + "\\z.txt", kHere + "\\" + folder + "\\r.txt"},
+         0,
+         kCompleted,
+         {{in, kExample}, {a + "/" + b + "/z.txt", "*3\r\n"}, {a + "/" + b + "/r.txt", kExampleReport}}},
+        {"relative names",
+         {folder + "\\in.txt", folder + "\\z.txt", folder + "\\r.txt"},
+         0,
+         kCompleted,
+         {{in, kExample}, {a + "/" + b + "/z.txt", "*3\r\n"}, {a + "/" + b + "/r.txt", kExampleReport}}},
+        {"slashes and .. in an absolute name",
+         {kHere + "/" + a + "/../" + a + "/" + b + "/in.txt", kHere + "/" + a + "/./z.txt", "r.txt"},
+         0,
+         kCompleted,
+         {{in, kExample}, {a + "/z.txt", "*3\r\n"}, {"r.txt", kExampleReport}}},
+        {"the input as report, spelt another way",
+         {kHere + "\\" + folder + "\\in.txt", "z.txt", folder + "\\..\\" + b + "\\IN.TXT"},
+         1,
+         message(text::kUncreatable, folder + "\\..\\" + b + "\\IN.TXT"),
+         {{in, kExample}, {"z.txt", ""}}},
+        {"a missing input is shown as given",
+         {kHere + "\\" + folder + "\\missing.txt", "z.txt", "r.txt"},
+         1,
+         message(text::kUnreadable, kHere + "\\" + folder + "\\missing.txt"),
+         {{in, kExample}}},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        struct EmptiedAtTheEnd {
+            const fs::path& dir;
+            ~EmptiedAtTheEnd() { long_snapshot(dir, true); }
+        } emptied{dir.path()};
+        fs::create_directories(dir / folder);
+        testing_support::write_bytes(dir / in, kExample);
+        auto placed = [&](std::string text) {
+            std::size_t at = text.find(kHere);
+            if (at != std::string::npos) text.replace(at, kHere.size(), dir.path().string());
+            return text;
+        };
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) args.push_back(placed(arg));
+        ASSERT_GT(fs::absolute(dir.path() / args[0]).string().size(), 260u);
+        ProgramResult result = testing_support::run_program(dir.path(), args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, placed(c.output));
+        EXPECT_EQ(long_snapshot(dir.path()), c.after);
+    }
+}
 #endif
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The few things that differ between POSIX and Windows: opening, reading,
-// writing and closing files, the standard streams, and telling whether two
-// open files are one and the same file on disk.
+// The few things that differ between POSIX and Windows: file names from the
+// command line, opening, reading, writing and closing files, the standard
+// streams, and telling whether two open files are one and the same file on
+// disk.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,21 @@ struct FileIdentity {
     std::uint64_t index = 0;
 };
 
+// A file name as the command line gave it. `bytes` is the argument the C
+// runtime handed to main(): messages show it byte for byte, as batch files
+// expect. On Windows `wide` is the same argument taken from the UTF-16
+// command line, which also spells names that the code page's bytes cannot
+// (they hold '?' there); files are opened by it. Null where the system names
+// files in bytes, or where it is not known.
+struct FileName {
+    const char* bytes = "";
+    const wchar_t* wide = nullptr;
+};
+
+// Argument `index` (1 for the first after the program's name) of main()'s
+// argument vector, as a file name.
+FileName argument_name(int argc, char** argv, int index);
+
 // Sets the standard streams up for byte-exact use (binary mode on Windows).
 void prepare_standard_streams();
 
@@ -28,11 +44,13 @@ File standard_input();
 File standard_output();
 
 // Opens an existing file for reading.
+bool open_input(const FileName& name, File* file);
 bool open_input(const char* name, File* file);
 
 // Opens a file for reading and writing, creating it when missing. Its
 // contents are kept: empty_file() empties it once the caller has checked
 // that it may.
+bool open_output(const FileName& name, File* file);
 bool open_output(const char* name, File* file);
 
 bool empty_file(File file);

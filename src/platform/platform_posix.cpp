@@ -19,19 +19,22 @@ File file_of(int fd) { return File{fd}; }
 // say how the work went, and console output is never what the work is.
 void prepare_standard_streams() { (void)signal(SIGPIPE, SIG_IGN); }
 
+// File names are bytes here: the argument is the name.
+FileName argument_name(int /*argc*/, char** argv, int index) { return {argv[index], nullptr}; }
+
 File standard_input() { return file_of(STDIN_FILENO); }
 
 File standard_output() { return file_of(STDOUT_FILENO); }
 
-bool open_input(const char* name, File* file) {
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
+bool open_input(const FileName& name, File* file) {
+    int fd = open(name.bytes, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     *file = file_of(fd);
     return true;
 }
 
-bool open_output(const char* name, File* file) {
-    int fd = open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+bool open_output(const FileName& name, File* file) {
+    int fd = open(name.bytes, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     *file = file_of(fd);
     return true;

@@ -5,11 +5,18 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 
 // The C runtime must hand the arguments over as the command line spells them:
 // a batch file's *.txt is a name, never a list of files.
 extern "C" {
 int _dowildcard = 0;
+
+// The C runtime's own splitter of the UTF-16 command line (msvcrt.dll), by
+// the same rules as the one that filled main()'s argument vector. Its last
+// argument is the runtime's start-up settings, which hold just the mode of
+// malloc's new handler.
+int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expand_wildcards, int* new_mode);
 }
 
 namespace platform {
@@ -24,7 +31,84 @@ constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // The most one ReadFile or WriteFile call is asked to move.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
+struct WideArguments {
+    int count = 0;
+    wchar_t** values = nullptr;
+};
+
+// The arguments as the UTF-16 command line holds them, wildcards left as
+// they are there too.
+WideArguments wide_arguments() {
+    WideArguments args;
+    wchar_t** environment = nullptr;
+    int new_mode = 0;
+    if (__wgetmainargs(&args.count, &args.values, &environment, 0, &new_mode) < 0) return {};
+    return args;
+}
+
+// The longest path the system takes, in UTF-16 units with the final zero.
+constexpr DWORD kLongestPath = 32768;
+
+// Room before a full path for the \\?\UNC\ prefix that may replace its start.
+constexpr DWORD kPrefixRoom = 8;
+
+struct SystemPath {
+    wchar_t text[kLongestPath];
+};
+
+// \\?\ and \\.\ names go to the system as they stand.
+bool is_device_or_verbatim(const wchar_t* path) {
+    return path[0] == L'\\' && path[1] == L'\\' && (path[2] == L'?' || path[2] == L'.') && path[3] == L'\\';
+}
+
+// The path CreateFileW is given for `name`. A name known only as bytes is
+// read in the ANSI code page, as the byte-named calls read it. A name whose
+// full path is too long for MAX_PATH goes by the \\?\ form of that full path,
+// which the system takes up to 32767 units long whatever its long-path
+// setting; the system does not tidy that form up (slashes, "." and ".."), so
+// it is made from the full path, which is. Other names go exactly as given.
+const wchar_t* system_path(const FileName& name, SystemPath& spelt, SystemPath& full) {
+    const wchar_t* wide = name.wide;
+    if (wide == nullptr) {
+        if (MultiByteToWideChar(CP_ACP, 0, name.bytes, -1, spelt.text, kLongestPath) == 0) return nullptr;
+        wide = spelt.text;
+    }
+    if (is_device_or_verbatim(wide)) return wide;
+    wchar_t* path = full.text + kPrefixRoom;
+    DWORD length = GetFullPathNameW(wide, kLongestPath - kPrefixRoom, path, nullptr);
+    if (length < MAX_PATH || length >= kLongestPath - kPrefixRoom || is_device_or_verbatim(path)) return wide;
+    // \\?\ goes before a drive's path; \\?\UNC takes the place of the first
+    // backslash of \\server\share.
+    bool unc = path[0] == L'\\' && path[1] == L'\\';
+    const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+    std::size_t prefix_length = std::wcslen(prefix);
+    wchar_t* start = path + (unc ? 1 : 0) - prefix_length;
+    std::wmemcpy(start, prefix, prefix_length);
+    return start;
+}
+
+// Opens `name` with reading and writing by others allowed.
+bool open_by_name(const FileName& name, DWORD access, DWORD disposition, File* file) {
+    SystemPath spelt;
+    SystemPath full;
+    const wchar_t* path = system_path(name, spelt, full);
+    if (path == nullptr) return false;
+    HANDLE h = CreateFileW(path, access, kShareReadWrite, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    *file = file_of(h);
+    return true;
+}
+
 }  // namespace
+
+FileName argument_name(int argc, char** argv, int index) {
+    static const WideArguments wide = wide_arguments();
+    // Both vectors are split from one command line by the same rules. Were
+    // they ever to differ in length, pairing them would open another
+    // argument's file: the narrow names are then used, as they always were.
+    bool paired = wide.values != nullptr && wide.count == argc;
+    return {argv[index], paired ? wide.values[index] : nullptr};
+}
 
 void prepare_standard_streams() {
     // The program reads and writes the standard handles directly, by its own
@@ -38,19 +122,10 @@ File standard_input() { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
 
 File standard_output() { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
-bool open_input(const char* name, File* file) {
-    HANDLE h = CreateFileA(name, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    *file = file_of(h);
-    return true;
-}
+bool open_input(const FileName& name, File* file) { return open_by_name(name, GENERIC_READ, OPEN_EXISTING, file); }
 
-bool open_output(const char* name, File* file) {
-    HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    *file = file_of(h);
-    return true;
+bool open_output(const FileName& name, File* file) {
+    return open_by_name(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, file);
 }
 
 bool empty_file(File file) {

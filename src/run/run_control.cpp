@@ -35,8 +35,8 @@ bool all_begin_alike(char** args) {
 
 // Opens an output file and empties it, unless it is one of the files already
 // open: the input must never be emptied by giving its name as an output.
-bool open_output_apart(const char* name, std::initializer_list<platform::FileIdentity> open_files, platform::File* file,
-                       platform::FileIdentity* identity) {
+bool open_output_apart(const platform::FileName& name, std::initializer_list<platform::FileIdentity> open_files,
+                       platform::File* file, platform::FileIdentity* identity) {
     if (!platform::open_output(name, file)) return false;
     *identity = platform::identify(*file);
     bool apart = true;
@@ -62,9 +62,11 @@ int run_main(int argc, char** argv) {
     if (count == 4 && all_begin_alike(argv + 1)) {
         return run_choice_prompt(platform::standard_input(), platform::standard_output());
     }
-    const char* input_name = argv[1];
-    const char* zero_list_name = argv[2];
-    const char* report_name = argv[3];
+    // Each name is opened as the system spells it and shown as the bytes
+    // that the command line gave.
+    const platform::FileName input_name = platform::argument_name(argc, argv, 1);
+    const platform::FileName zero_list_name = platform::argument_name(argc, argv, 2);
+    const platform::FileName report_name = platform::argument_name(argc, argv, 3);
 
     // The three files, in argument order. The mode digit is checked only
     // once they are open, so a bad digit still leaves both outputs emptied.
@@ -74,16 +76,16 @@ int run_main(int argc, char** argv) {
     platform::FileIdentity zero_list_identity;
     platform::FileIdentity report_identity;
     if (!platform::open_input(input_name, &input_file)) {
-        show(text::kUnreadable, {input_name});
+        show(text::kUnreadable, {input_name.bytes});
         return kFileFailed;
     }
     platform::FileIdentity input_identity = platform::identify(input_file);
     if (!open_output_apart(zero_list_name, {input_identity}, &zero_list_file, &zero_list_identity)) {
-        show(text::kUncreatable, {zero_list_name});
+        show(text::kUncreatable, {zero_list_name.bytes});
         return kFileFailed;
     }
     if (!open_output_apart(report_name, {input_identity, zero_list_identity}, &report_file, &report_identity)) {
-        show(text::kUncreatable, {report_name});
+        show(text::kUncreatable, {report_name.bytes});
         return kFileFailed;
     }
     if (count == 4) {
@@ -113,18 +115,18 @@ int run_main(int argc, char** argv) {
 
     int status = kDone;
     if (result.end == tally::RecordsEnd::read_failed) {
-        show(text::kUnreadable, {input_name});
+        show(text::kUnreadable, {input_name.bytes});
         status = kFileFailed;
     } else if (result.end == tally::RecordsEnd::out_of_range) {
-        show(text::kOutOfRange, {input_name, result.line_number});
+        show(text::kOutOfRange, {input_name.bytes, result.line_number});
         status = kFileFailed;
     }
     if (!zero_list_written) {
-        show(text::kUnwritable, {zero_list_name});
+        show(text::kUnwritable, {zero_list_name.bytes});
         status = kFileFailed;
     }
     if (!report_written) {
-        show(text::kUnwritable, {report_name});
+        show(text::kUnwritable, {report_name.bytes});
         status = kFileFailed;
     }
     if (status == kDone) show(text::kCompleted);
