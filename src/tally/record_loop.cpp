@@ -42,7 +42,26 @@ RecordLoopResult run_record_loop(text::TextInput& input, TallyState& state, text
     if (end == LineEnd::out_of_range) return {RecordsEnd::out_of_range, input.line_number};
     if (input.read_failed) return {RecordsEnd::read_failed, input.line_number};
     finish_tally(state, zero_list);
-    return {};
+    return {RecordsEnd::done, end == LineEnd::records_end ? input.line_number : 0};
+}
+
+std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line) {
+    // The same two paths as the record loop, with nothing booked.
+    text::LineCursor lines = text::start_lines(input);
+    for (;;) {
+        const char* line = text::next_line(lines);
+        if (line == nullptr) {
+            text::finish_lines(input, lines);
+            line = text::next_piece(input);
+            lines = text::start_lines(input);
+            if (line == nullptr) return 0;
+        }
+        ContributionRecord record;
+        if (scan_padded_record(line, &record) == ScanResult::not_record) continue;
+        text::finish_lines(input, lines);
+        // The rest of the line that ended the records is no later line.
+        if (input.line_number > records_end_line) return input.line_number;
+    }
 }
 
 }  // namespace tally
