@@ -27,14 +27,21 @@ struct Expected {
     std::string output;
     std::string zero_list;
     std::string report;
+    std::string errors;
 };
 
-Expected expected_for(const std::string& input) {
+// `name` is the input's name as given.
+Expected expected_for(const std::string& input, const std::string& name = "in") {
     reference::Outcome o = reference::tally_bytes(input);
-    if (o.out_of_range) return {1, message(text::kOutOfRange, "in", o.last_line), o.zero_list, ""};
+    std::string errors = o.utf16_mark ? testing_support::filled(text::kInputIsUtf16, {name}) : "";
+    if (o.out_of_range) return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
+    if (o.later_record_line != 0) {
+        errors += testing_support::records_end_early(name, o.records_end_line, o.later_record_line);
+    }
     return {0, testing_support::crlf(text::kCompleted), o.zero_list,
             testing_support::report({o.people, o.people - o.zero_people, o.top_total_person, o.top_total,
-                                     o.top_single_person, o.top_single, o.grand_total})};
+                                     o.top_single_person, o.top_single, o.grand_total}),
+            errors};
 }
 
 void expect_run(const std::string& input, const char* what) {
@@ -45,6 +52,7 @@ void expect_run(const std::string& input, const char* what) {
     Expected want = expected_for(input);
     EXPECT_EQ(result.status, want.status);
     EXPECT_EQ(result.output, want.output);
+    EXPECT_EQ(result.errors, want.errors);
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", input}, {"z", want.zero_list}, {"r", want.report}}));
 }
 
@@ -65,13 +73,14 @@ TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
     reference::Outcome o = reference::tally_bytes(input);
     ASSERT_GT(o.people, 10);
     ASSERT_NE(o.zero_list, "");
-    const Expected want = expected_for(input);
+    const Expected want = expected_for(input, "/dev/stdin");
     for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
         SCOPED_TRACE(chunk);
         ScratchDir dir;
         ProgramResult result = testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
+        EXPECT_EQ(result.errors, want.errors);
         EXPECT_EQ(testing_support::read_bytes(dir / "z"), want.zero_list);
         EXPECT_EQ(testing_support::read_bytes(dir / "r"), want.report);
     }
@@ -128,6 +137,8 @@ TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
     ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "/proc/report.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, message(text::kUncreatable, "/proc/report.txt"));
+    EXPECT_TRUE(testing_support::errors_match(testing_support::reason("/proc/report.txt"), result.errors))
+        << result.errors;
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"z", ""}}));
 }
 

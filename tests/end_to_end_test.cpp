@@ -24,7 +24,10 @@ using testing_support::crlf;
 using testing_support::ProgramResult;
 using testing_support::ScratchDir;
 
+using testing_support::filled;
 using testing_support::message;
+using testing_support::reason;
+using testing_support::records_end_early;
 using testing_support::report;
 using testing_support::usage;
 
@@ -42,6 +45,7 @@ struct Case {
     int status;
     std::string output;  // standard output
     Files after;         // every file in the folder afterwards
+    std::string errors = "";  // standard error; testing_support::kSystemWords for the system's words
 };
 
 void run_case(const Case& c) {
@@ -55,6 +59,8 @@ void run_case(const Case& c) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.output, c.output);
     EXPECT_EQ(testing_support::snapshot(dir.path()), c.after);
+    EXPECT_TRUE(testing_support::errors_match(c.errors, result.errors))
+        << "standard error: \"" << result.errors << "\", expected \"" << c.errors << "\"";
 }
 
 std::string padded(const std::string& start, std::size_t size, char filler = ' ') {
@@ -84,14 +90,16 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in.txt", "amount *person\n100 *1\n"}, {"z", ""}, {"r", kNoRecordsReport}}},
+         {{"in.txt", "amount *person\n100 *1\n"}, {"z", ""}, {"r", kNoRecordsReport}},
+         records_end_early("in.txt", 1, 2)},
         {"an empty line ends the records",
          {{"in", "100 *1\n\n0 *2\n"}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", "100 *1\n\n0 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}}},
+         {{"in", "100 *1\n\n0 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}},
+         records_end_early("in", 2, 3)},
         {"Ctrl-Z mid-line: the part before it still counts",
          {{"in",
            "1 *1\n0 *2\x1a"
@@ -118,14 +126,16 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in", "1 *1\n5 *\n7 *1\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+         {{"in", "1 *1\n5 *\n7 *1\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         records_end_early("in", 2, 3)},
         {"1022 bytes before the line feed: the line feed alone ends the records",
          {{"in", long_record + "\n2 *2\n"}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", long_record + "\n2 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+         {{"in", long_record + "\n2 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         records_end_early("in", 1, 2)},
         {"a number too big, on a line that is no record, just ends the records",
          {{"in", "1 *1\n99999999999 5\n"}},
          {"in", "z", "r"},
@@ -192,56 +202,64 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUnreadable, "missing.txt"),
-         {}},
+         {},
+         reason("missing.txt")},
         {"the name is shown byte for byte",
          {},
          {"\x93\xfc\x97\xcd.txt", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "\x93\xfc\x97\xcd.txt"),
-         {}},
+         {},
+         reason("\x93\xfc\x97\xcd.txt")},
         {"zero list in a missing folder",
          input,
          {"in", "nowhere/z", "r"},
          "",
          1,
          message(text::kUncreatable, "nowhere/z"),
-         input},
+         input,
+         reason("nowhere/z")},
         {"report in a missing folder: the zero list is made",
          input,
          {"in", "z", "nowhere/r"},
          "",
          1,
          message(text::kUncreatable, "nowhere/r"),
-         {{"in", "5 *1\n"}, {"z", ""}}},
+         {{"in", "5 *1\n"}, {"z", ""}},
+         reason("nowhere/r")},
         {"the input as zero list: left as it is",
          input,
          {"in", "in", "r"},
          "",
          1,
          message(text::kUncreatable, "in"),
-         input},
+         input,
+         filled(text::kReasonSameFile, {"in", "in"})},
         {"the input as report, spelt another way",
          input,
          {"in", "z", "./in"},
          "",
          1,
          message(text::kUncreatable, "./in"),
-         {{"in", "5 *1\n"}, {"z", ""}}},
+         {{"in", "5 *1\n"}, {"z", ""}},
+         filled(text::kReasonSameFile, {"./in", "in"})},
         {"one file as both outputs",
          input,
          {"in", "z", "z"},
          "",
          1,
          message(text::kUncreatable, "z"),
-         {{"in", "5 *1\n"}, {"z", ""}}},
+         {{"in", "5 *1\n"}, {"z", ""}},
+         filled(text::kReasonSameFile, {"z", "z"})},
         {"a wildcard is a name, never a list of files",
          {{"in.txt", "5 *1\n"}},
          {"*.txt", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "*.txt"),
-         {{"in.txt", "5 *1\n"}}},
+         {{"in.txt", "5 *1\n"}},
+         reason("*.txt")},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -258,14 +276,22 @@ TEST(EndToEnd, ArgumentsArriveWhole) {
          0,
          kCompleted,
          {{"my in.txt", "5 *1\n"}, {"zero list.txt", ""}, {"the report.txt", done_report}}},
-        {"quotes in a name", {}, {"say \"hi\"", "z", "r"}, "", 1, message(text::kUnreadable, "say \"hi\""), {}},
+        {"quotes in a name",
+         {},
+         {"say \"hi\"", "z", "r"},
+         "",
+         1,
+         message(text::kUnreadable, "say \"hi\""),
+         {},
+         reason("say \"hi\"")},
         {"backslashes before a quote and at the end",
          {},
          {"a\\\"b c\\", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "a\\\"b c\\"),
-         {}},
+         {},
+         reason("a\\\"b c\\")},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -347,6 +373,7 @@ TEST(EndToEnd, HardLinkToTheInputIsTheInput) {
     ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "link"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, message(text::kUncreatable, "link"));
+    EXPECT_EQ(result.errors, filled(text::kReasonSameFile, {"link", "in"}));
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"link", "5 *1\n"}, {"z", ""}}));
 }
 
@@ -362,7 +389,8 @@ TEST(EndToEnd, DevicesAndFaults) {
          "",
          1,
          message(text::kUnwritable, "/dev/full"),
-         {{"in", "0 *1\n5 *2\n"}, {"r", full_report}}},
+         {{"in", "0 *1\n5 *2\n"}, {"r", full_report}},
+         reason("/dev/full")},
         {"nothing to write to a full zero list loses nothing",
          {{"in", "5 *2\n"}},
          {"in", "/dev/full", "r"},
@@ -376,14 +404,16 @@ TEST(EndToEnd, DevicesAndFaults) {
          "",
          1,
          message(text::kUnwritable, "/dev/full"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}}},
-        {"a folder as the input cannot be read",
+         {{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}},
+         reason("/dev/full")},
+        {"a folder as the input is refused when it is opened: nothing is made",
          {{"d/x", ""}},
          {"d", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "d"),
-         {{"d/x", ""}, {"z", ""}, {"r", ""}}},
+         {{"d/x", ""}},
+         reason("d")},
         {"the input through /dev/stdin",
          {},
          {"/dev/stdin", "z", "r"},
@@ -414,28 +444,32 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
          "",
          1,
          message(text::kUncreatable, ".\\in"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", ""}}},
+         {{"in", "0 *1\n5 *2\n"}, {"z", ""}},
+         filled(text::kReasonSameFile, {".\\in", "in"})},
         {"the input as zero list, in capitals",
          {{"in.txt", "5 *1\n"}},
          {"in.txt", "IN.TXT", "r"},
          "",
          1,
          message(text::kUncreatable, "IN.TXT"),
-         {{"in.txt", "5 *1\n"}}},
+         {{"in.txt", "5 *1\n"}},
+         filled(text::kReasonSameFile, {"IN.TXT", "in.txt"})},
         {"one output under two cases",
          input,
          {"in", "z", "Z"},
          "",
          1,
          message(text::kUncreatable, "Z"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", ""}}},
+         {{"in", "0 *1\n5 *2\n"}, {"z", ""}},
+         filled(text::kReasonSameFile, {"Z", "z"})},
         {"a folder as the input cannot be opened: nothing is made",
          {{"d/x", ""}},
          {"d", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "d"),
-         {{"d/x", ""}}},
+         {{"d/x", ""}},
+         reason("d")},
     };
     for (const Case& c : cases) run_case(c);
 }

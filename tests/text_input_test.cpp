@@ -104,17 +104,27 @@ TEST(TextInput, LinesAcrossBlockBoundaries) {
 
 TEST(TextInput, ReadErrorIsNotTheEndOfTheFile) {
 #ifdef _WIN32
-    GTEST_SKIP() << "a folder cannot be opened as a file here";
+    GTEST_SKIP() << "no file here opens and then fails to read";
 #else
-    ScratchDir dir;
+    // A process's own memory opens as a file, and reading it at address 0,
+    // which is never mapped, fails.
     platform::File file;
-    ASSERT_TRUE(platform::open_input(dir.path().string().c_str(), &file));
+    ASSERT_TRUE(platform::open_input("/proc/self/mem", &file));
     auto input = std::make_unique<text::TextInput>();
     text::start_input(*input, file);
     EXPECT_EQ(text::next_piece(*input), nullptr);
     EXPECT_TRUE(input->read_failed);
+    EXPECT_NE(input->read_error, 0);
     platform::close_file(file);
 #endif
+}
+
+// On every system, so that no output is emptied for an input that cannot be read.
+TEST(TextInput, AFolderIsRefusedWhenOpened) {
+    ScratchDir dir;
+    platform::File file;
+    EXPECT_FALSE(platform::open_input(dir.path().string().c_str(), &file));
+    EXPECT_NE(platform::last_error(), 0);
 }
 
 TEST(TextInput, EndOfFileIsNoReadError) {

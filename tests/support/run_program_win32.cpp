@@ -49,10 +49,10 @@ std::string as_argument(const std::string& arg) {
 
 SECURITY_ATTRIBUTES inheritable() { return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE}; }
 
-// Starts the program in `work_dir` with `in` and `out` (both inheritable) as
-// its standard input and output. Its standard error goes to `out` as well, so
-// that a byte written there cannot pass unseen.
-OwnedHandle start_program(const fs::path& work_dir, const std::vector<std::string>& args, HANDLE in, HANDLE out) {
+// Starts the program in `work_dir` with `in`, `out` and `err` (all
+// inheritable) as its standard input, output and error.
+OwnedHandle start_program(const fs::path& work_dir, const std::vector<std::string>& args, HANDLE in, HANDLE out,
+                          HANDLE err) {
     std::string program = fs::absolute(program_path()).string();
     std::string command_line = as_argument(program);
     for (const std::string& arg : args) {
@@ -65,7 +65,7 @@ OwnedHandle start_program(const fs::path& work_dir, const std::vector<std::strin
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
     startup.hStdOutput = out;
-    startup.hStdError = out;
+    startup.hStdError = err;
     PROCESS_INFORMATION process{};
     std::string folder = work_dir.string();
     if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
@@ -96,6 +96,15 @@ void read_into(HANDLE pipe, std::string& bytes, std::size_t limit) {
     }
 }
 
+// A file for standard error, inheritable.
+OwnedHandle open_errors_file(const fs::path& path) {
+    SECURITY_ATTRIBUTES inherit = inheritable();
+    OwnedHandle err(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (err.handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the standard error file");
+    return err;
+}
+
 // A pipe to or from the program: the end it uses is inherited, ours is not.
 void make_pipe(OwnedHandle& read_end, OwnedHandle& write_end, bool child_reads) {
     SECURITY_ATTRIBUTES inherit = inheritable();
@@ -120,10 +129,12 @@ ProgramResult run_program(const fs::path& work_dir, const std::vector<std::strin
         if (in.handle == INVALID_HANDLE_VALUE || out.handle == INVALID_HANDLE_VALUE) {
             throw std::runtime_error("cannot open the standard stream files");
         }
-        OwnedHandle process = start_program(work_dir, args, in.handle, out.handle);
+        OwnedHandle err = open_errors_file(files.errors);
+        OwnedHandle process = start_program(work_dir, args, in.handle, out.handle, err.handle);
         result.status = exit_status(process);
     }
     result.output = read_bytes(files.output);
+    result.errors = read_bytes(files.errors);
     fs::remove_all(files.folder);
     return result;
 }
@@ -133,10 +144,13 @@ ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<
     OwnedHandle child_in, to_program, from_program, child_out;
     make_pipe(child_in, to_program, true);
     make_pipe(from_program, child_out, false);
-    OwnedHandle process = start_program(work_dir, args, child_in.handle, child_out.handle);
+    StreamFiles files = make_stream_files(work_dir, "");
+    OwnedHandle err = open_errors_file(files.errors);
+    OwnedHandle process = start_program(work_dir, args, child_in.handle, child_out.handle, err.handle);
     // Only the program holds these ends now: its exit ends the output.
     child_in.close();
     child_out.close();
+    err.close();
 
     ProgramResult result;
     read_into(from_program.handle, result.output, shown_first);
@@ -149,6 +163,8 @@ ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<
     to_program.close();
     read_into(from_program.handle, result.output, static_cast<std::size_t>(-1));
     result.status = exit_status(process);
+    result.errors = read_bytes(files.errors);
+    fs::remove_all(files.folder);
     return result;
 }
 
