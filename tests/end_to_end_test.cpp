@@ -352,6 +352,150 @@ TEST(EndToEnd, ChoicePrompt) {
     run_case({"four zeros", names, {"0", "0", "0", "0"}, "9\r\n", 99, ">", names});
 }
 
+TEST(EndToEnd, HelpAndVersion) {
+    const Files input = {{"in", "5 *1\n"}};
+    const std::string version = filled(text::kVersionLine, {PROJECT_VERSION_TEXT});
+    const Case cases[] = {
+        {"--help", input, {"--help"}, "", 0, crlf(text::kHelp), input},
+        {"-h", input, {"-h"}, "", 0, crlf(text::kHelp), input},
+        {"/?", input, {"/?"}, "", 0, crlf(text::kHelp), input},
+        {"--version", input, {"--version"}, "", 0, version, input},
+        {"any other single argument", input, {"--HELP"}, "", 2, usage(text::kTooFewArguments), input},
+        {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments), input},
+        {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments), input},
+        {"--help, not alone", input, {"--help", "z"}, "", 2, usage(text::kTooFewArguments), input},
+        {"--version, not alone", input, {"--version", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments), input},
+        {"--help as the input's name",
+         input,
+         {"--help", "z", "r"},
+         "",
+         1,
+         message(text::kUnreadable, "--help"),
+         input,
+         reason("--help")},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+// The records end at the first line that is no record; when a later line is
+// one, standard error says so, and nothing else changes.
+TEST(EndToEnd, RecordsThatEndEarly) {
+    const std::string typo = "100 *1\n200 *1\n3OO *2\n400 *2\n5 *3\n6 *3\n7 *4\n8 *4\n9 *5\n10 *5\n";
+    const std::string footer = "100 *1\n0 *2\n\ntotal 100\n-- end --\n";
+    const std::string wrong_mark = "100 *1\n300 x2\nsee below\n300 *2\n";
+    const std::string past_ctrl_z = "1 *1\n\n\x1a" "2 *2\n";
+    const std::string out_of_range_later = "1 *1\nx\n99999999999 *2\n";
+    const std::string long_line = "1 *1\n" + padded("x", 1022, 'x') + "5 *5\n7 *7\n";
+    const std::string one_record = report({1, 1, 1, 1, 1, 1, 1});
+    const Case cases[] = {
+        {"a typo on line 3 of 10",
+         {{"in.txt", typo}},
+         {"in.txt", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in.txt", typo}, {"z", ""}, {"r", report({1, 1, 1, 300, 1, 200, 300})}},
+         records_end_early("in.txt", 3, 4)},
+        {"a footer: no warning",
+         {{"in", footer}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", footer}, {"z", "*2\r\n"}, {"r", report({2, 1, 1, 100, 1, 100, 100})}}},
+        {"a wrong mark, a line of words, then a record",
+         {{"in", wrong_mark}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", wrong_mark}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}},
+         records_end_early("in", 2, 4)},
+        {"nothing is read past a Ctrl-Z",
+         {{"in", past_ctrl_z}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", past_ctrl_z}, {"z", ""}, {"r", one_record}}},
+        {"a later record out of range is still a record",
+         {{"in", out_of_range_later}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", out_of_range_later}, {"z", ""}, {"r", one_record}},
+         records_end_early("in", 2, 3)},
+        {"the rest of the line that ended the records is no later line",
+         {{"in", long_line}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", long_line}, {"z", ""}, {"r", one_record}},
+         records_end_early("in", 2, 3)},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(EndToEnd, ByteOrderMarks) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string with_bom = bom + kExample;
+    const std::string stop = bom + "1 *1\nx\n2 *2\n";
+    const std::string out_of_range = bom + "1 *1\n2147483648 *3\n";
+    const std::string late_bom = "1 *1\n" + bom + "2 *2\n";
+    const std::string utf16_le("\xFF\xFE" "1\0 \0*\0" "1\0\r\0\n\0", 14);
+    const std::string utf16_be("\xFE\xFF\0" "1\0 \0*\0" "1\0\r\0\n", 14);
+    const Case cases[] = {
+        {"a UTF-8 byte order mark is skipped",
+         {{"in", with_bom}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", with_bom}, {"z", "*3\r\n"}, {"r", kExampleReport}}},
+        {"the line numbers stay as they were",
+         {{"in", stop}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", stop}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         records_end_early("in", 2, 3)},
+        {"the line numbers stay as they were, out of range",
+         {{"in", out_of_range}},
+         {"in", "z", "r"},
+         "",
+         1,
+         message(text::kOutOfRange, "in", 2),
+         {{"in", out_of_range}, {"z", ""}, {"r", ""}}},
+        {"the mark anywhere else is no mark",
+         {{"in", late_bom}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", late_bom}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+        {"UTF-16, little end first: the run as ever, and a warning",
+         {{"in", utf16_le}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", utf16_le}, {"z", ""}, {"r", kNoRecordsReport}},
+         filled(text::kInputIsUtf16, {"in"})},
+        {"UTF-16, big end first",
+         {{"in", utf16_be}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", utf16_be}, {"z", ""}, {"r", kNoRecordsReport}},
+         filled(text::kInputIsUtf16, {"in"})},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
 // The prompt is out before the program waits for its key: the key is given
 // only once ">" has been read from the program's output pipe.
 TEST(EndToEnd, PromptIsShownBeforeTheKeyIsRead) {
