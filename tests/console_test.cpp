@@ -24,17 +24,16 @@ TEST(Console, FormForEachKindOfStream) {
         text::Form form;
     };
     const Case cases[] = {
-        {{false, false, false}, text::Form::shift_jis},       // a file or a pipe
-        {{false, false, true}, text::Form::shift_jis},        // the same, whatever the locale
-        {{true, false, false}, text::Form::shift_jis},        // a terminal that does not read UTF-8
-        {{true, false, true}, text::Form::utf8_terminal},     // a terminal that reads UTF-8
-        {{true, true, false}, text::Form::utf16_console},     // a Windows console, whatever its code page
+        {{false, false, false}, text::Form::shift_jis},    // a file or a pipe
+        {{false, false, true}, text::Form::shift_jis},     // the same, whatever the locale
+        {{true, false, false}, text::Form::shift_jis},     // a terminal that does not read UTF-8
+        {{true, false, true}, text::Form::utf8_terminal},  // a terminal that reads UTF-8
+        {{true, true, false}, text::Form::utf16_console},  // a Windows console, whatever its code page
         {{true, true, true}, text::Form::utf16_console},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(text::form_for(c.traits), c.form)
-            << "terminal " << c.traits.terminal << ", console " << c.traits.console << ", UTF-8 "
-            << c.traits.utf8_locale;
+        EXPECT_EQ(text::form_for(c.traits), c.form) << "terminal " << c.traits.terminal << ", console "
+                                                    << c.traits.console << ", UTF-8 " << c.traits.utf8_locale;
     }
 }
 

@@ -80,17 +80,18 @@ TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
     ASSERT_NE(o.zero_list, "");
     // A byte order mark may come a byte at a time as well.
     for (const std::string& input : {records, "\xEF\xBB\xBF" + records})
-    for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
-        SCOPED_TRACE(chunk);
-        const Expected want = expected_for(input, "/dev/stdin");
-        ScratchDir dir;
-        ProgramResult result = testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
-        EXPECT_EQ(result.errors, want.errors);
-        EXPECT_EQ(testing_support::read_bytes(dir / "z"), want.zero_list);
-        EXPECT_EQ(testing_support::read_bytes(dir / "r"), want.report);
-    }
+        for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
+            SCOPED_TRACE(chunk);
+            const Expected want = expected_for(input, "/dev/stdin");
+            ScratchDir dir;
+            ProgramResult result =
+                testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
+            EXPECT_EQ(result.errors, want.errors);
+            EXPECT_EQ(testing_support::read_bytes(dir / "z"), want.zero_list);
+            EXPECT_EQ(testing_support::read_bytes(dir / "r"), want.report);
+        }
 }
 
 TEST(EndToEndFaults, LinesOfSeveralMegabytes) {
@@ -152,18 +153,38 @@ TEST(EndToEndFaults, ReasonsInTheSystemsWords) {
     };
     const Files input = {{"in", "5 *1\n"}};
     const Case cases[] = {
-        {"a missing input", {"missing", "z", "r"}, 1, message(text::kUnreadable, "missing"), reason("missing", ENOENT),
+        {"a missing input",
+         {"missing", "z", "r"},
+         1,
+         message(text::kUnreadable, "missing"),
+         reason("missing", ENOENT),
          input},
         {"a folder as the input", {"d", "z", "r"}, 1, message(text::kUnreadable, "d"), reason("d", EISDIR), input},
-        {"an output in a missing folder", {"in", "no/z", "r"}, 1, message(text::kUncreatable, "no/z"),
-         reason("no/z", ENOENT), input},
-        {"an output that is a folder", {"in", "z", "d"}, 1, message(text::kUncreatable, "d"), reason("d", EISDIR),
+        {"an output in a missing folder",
+         {"in", "no/z", "r"},
+         1,
+         message(text::kUncreatable, "no/z"),
+         reason("no/z", ENOENT),
+         input},
+        {"an output that is a folder",
+         {"in", "z", "d"},
+         1,
+         message(text::kUncreatable, "d"),
+         reason("d", EISDIR),
          {{"in", "5 *1\n"}, {"z", ""}}},
-        {"a full disk", {"in", "z", "/dev/full"}, 1, message(text::kUnwritable, "/dev/full"),
-         reason("/dev/full", ENOSPC), {{"in", "5 *1\n"}, {"z", ""}}},
+        {"a full disk",
+         {"in", "z", "/dev/full"},
+         1,
+         message(text::kUnwritable, "/dev/full"),
+         reason("/dev/full", ENOSPC),
+         {{"in", "5 *1\n"}, {"z", ""}}},
         // Address 0 of the program's own memory is never mapped.
-        {"an input that fails to read", {"/proc/self/mem", "z", "r"}, 1, message(text::kUnreadable, "/proc/self/mem"),
-         reason("/proc/self/mem", EIO), {{"in", "5 *1\n"}, {"z", ""}, {"r", ""}}},
+        {"an input that fails to read",
+         {"/proc/self/mem", "z", "r"},
+         1,
+         message(text::kUnreadable, "/proc/self/mem"),
+         reason("/proc/self/mem", EIO),
+         {{"in", "5 *1\n"}, {"z", ""}, {"r", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

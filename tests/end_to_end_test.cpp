@@ -43,8 +43,8 @@ struct Case {
     std::vector<std::string> args;
     std::string input;  // standard input
     int status;
-    std::string output;  // standard output
-    Files after;         // every file in the folder afterwards
+    std::string output;       // standard output
+    Files after;              // every file in the folder afterwards
     std::string errors = "";  // standard error; testing_support::kSystemWords for the system's words
 };
 
@@ -364,7 +364,13 @@ TEST(EndToEnd, HelpAndVersion) {
         {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments), input},
         {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments), input},
         {"--help, not alone", input, {"--help", "z"}, "", 2, usage(text::kTooFewArguments), input},
-        {"--version, not alone", input, {"--version", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments), input},
+        {"--version, not alone",
+         input,
+         {"--version", "z", "r", "0", "x"},
+         "",
+         2,
+         usage(text::kTooManyArguments),
+         input},
         {"--help as the input's name",
          input,
          {"--help", "z", "r"},
@@ -383,7 +389,9 @@ TEST(EndToEnd, RecordsThatEndEarly) {
     const std::string typo = "100 *1\n200 *1\n3OO *2\n400 *2\n5 *3\n6 *3\n7 *4\n8 *4\n9 *5\n10 *5\n";
     const std::string footer = "100 *1\n0 *2\n\ntotal 100\n-- end --\n";
     const std::string wrong_mark = "100 *1\n300 x2\nsee below\n300 *2\n";
-    const std::string past_ctrl_z = "1 *1\n\n\x1a" "2 *2\n";
+    const std::string past_ctrl_z =
+        "1 *1\n\n\x1a"
+        "2 *2\n";
     const std::string out_of_range_later = "1 *1\nx\n99999999999 *2\n";
     const std::string long_line = "1 *1\n" + padded("x", 1022, 'x') + "5 *5\n7 *7\n";
     const std::string one_record = report({1, 1, 1, 1, 1, 1, 1});
@@ -444,8 +452,16 @@ TEST(EndToEnd, ByteOrderMarks) {
     const std::string stop = bom + "1 *1\nx\n2 *2\n";
     const std::string out_of_range = bom + "1 *1\n2147483648 *3\n";
     const std::string late_bom = "1 *1\n" + bom + "2 *2\n";
-    const std::string utf16_le("\xFF\xFE" "1\0 \0*\0" "1\0\r\0\n\0", 14);
-    const std::string utf16_be("\xFE\xFF\0" "1\0 \0*\0" "1\0\r\0\n", 14);
+    const std::string utf16_le(
+        "\xFF\xFE"
+        "1\0 \0*\0"
+        "1\0\r\0\n\0",
+        14);
+    const std::string utf16_be(
+        "\xFE\xFF\0"
+        "1\0 \0*\0"
+        "1\0\r\0\n",
+        14);
     const Case cases[] = {
         {"a UTF-8 byte order mark is skipped",
          {{"in", with_bom}},

@@ -42,9 +42,9 @@ TEST(Progress, NothingInTheFirstSecond) {
 }
 
 TEST(Progress, ShowsPercentMegabytesAndRateThenGoesAway) {
-    const std::string first = "\r読み込み中 50% (100 MB, 100 MB/s)";  // 33 columns
+    const std::string first = "\r読み込み中 50% (100 MB, 100 MB/s)";   // 33 columns
     const std::string grown = "\r読み込み中 100% (250 MB, 208 MB/s)";  // 34 columns
-    const std::string shorter = "\r読み込み中 0% (1 MB, 0 MB/s)";       // 28 columns
+    const std::string shorter = "\r読み込み中 0% (1 MB, 0 MB/s)";      // 28 columns
     EXPECT_EQ(shown(text::Form::utf8_terminal,
                     [](text::ProgressLine& line) {
                         text::update_progress(line, 100000000, kStart + 1000);

@@ -101,14 +101,7 @@ int finish(OnTerminal& t, std::string& screen) {
 }
 
 // Text as a terminal shows it: each LF as CR LF.
-std::string shown(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
+std::string shown(const std::string& text) { return testing_support::crlf(text); }
 
 const std::string kExample = "100 *1\n0 *2\n50 *2\n0 *3\n300 *4\n200 *4\n";
 

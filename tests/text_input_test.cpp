@@ -111,19 +111,35 @@ TEST(TextInput, ByteOrderMarks) {
         text::ByteOrderMark mark;
         std::vector<Piece> pieces;
     };
-    const std::string utf16_le("\xFF\xFE" "1\0 \0*\0" "1\0\n\0", 12);
+    const std::string utf16_le(
+        "\xFF\xFE"
+        "1\0 \0*\0"
+        "1\0\n\0",
+        12);
     const MarkCase cases[] = {
         {"UTF-8: skipped, the line numbers as they were",
-         "\xEF\xBB\xBF" "1 *1\r\nx\n",
+         "\xEF\xBB\xBF"
+         "1 *1\r\nx\n",
          text::ByteOrderMark::utf8,
          {{"1 *1\n", 1}, {"x\n", 2}}},
         {"UTF-8, nothing after it", "\xEF\xBB\xBF", text::ByteOrderMark::utf8, {}},
         {"UTF-8 before an empty line", "\xEF\xBB\xBF\n2 *2\n", text::ByteOrderMark::utf8, {{"\n", 1}, {"2 *2\n", 2}}},
-        {"two bytes of it only", "\xEF\xBB" "1\n", text::ByteOrderMark::none, {{"\xEF\xBB" "1\n", 1}}},
+        {"two bytes of it only",
+         "\xEF\xBB"
+         "1\n",
+         text::ByteOrderMark::none,
+         {{"\xEF\xBB"
+           "1\n",
+           1}}},
         {"not at the start", "1 *1\n\xEF\xBB\xBF", text::ByteOrderMark::none, {{"1 *1\n", 1}, {"\xEF\xBB\xBF", 2}}},
         {"after a Ctrl-Z", "\x1a\xEF\xBB\xBF", text::ByteOrderMark::none, {}},
-        {"UTF-16, little end first: left in place", utf16_le, text::ByteOrderMark::utf16,
-         {{"\xFF\xFE" "1", 1}, {"", 2}}},
+        {"UTF-16, little end first: left in place",
+         utf16_le,
+         text::ByteOrderMark::utf16,
+         {{"\xFF\xFE"
+           "1",
+           1},
+          {"", 2}}},
         {"UTF-16, big end first", "\xFE\xFF", text::ByteOrderMark::utf16, {{"\xFE\xFF", 1}}},
         {"no mark", "1 *1\n", text::ByteOrderMark::none, {{"1 *1\n", 1}}},
     };

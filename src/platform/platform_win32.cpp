@@ -111,9 +111,13 @@ void describe_error(int code, char* buffer, std::size_t size) {
         (void)std::snprintf(buffer, size, "error %d", code);
         return;
     }
-    // The system's text ends in a line end, which the message adds itself.
+    // The system's text ends in a line end, which the message adds itself,
+    // and the reason must stay on one line.
     while (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ')) --n;
     buffer[n] = '\0';
+    for (DWORD i = 0; i < n; ++i) {
+        if (buffer[i] == '\r' || buffer[i] == '\n') buffer[i] = ' ';
+    }
 }
 
 std::uint64_t monotonic_milliseconds() { return GetTickCount64(); }

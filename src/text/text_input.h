@@ -43,12 +43,12 @@ struct TextInput {
     std::size_t end = 0;
     bool no_more_reads = false;  // end of file, a Ctrl-Z or a read error was met
     bool read_failed = false;
-    int read_error = 0;            // the system's code for the failed read
-    std::uint64_t bytes_read = 0;  // from the file so far, Ctrl-Z and what follows it included
+    int read_error = 0;                // the system's code for the failed read
+    std::uint64_t bytes_read = 0;      // from the file so far, Ctrl-Z and what follows it included
     ProgressLine* progress = nullptr;  // told bytes_read after each block read, when set
-    bool plain_only = false;       // send every line through the plain path
-    bool inside_line = false;      // the last piece stopped before its line feed
-    std::int64_t line_number = 0;  // physical line of the last piece, from 1
+    bool plain_only = false;           // send every line through the plain path
+    bool inside_line = false;          // the last piece stopped before its line feed
+    std::int64_t line_number = 0;      // physical line of the last piece, from 1
     // The line feeds in block[begin, listed_to), as offsets into block, are
     // line_ends[next_end] to line_ends[end_count - 1], in order.
     std::size_t listed_to = 0;

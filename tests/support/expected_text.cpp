@@ -32,7 +32,7 @@ std::string filled(const std::string& format, std::initializer_list<std::string>
     std::string text;
     const std::string* value = values.begin();
     for (std::size_t i = 0; i < format.size(); ++i) {
-        std::size_t length = format.compare(i, 3, "%ld") == 0                                   ? 3
+        std::size_t length = format.compare(i, 3, "%ld") == 0                                     ? 3
                              : format.compare(i, 2, "%s") == 0 || format.compare(i, 2, "%d") == 0 ? 2
                                                                                                   : 0;
         if (length != 0 && value != values.end()) {

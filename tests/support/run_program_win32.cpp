@@ -97,12 +97,11 @@ void read_into(HANDLE pipe, std::string& bytes, std::size_t limit) {
 }
 
 // A file for standard error, inheritable.
-OwnedHandle open_errors_file(const fs::path& path) {
+void open_errors_file(const fs::path& path, OwnedHandle& err) {
     SECURITY_ATTRIBUTES inherit = inheritable();
-    OwnedHandle err(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    err.handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     if (err.handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the standard error file");
-    return err;
 }
 
 // A pipe to or from the program: the end it uses is inherited, ours is not.
@@ -129,7 +128,8 @@ ProgramResult run_program(const fs::path& work_dir, const std::vector<std::strin
         if (in.handle == INVALID_HANDLE_VALUE || out.handle == INVALID_HANDLE_VALUE) {
             throw std::runtime_error("cannot open the standard stream files");
         }
-        OwnedHandle err = open_errors_file(files.errors);
+        OwnedHandle err;
+        open_errors_file(files.errors, err);
         OwnedHandle process = start_program(work_dir, args, in.handle, out.handle, err.handle);
         result.status = exit_status(process);
     }
@@ -145,7 +145,8 @@ ProgramResult run_program_answering(const fs::path& work_dir, const std::vector<
     make_pipe(child_in, to_program, true);
     make_pipe(from_program, child_out, false);
     StreamFiles files = make_stream_files(work_dir, "");
-    OwnedHandle err = open_errors_file(files.errors);
+    OwnedHandle err;
+    open_errors_file(files.errors, err);
     OwnedHandle process = start_program(work_dir, args, child_in.handle, child_out.handle, err.handle);
     // Only the program holds these ends now: its exit ends the output.
     child_in.close();
