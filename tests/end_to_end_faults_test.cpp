@@ -79,10 +79,10 @@ TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
     ASSERT_GT(o.people, 10);
     ASSERT_NE(o.zero_list, "");
     // A byte order mark may come a byte at a time as well.
-    for (const std::string& input : {records, "\xEF\xBB\xBF" + records})
+    for (const std::string& input : {records, "\xEF\xBB\xBF" + records}) {
+        const Expected want = expected_for(input, "/dev/stdin");
         for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
             SCOPED_TRACE(chunk);
-            const Expected want = expected_for(input, "/dev/stdin");
             ScratchDir dir;
             ProgramResult result =
                 testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
@@ -92,6 +92,7 @@ TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
             EXPECT_EQ(testing_support::read_bytes(dir / "z"), want.zero_list);
             EXPECT_EQ(testing_support::read_bytes(dir / "r"), want.report);
         }
+    }
 }
 
 TEST(EndToEndFaults, LinesOfSeveralMegabytes) {

@@ -43,9 +43,9 @@ struct Case {
     std::vector<std::string> args;
     std::string input;  // standard input
     int status;
-    std::string output;       // standard output
-    Files after;              // every file in the folder afterwards
-    std::string errors = "";  // standard error; testing_support::kSystemWords for the system's words
+    std::string output;    // standard output
+    Files after;           // every file in the folder afterwards
+    std::string errors{};  // standard error; testing_support::kSystemWords for the system's words
 };
 
 void run_case(const Case& c) {
