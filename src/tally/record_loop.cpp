@@ -9,9 +9,8 @@ static_assert(text::kTextPadding >= kScanPadding);
 
 enum class LineEnd { go_on, records_end, out_of_range };
 
-// Scans one line and books it if it is a record.
-LineEnd book_line(const char* line, TallyState& state, text::TextOutput& zero_list) {
-    ContributionRecord record;
+// Scans one line into `record` and books it if it is a record.
+LineEnd book_line(const char* line, ContributionRecord& record, TallyState& state, text::TextOutput& zero_list) {
     ScanResult scanned = scan_padded_record(line, &record);
     if (scanned == ScanResult::not_record) return LineEnd::records_end;
     if (scanned == ScanResult::out_of_range || !add_record(state, record, zero_list)) return LineEnd::out_of_range;
@@ -23,6 +22,10 @@ LineEnd book_line(const char* line, TallyState& state, text::TextOutput& zero_li
 RecordLoopResult run_record_loop(text::TextInput& input, TallyState& state, text::TextOutput& zero_list) {
     // Copies the compiler can keep in registers over many lines.
     TallyState tally = state;
+    // One record for all lines: a scan that finds a record fills every field,
+    // and a fresh record per line would cost stores that the compiler keeps
+    // whenever the plain scan is a call of its own.
+    ContributionRecord record;
     text::LineCursor lines = text::start_lines(input);
     LineEnd end = LineEnd::go_on;
     while (end == LineEnd::go_on) {
@@ -35,7 +38,7 @@ RecordLoopResult run_record_loop(text::TextInput& input, TallyState& state, text
             lines = text::start_lines(input);
             if (line == nullptr) break;
         }
-        end = book_line(line, tally, zero_list);
+        end = book_line(line, record, tally, zero_list);
     }
     text::finish_lines(input, lines);
     state = tally;
