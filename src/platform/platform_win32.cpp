@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 // The C runtime must hand the arguments over as the command line spells them:
@@ -121,6 +122,101 @@ void prepare_standard_streams() {
 File standard_input() { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
 
 File standard_output() { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+File standard_error() { return file_of(GetStdHandle(STD_ERROR_HANDLE)); }
+
+namespace {
+
+bool is_console(HANDLE h) {
+    DWORD mode = 0;
+    return GetConsoleMode(h, &mode) != 0;
+}
+
+// UTF-16 units converted and written at a time.
+constexpr int kWideChunk = 2048;
+
+}  // namespace
+
+StreamTraits stream_traits(File stream) {
+    StreamTraits traits;
+    traits.console = is_console(handle_of(stream));
+    traits.terminal = traits.console;
+    return traits;
+}
+
+bool write_console(File console, const char* utf8, std::size_t size) {
+    wchar_t wide[kWideChunk];
+    while (size > 0) {
+        // Cut at the start of a character, never inside one.
+        std::size_t n = size < kWideChunk ? size : kWideChunk;
+        while (n < size && n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+        if (n == 0) n = size < kWideChunk ? size : kWideChunk;
+        int units = MultiByteToWideChar(CP_UTF8, 0, utf8, static_cast<int>(n), wide, kWideChunk);
+        for (int done = 0; done < units;) {
+            DWORD written = 0;
+            if (!WriteConsoleW(handle_of(console), wide + done, static_cast<DWORD>(units - done), &written, nullptr) ||
+                written == 0) {
+                return false;
+            }
+            done += static_cast<int>(written);
+        }
+        utf8 += n;
+        size -= n;
+    }
+    return true;
+}
+
+const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size) {
+    wchar_t converted[kWideChunk];
+    const wchar_t* wide = text.wide;
+    if (size == 0) return text.bytes;
+    if (wide == nullptr) {
+        if (MultiByteToWideChar(CP_ACP, 0, text.bytes, -1, converted, kWideChunk) == 0) return text.bytes;
+        wide = converted;
+    }
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, buffer, static_cast<int>(size), nullptr, nullptr) == 0) {
+        return text.bytes;
+    }
+    return buffer;
+}
+
+// A console hands over a whole line, CR LF included, once Enter is pressed;
+// what is left of it is read up to its line feed and dropped.
+void discard_typed_line(File input) {
+    if (!is_console(handle_of(input))) return;
+    char c = 0;
+    DWORD got = 0;
+    while (ReadFile(handle_of(input), &c, 1, &got, nullptr) && got == 1 && c != '\n') {
+    }
+}
+
+int last_error() { return static_cast<int>(GetLastError()); }
+
+void describe_error(int code, char* buffer, std::size_t size) {
+    if (size == 0) return;
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             static_cast<DWORD>(code), 0, buffer, static_cast<DWORD>(size), nullptr);
+    if (n == 0) {
+        (void)std::snprintf(buffer, size, "error %d", code);
+        return;
+    }
+    // The system's text ends in a line end, which the message adds itself,
+    // and the reason must stay on one line.
+    while (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ')) --n;
+    buffer[n] = '\0';
+    for (DWORD i = 0; i < n; ++i) {
+        if (buffer[i] == '\r' || buffer[i] == '\n') buffer[i] = ' ';
+    }
+}
+
+std::uint64_t monotonic_milliseconds() { return GetTickCount64(); }
+
+std::int64_t regular_file_size(File file) {
+    HANDLE h = handle_of(file);
+    LARGE_INTEGER size{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) return -1;
+    return size.QuadPart;
+}
 
 bool open_input(const FileName& name, File* file) { return open_by_name(name, GENERIC_READ, OPEN_EXISTING, file); }
 

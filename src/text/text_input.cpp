@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "text/progress.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -101,7 +103,10 @@ void refill(TextInput& in) {
     if (n <= 0) {
         in.no_more_reads = true;
         in.read_failed = n < 0;
+        if (n < 0) in.read_error = platform::last_error();
     } else {
+        in.bytes_read += static_cast<std::uint64_t>(n);
+        if (in.progress != nullptr) poll_progress(*in.progress, in.bytes_read);
         const char* fresh = in.block + rest;
         const void* ctrl_z = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n));
         if (ctrl_z != nullptr) {
@@ -149,10 +154,28 @@ void start_input(TextInput& in, platform::File file) {
     in.file = file;
     in.begin = in.end = 0;
     in.no_more_reads = in.read_failed = in.inside_line = false;
+    in.read_error = 0;
+    in.bytes_read = 0;
     in.line_number = 0;
     in.listed_to = in.next_end = in.end_count = 0;
     std::memset(in.line, 0, sizeof in.line);
     std::memset(in.block, 0, kTextPadding);
+}
+
+ByteOrderMark skip_byte_order_mark(TextInput& in) {
+    // A pipe may hand the first bytes over one at a time.
+    while (in.end - in.begin < 3 && !in.no_more_reads) refill(in);
+    const auto* first = reinterpret_cast<const unsigned char*>(in.block + in.begin);
+    std::size_t size = in.end - in.begin;
+    if (size >= 3 && first[0] == 0xEF && first[1] == 0xBB && first[2] == 0xBF) {
+        in.begin += 3;
+        in.listed_to = in.begin;
+        return ByteOrderMark::utf8;
+    }
+    if (size >= 2 && ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF))) {
+        return ByteOrderMark::utf16;
+    }
+    return ByteOrderMark::none;
 }
 
 const char* next_piece_slow(TextInput& in) {

@@ -24,6 +24,8 @@
 
 namespace text {
 
+struct ProgressLine;
+
 inline constexpr std::size_t kPieceLimit = 1022;
 inline constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
 
@@ -41,9 +43,12 @@ struct TextInput {
     std::size_t end = 0;
     bool no_more_reads = false;  // end of file, a Ctrl-Z or a read error was met
     bool read_failed = false;
-    bool plain_only = false;       // send every line through the plain path
-    bool inside_line = false;      // the last piece stopped before its line feed
-    std::int64_t line_number = 0;  // physical line of the last piece, from 1
+    int read_error = 0;                // the system's code for the failed read
+    std::uint64_t bytes_read = 0;      // from the file so far, Ctrl-Z and what follows it included
+    ProgressLine* progress = nullptr;  // told bytes_read after each block read, when set
+    bool plain_only = false;           // send every line through the plain path
+    bool inside_line = false;          // the last piece stopped before its line feed
+    std::int64_t line_number = 0;      // physical line of the last piece, from 1
     // The line feeds in block[begin, listed_to), as offsets into block, are
     // line_ends[next_end] to line_ends[end_count - 1], in order.
     std::size_t listed_to = 0;
@@ -55,6 +60,17 @@ struct TextInput {
 };
 
 void start_input(TextInput& in, platform::File file);
+
+// What the first bytes of the input say about its encoding.
+enum class ByteOrderMark {
+    none,
+    utf8,   // EF BB BF: skipped, as no part of the first line
+    utf16,  // FF FE or FE FF: left in place; such a file holds no records in this format
+};
+
+// The one step at the start of reading, before the first line: looks at the
+// first bytes and skips a UTF-8 byte order mark. Line numbers are not changed.
+ByteOrderMark skip_byte_order_mark(TextInput& in);
 
 // The fast path, for a loop that reads many lines in a row: a copy of the
 // reader's place, which such a loop can keep in registers. It hands out the

@@ -15,13 +15,18 @@ Outcome run_program_record_path(platform::File input_file, platform::File zero_l
     text::start_input(*input, input_file);
     input->plain_only = plain_only;
     text::start_output(*zero_list, zero_list_file);
+    Outcome out;
+    out.utf16_mark = text::skip_byte_order_mark(*input) == text::ByteOrderMark::utf16;
     tally::TallyState state;
     tally::RecordLoopResult result = tally::run_record_loop(*input, state, *zero_list);
     text::flush_output(*zero_list);
 
-    Outcome out;
     out.out_of_range = result.end == tally::RecordsEnd::out_of_range;
     out.last_line = out.out_of_range ? result.line_number : input->line_number;
+    if (result.end == tally::RecordsEnd::done && result.line_number != 0) {
+        out.records_end_line = result.line_number;
+        out.later_record_line = tally::find_later_record(*input, result.line_number);
+    }
     if (!out.out_of_range) {
         out.people = state.people;
         out.zero_people = state.zero_people;
@@ -51,6 +56,11 @@ std::string differences(const Outcome& expected, const Outcome& actual) {
         check("grand_total", expected.grand_total, actual.grand_total);
     }
     check("zero_list", expected.zero_list, actual.zero_list);
+    check("utf16_mark", expected.utf16_mark, actual.utf16_mark);
+    if (!expected.out_of_range && !actual.out_of_range) {
+        check("records_end_line", expected.records_end_line, actual.records_end_line);
+        check("later_record_line", expected.later_record_line, actual.later_record_line);
+    }
     return out.str();
 }
 

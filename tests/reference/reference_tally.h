@@ -19,7 +19,12 @@ struct Outcome {
     std::int32_t top_single = 0;
     std::int32_t top_single_person = 0;
     std::int64_t grand_total = 0;
-    std::string zero_list;  // the zero list file's bytes
+    std::string zero_list;    // the zero list file's bytes
+    bool utf16_mark = false;  // the file starts with a UTF-16 byte order mark
+    // When the records end at a line that is no record: that line, and the
+    // first later line that has the form of a record (0: none).
+    std::int64_t records_end_line = 0;
+    std::int64_t later_record_line = 0;
 };
 
 Outcome tally_bytes(const std::string& file_bytes);

@@ -21,6 +21,7 @@ StreamFiles make_stream_files(const fs::path& work_dir, const std::string& input
     fs::create_directories(files.folder);
     files.input = files.folder / "stdin";
     files.output = files.folder / "stdout";
+    files.errors = files.folder / "stderr";
     write_bytes(files.input, input_bytes);
     return files;
 }
