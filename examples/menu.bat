@@ -2,10 +2,12 @@
 rem menu.bat: main.exe の一文字メニューを使う例。
 rem main.exe に同じ文字で始まる引数を四つ渡すと、">" を出して一文字読み、
 rem それを終了コードにして終わる: 0 から 3 はその数、Enter だけは 0、ほかは 99。
+rem どこから起動しても、このバッチファイルのフォルダーで集計する。
 setlocal
 rem main.exe は、このバッチファイルと同じフォルダーか、一つ上のフォルダーに置く。
 set "MAIN=%~dp0main.exe"
 if not exist "%MAIN%" set "MAIN=%~dp0..\main.exe"
+pushd "%~dp0"
 
 :menu
 echo.
@@ -32,13 +34,22 @@ if errorlevel 1 echo 集計できませんでした。
 goto menu
 
 :show_report
+if not exist report.txt (
+    echo まだレポートがありません。先に 1 で集計してください。
+    goto menu
+)
 type report.txt
 goto menu
 
 :show_zero_list
+if not exist zero.txt (
+    echo まだ集計していません。先に 1 で集計してください。
+    goto menu
+)
 type zero.txt
 goto menu
 
 :finish
 echo 終わります。
+popd
 exit /b 0

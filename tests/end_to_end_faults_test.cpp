@@ -1,17 +1,21 @@
 // The program against hostile input and a failing system: pipes that deliver
 // a few bytes at a time, huge lines, random bytes, places it cannot write.
 // Expected results come from the plain reference model.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "reference/reference_tally.h"
 #include "support/expected_text.h"
@@ -40,19 +44,24 @@ std::string awkward_records() {
 }
 
 TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
-    const std::string input = awkward_records();
-    reference::Outcome o = reference::tally_bytes(input);
+    const std::string records = awkward_records();
+    reference::Outcome o = reference::tally_bytes(records);
     ASSERT_GT(o.summary.people, 10);
     ASSERT_NE(o.zero_list, "");
-    const testing_support::ExpectedRun want = testing_support::expected_run(input);
-    for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
-        SCOPED_TRACE(chunk);
-        ScratchDir dir;
-        ProgramResult result = testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
-        EXPECT_EQ(testing_support::read_bytes(dir / "z"), want.zero_list);
-        EXPECT_EQ(testing_support::read_bytes(dir / "r"), want.report);
+    // A byte order mark may come a byte at a time as well.
+    for (const std::string& input : {records, "\xEF\xBB\xBF" + records}) {
+        const testing_support::ExpectedRun want = testing_support::expected_run(input, "/dev/stdin");
+        for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
+            SCOPED_TRACE(chunk);
+            ScratchDir dir;
+            ProgramResult result =
+                testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
+            EXPECT_EQ(result.errors, want.errors);
+            EXPECT_EQ(testing_support::read_bytes(dir / "z"), want.zero_list);
+            EXPECT_EQ(testing_support::read_bytes(dir / "r"), want.report);
+        }
     }
 }
 
@@ -130,6 +139,93 @@ TEST(EndToEndFaults, StandardOutputClosedByItsReader) {
     EXPECT_EQ(testing_support::read_bytes(dir / "z"), "*1\r\n");
 }
 
+// Each reason line holds the system's own words for what went wrong.
+TEST(EndToEndFaults, ReasonsInTheSystemsWords) {
+    auto reason = [](const std::string& name, int code) {
+        return testing_support::filled(text::kReason, {name, std::strerror(code)});
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+        std::string errors;
+        Files after;
+    };
+    const Files input = {{"in", "5 *1\n"}};
+    const Case cases[] = {
+        {"a missing input",
+         {"missing", "z", "r"},
+         1,
+         message(text::kUnreadable, "missing"),
+         reason("missing", ENOENT),
+         input},
+        {"a folder as the input", {"d", "z", "r"}, 1, message(text::kUnreadable, "d"), reason("d", EISDIR), input},
+        {"an output in a missing folder",
+         {"in", "no/z", "r"},
+         1,
+         message(text::kUncreatable, "no/z"),
+         reason("no/z", ENOENT),
+         input},
+        {"an output that is a folder",
+         {"in", "z", "d"},
+         1,
+         message(text::kUncreatable, "d"),
+         reason("d", EISDIR),
+         {{"in", "5 *1\n"}, {"z", ""}}},
+        {"a full disk",
+         {"in", "z", "/dev/full"},
+         1,
+         message(text::kUnwritable, "/dev/full"),
+         reason("/dev/full", ENOSPC),
+         {{"in", "5 *1\n"}, {"z", ""}}},
+        // Address 0 of the program's own memory is never mapped.
+        {"an input that fails to read",
+         {"/proc/self/mem", "z", "r"},
+         1,
+         message(text::kUnreadable, "/proc/self/mem"),
+         reason("/proc/self/mem", EIO),
+         {{"in", "5 *1\n"}, {"z", ""}, {"r", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        testing_support::write_bytes(dir / "in", "5 *1\n");
+        std::filesystem::create_directory(dir / "d");
+        ProgramResult result = testing_support::run_program(dir.path(), c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(testing_support::snapshot(dir.path()), c.after);
+    }
+}
+
+// Batch files feed several menus from one pipe: each prompt takes one byte
+// and leaves the rest for the next.
+TEST(EndToEndFaults, MenuFromAPipeTakesOneByte) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "21239", 5), 5);
+    close(ends[1]);
+    std::string program = testing_support::program_path();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (null < 0 || dup2(ends[0], 0) < 0 || dup2(null, 1) < 0) _exit(127);
+        execl(program.c_str(), program.c_str(), "m", "m", "m", "m", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    char rest[16];
+    ssize_t n = read(ends[0], rest, sizeof rest);
+    close(ends[0]);
+    EXPECT_EQ(std::string(rest, n > 0 ? static_cast<std::size_t>(n) : 0), "1239");
+}
+
 TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
     // Not even root can create files in /proc.
     ScratchDir dir;
@@ -137,6 +233,8 @@ TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
     ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "/proc/report.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, message(text::kUncreatable, "/proc/report.txt"));
+    EXPECT_TRUE(testing_support::errors_match(testing_support::reason("/proc/report.txt"), result.errors))
+        << result.errors;
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"z", ""}}));
 }
 

@@ -24,9 +24,11 @@ std::string filler(std::size_t bytes, bool zero_runs) {
     return s + last + std::string(bytes - s.size() - last.size() - 1, ' ') + "\n";
 }
 
-// Filler, then `before`, then `after` from exactly half the file on, then filler.
-std::string around_the_cut(const std::string& before, const std::string& after, bool zero_runs = false) {
-    std::string bytes = filler(kHalf - before.size(), zero_runs) + before;
+// `start`, filler, `before`, then `after` from exactly half the file on,
+// then filler.
+std::string around_the_cut(const std::string& before, const std::string& after, bool zero_runs = false,
+                           const std::string& start = "") {
+    std::string bytes = start + filler(kHalf - start.size() - before.size(), zero_runs) + before;
     return bytes + after + filler(kHalf - after.size(), zero_runs);
 }
 
@@ -35,6 +37,7 @@ TEST(EndToEndSegments, WhatMattersAtTheCut) {
         const char* name;
         std::string before, after;
         bool zero_runs;
+        std::string start;
     };
     const Case cases[] = {
         {"the records end at the first line after the cut", "5 *1\n", "the end\n7 *2\n", false},
@@ -50,8 +53,20 @@ TEST(EndToEndSegments, WhatMattersAtTheCut) {
         {"a zero run closes right at the cut", "1 *76\n0 *77\n", "1 *78\n", false},
         {"zero runs throughout, more lines than a segment holds back", "0 *5\n", "0 *5\n1 *6\n", true},
         {"zero runs, then a person number out of range at the cut", "0 *5\n", "1 *-2147483649\n", true},
+        // What the user learns besides: a byte order mark is skipped only at
+        // the start, and the records that end early are told of, wherever
+        // the later record stands.
+        {"a UTF-8 byte order mark at the start", "5 *1\n", "7 *2\n", false, "\xEF\xBB\xBF"},
+        {"a UTF-8 byte order mark right after the cut", "5 *1\n",
+         "\xEF\xBB\xBF"
+         "7 *2\n",
+         false},
+        {"the records end early, with a record only after the cut", "the end\n", "x\n7 *2\n", false},
+        {"the records end early after the cut, with a record next", "5 *1\n", "x\n1 *-2147483649\n", false},
     };
-    for (const Case& c : cases) testing_support::expect_run(around_the_cut(c.before, c.after, c.zero_runs), c.name);
+    for (const Case& c : cases) {
+        testing_support::expect_run(around_the_cut(c.before, c.after, c.zero_runs, c.start), c.name);
+    }
 }
 
 }  // namespace

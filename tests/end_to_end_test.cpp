@@ -24,7 +24,10 @@ using testing_support::crlf;
 using testing_support::ProgramResult;
 using testing_support::ScratchDir;
 
+using testing_support::filled;
 using testing_support::message;
+using testing_support::reason;
+using testing_support::records_end_early;
 using testing_support::report;
 using testing_support::usage;
 
@@ -40,8 +43,9 @@ struct Case {
     std::vector<std::string> args;
     std::string input;  // standard input
     int status;
-    std::string output;  // standard output
-    Files after;         // every file in the folder afterwards
+    std::string output;    // standard output
+    Files after;           // every file in the folder afterwards
+    std::string errors{};  // standard error; testing_support::kSystemWords for the system's words
 };
 
 void run_case(const Case& c) {
@@ -55,6 +59,8 @@ void run_case(const Case& c) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.output, c.output);
     EXPECT_EQ(testing_support::snapshot(dir.path()), c.after);
+    EXPECT_TRUE(testing_support::errors_match(c.errors, result.errors))
+        << "standard error: \"" << result.errors << "\", expected \"" << c.errors << "\"";
 }
 
 std::string padded(const std::string& start, std::size_t size, char filler = ' ') {
@@ -84,14 +90,16 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in.txt", "amount *person\n100 *1\n"}, {"z", ""}, {"r", kNoRecordsReport}}},
+         {{"in.txt", "amount *person\n100 *1\n"}, {"z", ""}, {"r", kNoRecordsReport}},
+         records_end_early("in.txt", 1, 2)},
         {"an empty line ends the records",
          {{"in", "100 *1\n\n0 *2\n"}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", "100 *1\n\n0 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}}},
+         {{"in", "100 *1\n\n0 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}},
+         records_end_early("in", 2, 3)},
         {"Ctrl-Z mid-line: the part before it still counts",
          {{"in",
            "1 *1\n0 *2\x1a"
@@ -118,14 +126,16 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in", "1 *1\n5 *\n7 *1\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+         {{"in", "1 *1\n5 *\n7 *1\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         records_end_early("in", 2, 3)},
         {"1022 bytes before the line feed: the line feed alone ends the records",
          {{"in", long_record + "\n2 *2\n"}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", long_record + "\n2 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+         {{"in", long_record + "\n2 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         records_end_early("in", 1, 2)},
         {"a number too big, on a line that is no record, just ends the records",
          {{"in", "1 *1\n99999999999 5\n"}},
          {"in", "z", "r"},
@@ -192,56 +202,64 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUnreadable, "missing.txt"),
-         {}},
+         {},
+         reason("missing.txt")},
         {"the name is shown byte for byte",
          {},
          {"\x93\xfc\x97\xcd.txt", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "\x93\xfc\x97\xcd.txt"),
-         {}},
+         {},
+         reason("\x93\xfc\x97\xcd.txt")},
         {"zero list in a missing folder",
          input,
          {"in", "nowhere/z", "r"},
          "",
          1,
          message(text::kUncreatable, "nowhere/z"),
-         input},
+         input,
+         reason("nowhere/z")},
         {"report in a missing folder: the zero list is made",
          input,
          {"in", "z", "nowhere/r"},
          "",
          1,
          message(text::kUncreatable, "nowhere/r"),
-         {{"in", "5 *1\n"}, {"z", ""}}},
+         {{"in", "5 *1\n"}, {"z", ""}},
+         reason("nowhere/r")},
         {"the input as zero list: left as it is",
          input,
          {"in", "in", "r"},
          "",
          1,
          message(text::kUncreatable, "in"),
-         input},
+         input,
+         filled(text::kReasonSameFile, {"in", "in"})},
         {"the input as report, spelt another way",
          input,
          {"in", "z", "./in"},
          "",
          1,
          message(text::kUncreatable, "./in"),
-         {{"in", "5 *1\n"}, {"z", ""}}},
+         {{"in", "5 *1\n"}, {"z", ""}},
+         filled(text::kReasonSameFile, {"./in", "in"})},
         {"one file as both outputs",
          input,
          {"in", "z", "z"},
          "",
          1,
          message(text::kUncreatable, "z"),
-         {{"in", "5 *1\n"}, {"z", ""}}},
+         {{"in", "5 *1\n"}, {"z", ""}},
+         filled(text::kReasonSameFile, {"z", "z"})},
         {"a wildcard is a name, never a list of files",
          {{"in.txt", "5 *1\n"}},
          {"*.txt", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "*.txt"),
-         {{"in.txt", "5 *1\n"}}},
+         {{"in.txt", "5 *1\n"}},
+         reason("*.txt")},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -258,14 +276,22 @@ TEST(EndToEnd, ArgumentsArriveWhole) {
          0,
          kCompleted,
          {{"my in.txt", "5 *1\n"}, {"zero list.txt", ""}, {"the report.txt", done_report}}},
-        {"quotes in a name", {}, {"say \"hi\"", "z", "r"}, "", 1, message(text::kUnreadable, "say \"hi\""), {}},
+        {"quotes in a name",
+         {},
+         {"say \"hi\"", "z", "r"},
+         "",
+         1,
+         message(text::kUnreadable, "say \"hi\""),
+         {},
+         reason("say \"hi\"")},
         {"backslashes before a quote and at the end",
          {},
          {"a\\\"b c\\", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "a\\\"b c\\"),
-         {}},
+         {},
+         reason("a\\\"b c\\")},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -326,6 +352,166 @@ TEST(EndToEnd, ChoicePrompt) {
     run_case({"four zeros", names, {"0", "0", "0", "0"}, "9\r\n", 99, ">", names});
 }
 
+TEST(EndToEnd, HelpAndVersion) {
+    const Files input = {{"in", "5 *1\n"}};
+    const std::string version = filled(text::kVersionLine, {PROJECT_VERSION_TEXT});
+    const Case cases[] = {
+        {"--help", input, {"--help"}, "", 0, crlf(text::kHelp), input},
+        {"-h", input, {"-h"}, "", 0, crlf(text::kHelp), input},
+        {"/?", input, {"/?"}, "", 0, crlf(text::kHelp), input},
+        {"--version", input, {"--version"}, "", 0, version, input},
+        {"any other single argument", input, {"--HELP"}, "", 2, usage(text::kTooFewArguments), input},
+        {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments), input},
+        {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments), input},
+        {"--help, not alone", input, {"--help", "z"}, "", 2, usage(text::kTooFewArguments), input},
+        {"--version, not alone",
+         input,
+         {"--version", "z", "r", "0", "x"},
+         "",
+         2,
+         usage(text::kTooManyArguments),
+         input},
+        {"--help as the input's name",
+         input,
+         {"--help", "z", "r"},
+         "",
+         1,
+         message(text::kUnreadable, "--help"),
+         input,
+         reason("--help")},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+// The records end at the first line that is no record; when a later line is
+// one, standard error says so, and nothing else changes.
+TEST(EndToEnd, RecordsThatEndEarly) {
+    const std::string typo = "100 *1\n200 *1\n3OO *2\n400 *2\n5 *3\n6 *3\n7 *4\n8 *4\n9 *5\n10 *5\n";
+    const std::string footer = "100 *1\n0 *2\n\ntotal 100\n-- end --\n";
+    const std::string wrong_mark = "100 *1\n300 x2\nsee below\n300 *2\n";
+    const std::string past_ctrl_z =
+        "1 *1\n\n\x1a"
+        "2 *2\n";
+    const std::string out_of_range_later = "1 *1\nx\n99999999999 *2\n";
+    const std::string long_line = "1 *1\n" + padded("x", 1022, 'x') + "5 *5\n7 *7\n";
+    const std::string one_record = report({1, 1, 1, 1, 1, 1, 1});
+    const Case cases[] = {
+        {"a typo on line 3 of 10",
+         {{"in.txt", typo}},
+         {"in.txt", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in.txt", typo}, {"z", ""}, {"r", report({1, 1, 1, 300, 1, 200, 300})}},
+         records_end_early("in.txt", 3, 4)},
+        {"a footer: no warning",
+         {{"in", footer}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", footer}, {"z", "*2\r\n"}, {"r", report({2, 1, 1, 100, 1, 100, 100})}}},
+        {"a wrong mark, a line of words, then a record",
+         {{"in", wrong_mark}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", wrong_mark}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}},
+         records_end_early("in", 2, 4)},
+        {"nothing is read past a Ctrl-Z",
+         {{"in", past_ctrl_z}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", past_ctrl_z}, {"z", ""}, {"r", one_record}}},
+        {"a later record out of range is still a record",
+         {{"in", out_of_range_later}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", out_of_range_later}, {"z", ""}, {"r", one_record}},
+         records_end_early("in", 2, 3)},
+        {"the rest of the line that ended the records is no later line",
+         {{"in", long_line}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", long_line}, {"z", ""}, {"r", one_record}},
+         records_end_early("in", 2, 3)},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(EndToEnd, ByteOrderMarks) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string with_bom = bom + kExample;
+    const std::string stop = bom + "1 *1\nx\n2 *2\n";
+    const std::string out_of_range = bom + "1 *1\n2147483648 *3\n";
+    const std::string late_bom = "1 *1\n" + bom + "2 *2\n";
+    const std::string utf16_le(
+        "\xFF\xFE"
+        "1\0 \0*\0"
+        "1\0\r\0\n\0",
+        14);
+    const std::string utf16_be(
+        "\xFE\xFF\0"
+        "1\0 \0*\0"
+        "1\0\r\0\n",
+        14);
+    const Case cases[] = {
+        {"a UTF-8 byte order mark is skipped",
+         {{"in", with_bom}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", with_bom}, {"z", "*3\r\n"}, {"r", kExampleReport}}},
+        {"the line numbers stay as they were",
+         {{"in", stop}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", stop}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         records_end_early("in", 2, 3)},
+        {"the line numbers stay as they were, out of range",
+         {{"in", out_of_range}},
+         {"in", "z", "r"},
+         "",
+         1,
+         message(text::kOutOfRange, "in", 2),
+         {{"in", out_of_range}, {"z", ""}, {"r", ""}}},
+        {"the mark anywhere else is no mark",
+         {{"in", late_bom}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", late_bom}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+        {"UTF-16, little end first: the run as ever, and a warning",
+         {{"in", utf16_le}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", utf16_le}, {"z", ""}, {"r", kNoRecordsReport}},
+         filled(text::kInputIsUtf16, {"in"})},
+        {"UTF-16, big end first",
+         {{"in", utf16_be}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         {{"in", utf16_be}, {"z", ""}, {"r", kNoRecordsReport}},
+         filled(text::kInputIsUtf16, {"in"})},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
 // The prompt is out before the program waits for its key: the key is given
 // only once ">" has been read from the program's output pipe.
 TEST(EndToEnd, PromptIsShownBeforeTheKeyIsRead) {
@@ -347,6 +533,7 @@ TEST(EndToEnd, HardLinkToTheInputIsTheInput) {
     ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "link"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, message(text::kUncreatable, "link"));
+    EXPECT_EQ(result.errors, filled(text::kReasonSameFile, {"link", "in"}));
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"link", "5 *1\n"}, {"z", ""}}));
 }
 
@@ -362,7 +549,8 @@ TEST(EndToEnd, DevicesAndFaults) {
          "",
          1,
          message(text::kUnwritable, "/dev/full"),
-         {{"in", "0 *1\n5 *2\n"}, {"r", full_report}}},
+         {{"in", "0 *1\n5 *2\n"}, {"r", full_report}},
+         reason("/dev/full")},
         {"nothing to write to a full zero list loses nothing",
          {{"in", "5 *2\n"}},
          {"in", "/dev/full", "r"},
@@ -376,14 +564,16 @@ TEST(EndToEnd, DevicesAndFaults) {
          "",
          1,
          message(text::kUnwritable, "/dev/full"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}}},
-        {"a folder as the input cannot be read",
+         {{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}},
+         reason("/dev/full")},
+        {"a folder as the input is refused when it is opened: nothing is made",
          {{"d/x", ""}},
          {"d", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "d"),
-         {{"d/x", ""}, {"z", ""}, {"r", ""}}},
+         {{"d/x", ""}},
+         reason("d")},
         {"the input through /dev/stdin",
          {},
          {"/dev/stdin", "z", "r"},
@@ -414,28 +604,32 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
          "",
          1,
          message(text::kUncreatable, ".\\in"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", ""}}},
+         {{"in", "0 *1\n5 *2\n"}, {"z", ""}},
+         filled(text::kReasonSameFile, {".\\in", "in"})},
         {"the input as zero list, in capitals",
          {{"in.txt", "5 *1\n"}},
          {"in.txt", "IN.TXT", "r"},
          "",
          1,
          message(text::kUncreatable, "IN.TXT"),
-         {{"in.txt", "5 *1\n"}}},
+         {{"in.txt", "5 *1\n"}},
+         filled(text::kReasonSameFile, {"IN.TXT", "in.txt"})},
         {"one output under two cases",
          input,
          {"in", "z", "Z"},
          "",
          1,
          message(text::kUncreatable, "Z"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", ""}}},
+         {{"in", "0 *1\n5 *2\n"}, {"z", ""}},
+         filled(text::kReasonSameFile, {"Z", "z"})},
         {"a folder as the input cannot be opened: nothing is made",
          {{"d/x", ""}},
          {"d", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "d"),
-         {{"d/x", ""}}},
+         {{"d/x", ""}},
+         reason("d")},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -462,6 +656,168 @@ TEST(EndToEnd, FilesOpenElsewhereOnWindows) {
     EXPECT_EQ(result.output, kCompleted);
     EXPECT_EQ(testing_support::snapshot(dir.path()),
               (Files{{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}, {"r", report({2, 1, 2, 5, 2, 5, 5})}}));
+}
+
+// Names that the ANSI code page (932 here) cannot spell, given on the UTF-16
+// command line as Explorer or a Unicode program gives them. The files are
+// opened by those names; messages show the bytes of the narrow argument, as
+// a batch file sees them: '?' for each character that the code page lacks.
+TEST(EndToEnd, NamesOutsideTheCodePageOnWindows) {
+    using WideFiles = std::map<std::wstring, std::string>;
+    struct WideCase {
+        const char* name;
+        WideFiles before;
+        std::vector<std::wstring> args;
+        int status;
+        std::string output;
+        WideFiles after;
+    };
+    const std::wstring donations = L"기부.txt";
+    const WideFiles input = {{donations, kExample}};
+    const WideCase cases[] = {
+        {"an input and outputs named outside the code page",
+         input,
+         {donations, L"영.txt", L"보고.txt"},
+         0,
+         kCompleted,
+         {{donations, kExample}, {L"영.txt", "*3\r\n"}, {L"보고.txt", kExampleReport}}},
+        {"a missing input: the narrow bytes, Shift_JIS where the code page has the character",
+         {},
+         {L"없음 入力.txt", L"z", L"r"},
+         1,
+         message(text::kUnreadable, "?? \x93\xfc\x97\xcd.txt"),
+         {}},
+        {"an output in a missing folder",
+         input,
+         {donations, L"없는\\z", L"r"},
+         1,
+         message(text::kUncreatable, "??\\z"),
+         input},
+        {"the input as report, spelt another way: the same-file check holds",
+         input,
+         {donations, L"영.txt", L".\\기부.txt"},
+         1,
+         message(text::kUncreatable, ".\\??.txt"),
+         {{donations, kExample}, {L"영.txt", ""}}},
+        {"a wildcard on the wide command line is a name too",
+         input,
+         {L"*.txt", L"z", L"r"},
+         1,
+         message(text::kUnreadable, "*.txt"),
+         input},
+    };
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        for (const auto& [name, bytes] : c.before) testing_support::write_bytes(dir.path() / name, bytes);
+        ProgramResult result = testing_support::run_program_wide(dir.path(), c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.output);
+        WideFiles after;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+            if (entry.is_regular_file()) {
+                after[fs::relative(entry.path(), dir.path()).wstring()] = testing_support::read_bytes(entry.path());
+            }
+        }
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// The runtime's directory iterator stops at folders whose paths pass
+// MAX_PATH; these two go through the verbatim form of the path instead.
+std::wstring verbatim(const fs::path& path) { return L"\\\\?\\" + path.wstring(); }
+
+// Every file under `dir`, as snapshot() gives them; with `remove`, each file
+// and folder is deleted once seen.
+Files long_snapshot(const fs::path& dir, bool remove = false, const std::string& prefix = "") {
+    Files files;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((verbatim(dir) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::string relative = prefix + fs::path(name).string();
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            files.merge(long_snapshot(dir / name, remove, relative + "/"));
+            if (remove) RemoveDirectoryW(verbatim(dir / name).c_str());
+        } else {
+            files[relative] = testing_support::read_bytes(verbatim(dir / name));
+            if (remove) DeleteFileW(verbatim(dir / name).c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
+// Paths longer than MAX_PATH (260 characters), absolute and relative. Wine
+// does not enforce that limit: here these runs show that long names reach
+// the files whole however they are spelt (with slashes and ".." too), that
+// messages show them as given and that the same-file check holds for them.
+// On Windows it is the manifest's longPathAware (ProgramResources checks it)
+// and the \\?\ form for long full paths that let them open.
+TEST(EndToEnd, PathsLongerThanMaxPathOnWindows) {
+    const std::string a(120, 'a');
+    const std::string b(120, 'b');
+    const std::string folder = a + "\\" + b;
+    const std::string in = a + "/" + b + "/in.txt";
+    const std::string kHere = "<here>";
+    struct LongCase {
+        const char* name;
+        std::vector<std::string> args;  // kHere stands for the scratch folder's full path
+        int status;
+        std::string output;
+        Files after;
+    };
+    const LongCase cases[] = {
+        {"absolute names",
+         {kHere + "\\" + folder + "\\in.txt", kHere + "\\" + folder + "\\z.txt", kHere + "\\" + folder + "\\r.txt"},
+         0,
+         kCompleted,
+         {{in, kExample}, {a + "/" + b + "/z.txt", "*3\r\n"}, {a + "/" + b + "/r.txt", kExampleReport}}},
+        {"relative names",
+         {folder + "\\in.txt", folder + "\\z.txt", folder + "\\r.txt"},
+         0,
+         kCompleted,
+         {{in, kExample}, {a + "/" + b + "/z.txt", "*3\r\n"}, {a + "/" + b + "/r.txt", kExampleReport}}},
+        {"slashes and .. in an absolute name",
+         {kHere + "/" + a + "/../" + a + "/" + b + "/in.txt", kHere + "/" + a + "/./z.txt", "r.txt"},
+         0,
+         kCompleted,
+         {{in, kExample}, {a + "/z.txt", "*3\r\n"}, {"r.txt", kExampleReport}}},
+        {"the input as report, spelt another way",
+         {kHere + "\\" + folder + "\\in.txt", "z.txt", folder + "\\..\\" + b + "\\IN.TXT"},
+         1,
+         message(text::kUncreatable, folder + "\\..\\" + b + "\\IN.TXT"),
+         {{in, kExample}, {"z.txt", ""}}},
+        {"a missing input is shown as given",
+         {kHere + "\\" + folder + "\\missing.txt", "z.txt", "r.txt"},
+         1,
+         message(text::kUnreadable, kHere + "\\" + folder + "\\missing.txt"),
+         {{in, kExample}}},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        struct EmptiedAtTheEnd {
+            const fs::path& dir;
+            ~EmptiedAtTheEnd() { long_snapshot(dir, true); }
+        } emptied{dir.path()};
+        fs::create_directories(dir / folder);
+        testing_support::write_bytes(dir / in, kExample);
+        auto placed = [&](std::string text) {
+            std::size_t at = text.find(kHere);
+            if (at != std::string::npos) text.replace(at, kHere.size(), dir.path().string());
+            return text;
+        };
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) args.push_back(placed(arg));
+        ASSERT_GT(fs::absolute(dir.path() / args[0]).string().size(), 260u);
+        ProgramResult result = testing_support::run_program(dir.path(), args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, placed(c.output));
+        EXPECT_EQ(long_snapshot(dir.path()), c.after);
+    }
 }
 #endif
 

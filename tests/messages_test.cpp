@@ -45,11 +45,36 @@ const Entry kEntries[] = {
     {text::kReportTopTotal, "最高金額 >>%d の人：\\%ld\n"},
     {text::kReportTopSingle, "1回の最高金額 >>%d の人：\\%ld\n"},
     {text::kReportGrandTotal, "合計金額 ：\\%ld\n"},
+    {text::kRecordsEndEarly, "警告: %s の記録は %ld 行目で終わりました。%ld 行目にも記録があります\n"},
+    {text::kInputIsUtf16, "警告: %s は UTF-16 で保存されています。Shift_JIS か UTF-8 で保存し直してください\n"},
+    {text::kReason, "理由: %s: %s\n"},
+    {text::kReasonSameFile, "理由: %s: %s と同じファイルです\n"},
+    {text::kProgress, "読み込み中 %ld% (%ld MB, %ld MB/s)"},
+    {text::kVersionLine, "main %s\n"},
+    {text::kHelp, text::utf8_form(text::kHelp)},
 };
 
 TEST(Messages, EachEntryIsTheCodePage932FormOfItsText) {
     for (const Entry& entry : kEntries) {
         EXPECT_EQ(std::string(entry.bytes), to_cp932(entry.utf8)) << entry.utf8;
+    }
+}
+
+// A terminal that reads UTF-8, and a Windows console, get the same text.
+TEST(Messages, EachTerminalTextIsTheSameTextAsItsBytes) {
+    for (const text::TerminalForm& form : text::kTerminalForms) {
+        EXPECT_EQ(std::string(form.shift_jis), to_cp932(form.utf8)) << form.utf8;
+    }
+}
+
+TEST(Messages, EveryMessageForAPersonHasItsTerminalText) {
+    for (const Entry& entry : kEntries) {
+        bool report_line = entry.bytes == text::kReportPeople || entry.bytes == text::kReportNonZeroPeople ||
+                           entry.bytes == text::kReportTopTotal || entry.bytes == text::kReportTopSingle ||
+                           entry.bytes == text::kReportGrandTotal;
+        if (!report_line) {
+            EXPECT_NE(text::utf8_form(entry.bytes), nullptr) << entry.utf8;
+        }
     }
 }
 

@@ -126,7 +126,7 @@ TEST(Segments, AFileThatShrinksAfterItWasCut) {
 
         auto zero_list = std::make_unique<tally::ZeroList>();
         tally::start_zero_list(*zero_list, zero_list_file);
-        tally::SegmentTally tally = tally::tally_input(input, *zero_list, plan);
+        tally::SegmentTally tally = tally::tally_input(input, *zero_list, plan).tally;
         EXPECT_TRUE(tally::flush_zero_list(*zero_list));
         platform::close_file(input);
         platform::close_file(zero_list_file);

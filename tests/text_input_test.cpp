@@ -33,7 +33,8 @@ std::string seen_text(const char* p) {
     return text;
 }
 
-std::vector<Piece> read_pieces(const std::string& bytes, bool plain_only, bool* read_failed = nullptr) {
+std::vector<Piece> read_pieces(const std::string& bytes, bool plain_only, bool* read_failed = nullptr,
+                               text::ByteOrderMark* mark = nullptr) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", bytes);
     platform::File file;
@@ -41,6 +42,7 @@ std::vector<Piece> read_pieces(const std::string& bytes, bool plain_only, bool* 
     auto input = std::make_unique<text::TextInput>();
     text::start_input(*input, file);
     input->plain_only = plain_only;
+    if (mark != nullptr) *mark = text::skip_byte_order_mark(*input);
     std::vector<Piece> pieces;
     while (const char* piece = text::next_piece(*input)) pieces.push_back({seen_text(piece), input->line_number});
     if (read_failed != nullptr) *read_failed = input->read_failed;
@@ -102,19 +104,77 @@ TEST(TextInput, LinesAcrossBlockBoundaries) {
     EXPECT_EQ(read_pieces(bytes, false), expected);
 }
 
+TEST(TextInput, ByteOrderMarks) {
+    struct MarkCase {
+        const char* name;
+        std::string bytes;
+        text::ByteOrderMark mark;
+        std::vector<Piece> pieces;
+    };
+    const std::string utf16_le(
+        "\xFF\xFE"
+        "1\0 \0*\0"
+        "1\0\n\0",
+        12);
+    const MarkCase cases[] = {
+        {"UTF-8: skipped, the line numbers as they were",
+         "\xEF\xBB\xBF"
+         "1 *1\r\nx\n",
+         text::ByteOrderMark::utf8,
+         {{"1 *1\n", 1}, {"x\n", 2}}},
+        {"UTF-8, nothing after it", "\xEF\xBB\xBF", text::ByteOrderMark::utf8, {}},
+        {"UTF-8 before an empty line", "\xEF\xBB\xBF\n2 *2\n", text::ByteOrderMark::utf8, {{"\n", 1}, {"2 *2\n", 2}}},
+        {"two bytes of it only",
+         "\xEF\xBB"
+         "1\n",
+         text::ByteOrderMark::none,
+         {{"\xEF\xBB"
+           "1\n",
+           1}}},
+        {"not at the start", "1 *1\n\xEF\xBB\xBF", text::ByteOrderMark::none, {{"1 *1\n", 1}, {"\xEF\xBB\xBF", 2}}},
+        {"after a Ctrl-Z", "\x1a\xEF\xBB\xBF", text::ByteOrderMark::none, {}},
+        {"UTF-16, little end first: left in place",
+         utf16_le,
+         text::ByteOrderMark::utf16,
+         {{"\xFF\xFE"
+           "1",
+           1},
+          {"", 2}}},
+        {"UTF-16, big end first", "\xFE\xFF", text::ByteOrderMark::utf16, {{"\xFE\xFF", 1}}},
+        {"no mark", "1 *1\n", text::ByteOrderMark::none, {{"1 *1\n", 1}}},
+    };
+    for (const MarkCase& c : cases) {
+        for (bool plain_only : {false, true}) {
+            text::ByteOrderMark mark = text::ByteOrderMark::none;
+            EXPECT_EQ(read_pieces(c.bytes, plain_only, nullptr, &mark), c.pieces) << c.name;
+            EXPECT_EQ(mark, c.mark) << c.name;
+        }
+    }
+}
+
 TEST(TextInput, ReadErrorIsNotTheEndOfTheFile) {
 #ifdef _WIN32
-    GTEST_SKIP() << "a folder cannot be opened as a file here";
+    GTEST_SKIP() << "no file here opens and then fails to read";
 #else
-    ScratchDir dir;
+    // A process's own memory opens as a file, and reading it at address 0,
+    // which is never mapped, fails.
     platform::File file;
-    ASSERT_TRUE(platform::open_input(dir.path().string().c_str(), &file));
+    ASSERT_TRUE(platform::open_input("/proc/self/mem", &file));
     auto input = std::make_unique<text::TextInput>();
     text::start_input(*input, file);
     EXPECT_EQ(text::next_piece(*input), nullptr);
     EXPECT_TRUE(input->read_failed);
+    EXPECT_NE(input->read_error, 0);
     platform::close_file(file);
 #endif
+}
+
+// On every system, so that no output is emptied for an input that cannot be read.
+TEST(TextInput, AFolderIsRefusedWhenOpened) {
+    ScratchDir dir;
+    platform::File file;
+    EXPECT_FALSE(platform::open_input(dir.path().string().c_str(), &file));
+    EXPECT_NE(platform::last_error(), 0);
 }
 
 TEST(TextInput, EndOfFileIsNoReadError) {

@@ -1,7 +1,8 @@
-// The few things that differ between POSIX and Windows: opening, reading,
-// writing and closing files, the standard streams, telling whether two open
-// files are one and the same file on disk, and the threads that tally the
-// segments of a large file.
+// The few things that differ between POSIX and Windows: file names from the
+// command line, opening, reading, writing and closing files, the standard
+// streams and what they are attached to, the system's own words for a
+// failure, a clock, telling whether two open files are one and the same file
+// on disk, and the threads that tally the segments of a large file.
 #pragma once
 
 #include <cstddef>
@@ -22,18 +23,75 @@ struct FileIdentity {
     std::uint64_t index = 0;
 };
 
+// A file name as the command line gave it. `bytes` is the argument the C
+// runtime handed to main(): messages show it byte for byte, as batch files
+// expect. On Windows `wide` is the same argument taken from the UTF-16
+// command line, which also spells names that the code page's bytes cannot
+// (they hold '?' there); files are opened by it. Null where the system names
+// files in bytes, or where it is not known.
+struct FileName {
+    const char* bytes = "";
+    const wchar_t* wide = nullptr;
+};
+
+// Argument `index` (1 for the first after the program's name) of main()'s
+// argument vector, as a file name.
+FileName argument_name(int argc, char** argv, int index);
+
 // Sets the standard streams up for byte-exact use (binary mode on Windows).
 void prepare_standard_streams();
 
 File standard_input();
 File standard_output();
+File standard_error();
 
-// Opens an existing file for reading.
+// What a standard stream is attached to, as far as the choice of how to
+// write text to it goes.
+struct StreamTraits {
+    bool terminal = false;     // a person reads it: a POSIX terminal or a Windows console
+    bool console = false;      // a Windows console, which takes UTF-16 text through its own call
+    bool utf8_locale = false;  // the locale's character set (LC_CTYPE) is UTF-8
+};
+
+StreamTraits stream_traits(File stream);
+
+// Writes UTF-8 text to a Windows console as UTF-16, so that it reads right
+// whatever the console's code page; elsewhere the bytes as they are.
+bool write_console(File console, const char* utf8, std::size_t size);
+
+// A command-line name or a system message as UTF-8, for a person to read.
+// The name's `wide` spelling where there is one (on Windows, the UTF-16
+// command line, which spells names that the code page cannot); else its
+// bytes in the platform's own narrow characters (bytes as given on POSIX,
+// the ANSI code page on Windows). Returns `text.bytes` itself where that is
+// already the UTF-8 text, else `buffer`, cut short if it is too small.
+const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size);
+
+// Throws away the rest of the line typed at a terminal or console whose
+// first byte has been read, so that it reaches no later reader (the shell).
+// Does nothing on a pipe or a file.
+void discard_typed_line(File input);
+
+// The system's code for the last failure of a call on this thread (errno,
+// GetLastError), and its own description of a code, in the platform's
+// narrow characters, without a line end.
+int last_error();
+void describe_error(int code, char* buffer, std::size_t size);
+
+// Milliseconds from some fixed point, never going back.
+std::uint64_t monotonic_milliseconds();
+
+// The size of a regular file on disk; -1 for anything else.
+std::int64_t regular_file_size(File file);
+
+// Opens an existing file for reading. A folder is refused.
+bool open_input(const FileName& name, File* file);
 bool open_input(const char* name, File* file);
 
 // Opens a file for reading and writing, creating it when missing. Its
 // contents are kept: empty_file() empties it once the caller has checked
 // that it may.
+bool open_output(const FileName& name, File* file);
 bool open_output(const char* name, File* file);
 
 bool empty_file(File file);
@@ -50,10 +108,6 @@ std::ptrdiff_t read_some(File file, void* buffer, std::size_t size);
 // alone (so several threads may read one file at once). Returns the count
 // read, 0 at the end of the file, or -1 on a read error.
 std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t offset);
-
-// The size of a regular file on disk; false for pipes, terminals, devices,
-// or when it cannot be told.
-bool regular_file_size(File file, std::uint64_t* size);
 
 // Writes all `size` bytes; false when any of them could not be written.
 bool write_all(File file, const void* data, std::size_t size);

@@ -1,12 +1,17 @@
 #include "platform/platform.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <cerrno>
+#include <clocale>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
+#include <ctime>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -25,19 +30,79 @@ File file_of(int fd) { return File{fd}; }
 // say how the work went, and console output is never what the work is.
 void prepare_standard_streams() { (void)signal(SIGPIPE, SIG_IGN); }
 
+// File names are bytes here: the argument is the name.
+FileName argument_name(int /*argc*/, char** argv, int index) { return {argv[index], nullptr}; }
+
 File standard_input() { return file_of(STDIN_FILENO); }
 
 File standard_output() { return file_of(STDOUT_FILENO); }
 
-bool open_input(const char* name, File* file) {
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
+File standard_error() { return file_of(STDERR_FILENO); }
+
+StreamTraits stream_traits(File stream) {
+    StreamTraits traits;
+    traits.terminal = isatty(fd_of(stream)) == 1;
+    // The user's character set matters only to a person at a terminal. It is
+    // asked for once and set back, so that nothing else depends on the locale.
+    if (traits.terminal && std::setlocale(LC_CTYPE, "") != nullptr) {
+        const char* codeset = nl_langinfo(CODESET);
+        traits.utf8_locale = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+        (void)std::setlocale(LC_CTYPE, "C");
+    }
+    return traits;
+}
+
+bool write_console(File console, const char* utf8, std::size_t size) { return write_all(console, utf8, size); }
+
+const char* native_as_utf8(const FileName& text, char* /*buffer*/, std::size_t /*size*/) { return text.bytes; }
+
+// A terminal hands over a whole line once Enter is pressed; what is left of
+// it after the byte read is in the terminal's input queue.
+void discard_typed_line(File input) {
+    if (isatty(fd_of(input)) == 1) (void)tcflush(fd_of(input), TCIFLUSH);
+}
+
+int last_error() { return errno; }
+
+void describe_error(int code, char* buffer, std::size_t size) {
+    if (size == 0) return;
+    // The C locale's words: plain ASCII, which every form of output can carry.
+    const char* text = std::strerror(code);
+    std::size_t length = std::strlen(text);
+    if (length >= size) length = size - 1;
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+}
+
+std::uint64_t monotonic_milliseconds() {
+    timespec now{};
+    (void)clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
+std::int64_t regular_file_size(File file) {
+    struct stat st {};
+    if (fstat(fd_of(file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return st.st_size;
+}
+
+bool open_input(const FileName& name, File* file) {
+    int fd = open(name.bytes, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    // A folder opens here, unlike on Windows, and would fail only at the
+    // first read, after the outputs were emptied.
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return false;
+    }
     *file = file_of(fd);
     return true;
 }
 
-bool open_output(const char* name, File* file) {
-    int fd = open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+bool open_output(const FileName& name, File* file) {
+    int fd = open(name.bytes, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     *file = file_of(fd);
     return true;
@@ -85,13 +150,6 @@ std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t 
         if (n >= 0) return n;
         if (errno != EINTR) return -1;
     }
-}
-
-bool regular_file_size(File file, std::uint64_t* size) {
-    struct stat st {};
-    if (fstat(fd_of(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    *size = static_cast<std::uint64_t>(st.st_size);
-    return true;
 }
 
 bool close_file(File file) { return close(fd_of(file)) == 0; }

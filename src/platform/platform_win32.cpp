@@ -5,12 +5,20 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <new>
 
 // The C runtime must hand the arguments over as the command line spells them:
 // a batch file's *.txt is a name, never a list of files.
 extern "C" {
 int _dowildcard = 0;
+
+// The C runtime's own splitter of the UTF-16 command line (msvcrt.dll), by
+// the same rules as the one that filled main()'s argument vector. Its last
+// argument is the runtime's start-up settings, which hold just the mode of
+// malloc's new handler.
+int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expand_wildcards, int* new_mode);
 }
 
 namespace platform {
@@ -25,7 +33,84 @@ constexpr DWORD kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // The most one ReadFile or WriteFile call is asked to move.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
+struct WideArguments {
+    int count = 0;
+    wchar_t** values = nullptr;
+};
+
+// The arguments as the UTF-16 command line holds them, wildcards left as
+// they are there too.
+WideArguments wide_arguments() {
+    WideArguments args;
+    wchar_t** environment = nullptr;
+    int new_mode = 0;
+    if (__wgetmainargs(&args.count, &args.values, &environment, 0, &new_mode) < 0) return {};
+    return args;
+}
+
+// The longest path the system takes, in UTF-16 units with the final zero.
+constexpr DWORD kLongestPath = 32768;
+
+// Room before a full path for the \\?\UNC\ prefix that may replace its start.
+constexpr DWORD kPrefixRoom = 8;
+
+struct SystemPath {
+    wchar_t text[kLongestPath];
+};
+
+// \\?\ and \\.\ names go to the system as they stand.
+bool is_device_or_verbatim(const wchar_t* path) {
+    return path[0] == L'\\' && path[1] == L'\\' && (path[2] == L'?' || path[2] == L'.') && path[3] == L'\\';
+}
+
+// The path CreateFileW is given for `name`. A name known only as bytes is
+// read in the ANSI code page, as the byte-named calls read it. A name whose
+// full path is too long for MAX_PATH goes by the \\?\ form of that full path,
+// which the system takes up to 32767 units long whatever its long-path
+// setting; the system does not tidy that form up (slashes, "." and ".."), so
+// it is made from the full path, which is. Other names go exactly as given.
+const wchar_t* system_path(const FileName& name, SystemPath& spelt, SystemPath& full) {
+    const wchar_t* wide = name.wide;
+    if (wide == nullptr) {
+        if (MultiByteToWideChar(CP_ACP, 0, name.bytes, -1, spelt.text, kLongestPath) == 0) return nullptr;
+        wide = spelt.text;
+    }
+    if (is_device_or_verbatim(wide)) return wide;
+    wchar_t* path = full.text + kPrefixRoom;
+    DWORD length = GetFullPathNameW(wide, kLongestPath - kPrefixRoom, path, nullptr);
+    if (length < MAX_PATH || length >= kLongestPath - kPrefixRoom || is_device_or_verbatim(path)) return wide;
+    // \\?\ goes before a drive's path; \\?\UNC takes the place of the first
+    // backslash of \\server\share.
+    bool unc = path[0] == L'\\' && path[1] == L'\\';
+    const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+    std::size_t prefix_length = std::wcslen(prefix);
+    wchar_t* start = path + (unc ? 1 : 0) - prefix_length;
+    std::wmemcpy(start, prefix, prefix_length);
+    return start;
+}
+
+// Opens `name` with reading and writing by others allowed.
+bool open_by_name(const FileName& name, DWORD access, DWORD disposition, File* file) {
+    SystemPath spelt;
+    SystemPath full;
+    const wchar_t* path = system_path(name, spelt, full);
+    if (path == nullptr) return false;
+    HANDLE h = CreateFileW(path, access, kShareReadWrite, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    *file = file_of(h);
+    return true;
+}
+
 }  // namespace
+
+FileName argument_name(int argc, char** argv, int index) {
+    static const WideArguments wide = wide_arguments();
+    // Both vectors are split from one command line by the same rules. Were
+    // they ever to differ in length, pairing them would open another
+    // argument's file: the narrow names are then used, as they always were.
+    bool paired = wide.values != nullptr && wide.count == argc;
+    return {argv[index], paired ? wide.values[index] : nullptr};
+}
 
 void prepare_standard_streams() {
     // The program reads and writes the standard handles directly, by its own
@@ -39,19 +124,105 @@ File standard_input() { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
 
 File standard_output() { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
-bool open_input(const char* name, File* file) {
-    HANDLE h = CreateFileA(name, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    *file = file_of(h);
+File standard_error() { return file_of(GetStdHandle(STD_ERROR_HANDLE)); }
+
+namespace {
+
+bool is_console(HANDLE h) {
+    DWORD mode = 0;
+    return GetConsoleMode(h, &mode) != 0;
+}
+
+// UTF-16 units converted and written at a time.
+constexpr int kWideChunk = 2048;
+
+}  // namespace
+
+StreamTraits stream_traits(File stream) {
+    StreamTraits traits;
+    traits.console = is_console(handle_of(stream));
+    traits.terminal = traits.console;
+    return traits;
+}
+
+bool write_console(File console, const char* utf8, std::size_t size) {
+    wchar_t wide[kWideChunk];
+    while (size > 0) {
+        // Cut at the start of a character, never inside one.
+        std::size_t n = size < kWideChunk ? size : kWideChunk;
+        while (n < size && n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+        if (n == 0) n = size < kWideChunk ? size : kWideChunk;
+        int units = MultiByteToWideChar(CP_UTF8, 0, utf8, static_cast<int>(n), wide, kWideChunk);
+        for (int done = 0; done < units;) {
+            DWORD written = 0;
+            if (!WriteConsoleW(handle_of(console), wide + done, static_cast<DWORD>(units - done), &written, nullptr) ||
+                written == 0) {
+                return false;
+            }
+            done += static_cast<int>(written);
+        }
+        utf8 += n;
+        size -= n;
+    }
     return true;
 }
 
-bool open_output(const char* name, File* file) {
-    HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    *file = file_of(h);
-    return true;
+const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size) {
+    wchar_t converted[kWideChunk];
+    const wchar_t* wide = text.wide;
+    if (size == 0) return text.bytes;
+    if (wide == nullptr) {
+        if (MultiByteToWideChar(CP_ACP, 0, text.bytes, -1, converted, kWideChunk) == 0) return text.bytes;
+        wide = converted;
+    }
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, buffer, static_cast<int>(size), nullptr, nullptr) == 0) {
+        return text.bytes;
+    }
+    return buffer;
+}
+
+// A console hands over a whole line, CR LF included, once Enter is pressed;
+// what is left of it is read up to its line feed and dropped.
+void discard_typed_line(File input) {
+    if (!is_console(handle_of(input))) return;
+    char c = 0;
+    DWORD got = 0;
+    while (ReadFile(handle_of(input), &c, 1, &got, nullptr) && got == 1 && c != '\n') {
+    }
+}
+
+int last_error() { return static_cast<int>(GetLastError()); }
+
+void describe_error(int code, char* buffer, std::size_t size) {
+    if (size == 0) return;
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             static_cast<DWORD>(code), 0, buffer, static_cast<DWORD>(size), nullptr);
+    if (n == 0) {
+        (void)std::snprintf(buffer, size, "error %d", code);
+        return;
+    }
+    // The system's text ends in a line end, which the message adds itself,
+    // and the reason must stay on one line.
+    while (n > 0 && (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ')) --n;
+    buffer[n] = '\0';
+    for (DWORD i = 0; i < n; ++i) {
+        if (buffer[i] == '\r' || buffer[i] == '\n') buffer[i] = ' ';
+    }
+}
+
+std::uint64_t monotonic_milliseconds() { return GetTickCount64(); }
+
+std::int64_t regular_file_size(File file) {
+    HANDLE h = handle_of(file);
+    LARGE_INTEGER size{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) return -1;
+    return size.QuadPart;
+}
+
+bool open_input(const FileName& name, File* file) { return open_by_name(name, GENERIC_READ, OPEN_EXISTING, file); }
+
+bool open_output(const FileName& name, File* file) {
+    return open_by_name(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, file);
 }
 
 bool empty_file(File file) {
@@ -104,14 +275,6 @@ std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t 
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     if (ReadFile(handle_of(file), buffer, wanted, &got, &at)) return static_cast<std::ptrdiff_t>(got);
     return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-}
-
-bool regular_file_size(File file, std::uint64_t* size) {
-    HANDLE h = handle_of(file);
-    LARGE_INTEGER bytes{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &bytes)) return false;
-    *size = static_cast<std::uint64_t>(bytes.QuadPart);
-    return true;
 }
 
 int available_cores() {

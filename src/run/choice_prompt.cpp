@@ -18,7 +18,11 @@ int choice_status(int byte) {
 int run_choice_prompt(platform::File input, platform::File output) {
     // Written straight away, so that the prompt shows before the wait.
     platform::write_all(output, text::kPrompt, sizeof text::kPrompt - 1);
-    return choice_status(text::read_console_byte(input));
+    int byte = text::read_console_byte(input);
+    // At a terminal the rest of the typed line must not reach the shell as a
+    // command; a pipe keeps its later bytes for the later menus of a batch file.
+    if (byte >= 0 && byte != '\n') platform::discard_typed_line(input);
+    return choice_status(byte);
 }
 
 }  // namespace run

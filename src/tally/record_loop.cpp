@@ -8,9 +8,8 @@ namespace {
 // The lines next_piece() hands out may be scanned a word at a time.
 static_assert(text::kTextPadding >= kScanPadding);
 
-// Scans one line and books it if it is a record.
-RecordsEnd book_line(const char* line, SegmentTally& tally, ZeroList& zero_list) {
-    ContributionRecord record;
+// Scans one line into `record` and books it if it is a record.
+RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally& tally, ZeroList& zero_list) {
     ScanResult scanned = scan_padded_record(line, &record);
     if (scanned == ScanResult::not_record) return RecordsEnd::not_a_record;
     if (scanned == ScanResult::out_of_range || !add_record(tally, record, zero_list)) return RecordsEnd::out_of_range;
@@ -22,22 +21,38 @@ RecordsEnd book_line(const char* line, SegmentTally& tally, ZeroList& zero_list)
 void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list) {
     // A copy the compiler can keep in registers over many lines.
     SegmentTally t = tally;
+    // One record for all lines: a scan that finds a record fills every field,
+    // and a fresh record per line would cost stores that the compiler keeps
+    // whenever the plain scan is a call of its own.
+    ContributionRecord record;
     RecordsEnd end = RecordsEnd::not_yet;
     while (end == RecordsEnd::not_yet) {
         const char* line = text::next_piece(input);
         if (line == nullptr) {
             if (input.read_failed) {
                 end = RecordsEnd::read_failed;
+                t.read_error = input.read_error;
             } else if (text::data_ended(input)) {
                 end = RecordsEnd::end_of_data;
             }
             break;
         }
-        end = book_line(line, t, zero_list);
+        end = book_line(line, record, t, zero_list);
     }
     t.lines += input.line_number;
     t.end = end;
     tally = t;
+}
+
+std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line) {
+    // The reader's own paths, with nothing booked.
+    while (const char* line = text::next_piece(input)) {
+        ContributionRecord record;
+        if (scan_padded_record(line, &record) == ScanResult::not_record) continue;
+        // The rest of the line that ended the records is no later line.
+        if (input.line_number > records_end_line) return input.line_number;
+    }
+    return 0;
 }
 
 }  // namespace tally

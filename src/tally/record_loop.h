@@ -2,6 +2,8 @@
 // record, booking each record in the tally as it comes.
 #pragma once
 
+#include <cstdint>
+
 #include "tally/tally_state.h"
 #include "tally/zero_list.h"
 #include "text/text_input.h"
@@ -9,7 +11,15 @@
 namespace tally {
 
 // Reads and books records until they end or the reader has nothing more.
-// Adds the lines read to `tally.lines` and sets `tally.end`.
+// Adds the lines read to `tally.lines` and sets `tally.end` (and
+// `tally.read_error` on a read error).
 void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list);
+
+// After the records ended at line `records_end_line`, with the reader just
+// past it: reads on to the first later line that has the form of a record
+// (one that would have been booked, or stopped the run as out of range, had
+// the records gone on) and returns its number; 0 when no later line has it.
+// Reads no further than that line, nor past a Ctrl-Z.
+std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line);
 
 }  // namespace tally

@@ -31,6 +31,7 @@ struct Segment {
 struct SegmentedRun {
     platform::File input;
     bool plain_only = false;
+    text::ReadProgress* progress = nullptr;
     ZeroList* output = nullptr;  // the zero-list file, written in order
     platform::Monitor monitor;
     int count = 0;
@@ -51,8 +52,8 @@ std::uint64_t line_start_from(platform::File input, std::uint64_t offset) {
     for (;;) {
         std::ptrdiff_t n = platform::read_at(input, window, sizeof window, at);
         if (n <= 0) {
-            std::uint64_t size = 0;
-            return platform::regular_file_size(input, &size) && size < at ? size : at;
+            std::int64_t size = platform::regular_file_size(input);
+            return size >= 0 && static_cast<std::uint64_t>(size) < at ? static_cast<std::uint64_t>(size) : at;
         }
         const void* line_feed = std::memchr(window, '\n', static_cast<std::size_t>(n));
         if (line_feed != nullptr)
@@ -96,8 +97,10 @@ void finish_turn(Segment& segment, const SegmentTally& tally, ZeroList& zero_lis
             run.prefix.lines = lines_before + 1;
         }
         if (segment.straight) {
-            flush_zero_list(zero_list);
-            if (zero_list.failed) run.output->failed = true;
+            if (!flush_zero_list(zero_list) && !run.output->failed) {
+                run.output->failed = true;
+                run.output->error = zero_list.error;
+            }
         } else {
             write_zero_lines(*run.output, seam.bytes, seam.used);
             write_zero_lines(*run.output, segment.held, segment.held_used);
@@ -109,6 +112,19 @@ void finish_turn(Segment& segment, const SegmentTally& tally, ZeroList& zero_lis
     platform::leave(run.monitor);
 }
 
+// Reads a segment's records (those of segment `index` of `run`, or of the
+// whole file when there is no run). When they end, the segments after it
+// are told to stop; when they end at a line that is not a record, it reads
+// on, past the segment's end if need be, for a later line that has a
+// record's form.
+void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index) {
+    read_records(input, tally, zero_list);
+    if (run != nullptr && tally.end != RecordsEnd::not_yet) stop_after(*run, index);
+    if (tally.end != RecordsEnd::not_a_record) return;
+    text::read_on_to_the_end(input);
+    tally.later_record_line = find_later_record(input, input.line_number);
+}
+
 void work_on_segment(void* argument) {
     Segment& segment = *static_cast<Segment*>(argument);
     SegmentedRun& run = *segment.run;
@@ -118,28 +134,37 @@ void work_on_segment(void* argument) {
     text::start_segment(input, run.input, segment.begin, segment.end);
     input.stop = &segment.stop;
     input.plain_only = run.plain_only;
+    input.progress = run.progress;
     start_zero_list(zero_list, run.output->file, &segment);
     segment.zero_list = &zero_list;
     SegmentTally tally = tally_after_cut();
-    read_records(input, tally, zero_list);
-    if (tally.end != RecordsEnd::not_yet) stop_after(run, segment.index);
+    read_segment(input, tally, zero_list, &run, segment.index);
     finish_turn(segment, tally, zero_list);
 }
 
-SegmentTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, bool plain_only) {
-    text::TextInput input;
-    text::start_input(input, input_file);
-    input.plain_only = plain_only;
-    SegmentTally tally = tally_from_start();
-    read_records(input, tally, zero_list);
-    return tally;
+// The reader that starts the input: the whole file's or the first segment's.
+InputTally read_from_start(text::TextInput& input, ZeroList& zero_list, const ReadPlan& plan, SegmentedRun* run) {
+    input.plain_only = plan.plain_only;
+    input.progress = plan.progress;
+    InputTally read;
+    read.mark = text::skip_byte_order_mark(input);
+    read.tally = tally_from_start();
+    read_segment(input, read.tally, zero_list, run, 0);
+    return read;
 }
 
-SegmentTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
+InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
+    text::TextInput input;
+    text::start_input(input, input_file);
+    return read_from_start(input, zero_list, plan, nullptr);
+}
+
+InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
     SegmentedRun run;
-    if (!platform::open_monitor(&run.monitor)) return read_in_one_pass(input_file, zero_list, plan.plain_only);
+    if (!platform::open_monitor(&run.monitor)) return read_in_one_pass(input_file, zero_list, plan);
     run.input = input_file;
     run.plain_only = plan.plain_only;
+    run.progress = plan.progress;
     run.output = &zero_list;
     run.count = plan.count;
     for (int i = 0; i < plan.count; ++i) {
@@ -165,16 +190,15 @@ SegmentTally read_in_segments(platform::File input_file, ZeroList& zero_list, co
         segment.started = platform::start_thread(&segment.thread, work_on_segment, &segment);
     }
 
-    // The first segment here, its lines straight into the zero list.
+    // The first segment here, its lines straight into the zero list. Its
+    // read-ahead, if any, comes after the later segments are told to stop.
+    InputTally read;
     {
         text::TextInput input;
         text::start_segment(input, input_file, plan.at[0], plan.at[1]);
-        input.plain_only = plan.plain_only;
-        SegmentTally tally = tally_from_start();
-        read_records(input, tally, zero_list);
-        if (tally.end != RecordsEnd::not_yet) stop_after(run, 0);
+        read = read_from_start(input, zero_list, plan, &run);
         platform::enter(run.monitor);
-        run.prefix = tally;
+        run.prefix = read.tally;
         mark_written(run, 0);
         platform::leave(run.monitor);
     }
@@ -186,7 +210,8 @@ SegmentTally read_in_segments(platform::File input_file, ZeroList& zero_list, co
         if (run.segments[i].started) platform::join_thread(run.segments[i].thread);
     }
     platform::close_monitor(run.monitor);
-    return run.prefix;
+    read.tally = run.prefix;
+    return read;
 }
 
 }  // namespace
@@ -237,8 +262,10 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count) {
 }
 
 ReadPlan plan_reading(platform::File input) {
-    std::uint64_t size = 0;
-    if (!platform::regular_file_size(input, &size) || size < kSegmentedFrom || size >= kSegmentedBelow) return {};
+    std::int64_t file_size = platform::regular_file_size(input);
+    if (file_size < 0) return {};
+    auto size = static_cast<std::uint64_t>(file_size);
+    if (size < kSegmentedFrom || size >= kSegmentedBelow) return {};
     int cores = platform::available_cores();
     if (cores < 2) return {};
     std::uint64_t count = size / kShortestSegment;
@@ -249,11 +276,11 @@ ReadPlan plan_reading(platform::File input) {
     return cut_at(input, wanted, static_cast<int>(count));
 }
 
-SegmentTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {
-    SegmentTally tally =
-        plan.count > 1 ? read_in_segments(input, zero_list, plan) : read_in_one_pass(input, zero_list, plan.plain_only);
-    if (ended_ordinarily(tally.end)) finish_tally(tally, zero_list);
-    return tally;
+InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {
+    InputTally read =
+        plan.count > 1 ? read_in_segments(input, zero_list, plan) : read_in_one_pass(input, zero_list, plan);
+    if (ended_ordinarily(read.tally.end)) finish_tally(read.tally, zero_list);
+    return read;
 }
 
 }  // namespace tally

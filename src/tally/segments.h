@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "tally/tally_state.h"
 #include "tally/zero_list.h"
+#include "text/text_input.h"
 
 namespace tally {
 
@@ -56,6 +57,7 @@ struct ReadPlan {
     // The memory the segments may take (tests give less, so that segments
     // take turns on small inputs).
     std::size_t memory = kMemoryForSegments;
+    text::ReadProgress* progress = nullptr;  // told of every block read, when set
 };
 
 // ReadPlan the input at `wanted` (count - 1 offsets, count at most
@@ -67,10 +69,18 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count);
 // is available.
 ReadPlan plan_reading(platform::File input);
 
-// Tallies the input, read as planned, and writes its zero list. When the
-// records ended at a line that is not a record or at the end of the data,
-// the last run is closed and the tally is final.
-SegmentTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan);
+// What reading the whole input gives.
+struct InputTally {
+    SegmentTally tally;
+    text::ByteOrderMark mark = text::ByteOrderMark::none;  // at the start of the input
+};
+
+// Tallies the input, read as planned, and writes its zero list. A UTF-8
+// byte order mark at its start is skipped. When the records ended at a line
+// that is not a record or at the end of the data, the last run is closed
+// and the tally is final; when they ended at a line that is not a record,
+// the input is read on for a later line that has a record's form.
+InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan);
 
 // Whether the records ended in a way that gives the report.
 inline bool ended_ordinarily(RecordsEnd end) {

@@ -72,8 +72,10 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
 
 bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     if (left.end != RecordsEnd::not_yet) return true;
+    left.later_record_line = right.later_record_line == 0 ? 0 : left.lines + right.later_record_line;
     left.lines += right.lines;
     left.end = right.end;
+    left.read_error = right.read_error;
     if (right.runs == 0) return true;
 
     if (__builtin_add_overflow(left.grand_total, right.grand_total, &left.grand_total)) return false;

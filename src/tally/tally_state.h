@@ -49,6 +49,10 @@ struct SegmentTally {
     // end, `lines` is the line of the last piece read.
     std::int64_t lines = 0;
     RecordsEnd end = RecordsEnd::not_yet;
+    // When they end at a line that is not a record: the first later line
+    // that has the form of a record, 0 when none has.
+    std::int64_t later_record_line = 0;
+    int read_error = 0;  // the system's code, when they end at a read error
 
     // The runs begun here, the opening one included.
     std::int64_t runs = 0;

@@ -9,6 +9,7 @@ namespace tally {
 void start_zero_list(ZeroList& zero_list, platform::File file, Segment* waiting_segment) {
     zero_list.file = file;
     zero_list.failed = false;
+    zero_list.error = 0;
     zero_list.waiting_segment = waiting_segment;
     zero_list.discard = false;
     zero_list.opening = {};
@@ -26,7 +27,10 @@ void hand_on(ZeroList& zero_list) {
 
 bool flush_zero_list(ZeroList& zero_list) {
     if (zero_list.used > 0 && !zero_list.failed && !zero_list.discard) {
-        if (!platform::write_all(zero_list.file, zero_list.bytes, zero_list.used)) zero_list.failed = true;
+        if (!platform::write_all(zero_list.file, zero_list.bytes, zero_list.used)) {
+            zero_list.failed = true;
+            zero_list.error = platform::last_error();
+        }
     }
     zero_list.used = 0;
     return !zero_list.failed;

@@ -31,6 +31,7 @@ inline constexpr std::size_t kLongestZeroLine = 15;
 struct ZeroList {
     platform::File file;
     bool failed = false;  // a write to the file failed
+    int error = 0;        // the system's code for it
     // The segment whose lines these are, until its turn has come; nullptr
     // when they may go straight to the file.
     Segment* waiting_segment = nullptr;

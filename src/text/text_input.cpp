@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "text/progress.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -116,6 +118,15 @@ std::ptrdiff_t read_more(TextInput& in, std::size_t at, std::size_t room) {
     return n;
 }
 
+// Adds a block's bytes to what every reader has read; a reader that finds
+// nobody drawing the line draws it (it is written to one console).
+void tell_progress(ReadProgress& progress, std::uint64_t bytes) {
+    std::uint64_t all = progress.bytes_read.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    if (progress.drawing.exchange(true, std::memory_order_acquire)) return;
+    poll_progress(*progress.line, all);
+    progress.drawing.store(false, std::memory_order_release);
+}
+
 // Keeps the unread bytes and reads more behind them. A Ctrl-Z cuts the data
 // off where it stands, so nothing after it is ever seen.
 void refill(TextInput& in) {
@@ -128,7 +139,10 @@ void refill(TextInput& in) {
     if (n <= 0) {
         in.no_more_reads = true;
         in.read_failed = n < 0;
+        if (n < 0) in.read_error = platform::last_error();
     } else {
+        in.bytes_read += static_cast<std::uint64_t>(n);
+        if (in.progress != nullptr) tell_progress(*in.progress, static_cast<std::uint64_t>(n));
         const char* fresh = in.block + rest;
         const void* ctrl_z = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n));
         if (ctrl_z != nullptr) {
@@ -176,6 +190,9 @@ void start_input(TextInput& in, platform::File file) {
     in.stop = nullptr;
     in.begin = in.data_end = 0;
     in.no_more_reads = in.reached_segment_end = in.read_failed = in.inside_line = false;
+    in.read_error = 0;
+    in.bytes_read = 0;
+    in.progress = nullptr;
     in.line_number = 0;
     forget_listing(in);
     std::memset(in.line, 0, sizeof in.line);
@@ -187,6 +204,27 @@ void start_segment(TextInput& in, platform::File file, std::uint64_t begin, std:
     in.positioned = true;
     in.next_offset = begin;
     in.segment_end = end;
+}
+
+void read_on_to_the_end(TextInput& in) {
+    in.segment_end = kToTheEnd;
+    if (in.reached_segment_end) in.no_more_reads = in.reached_segment_end = false;
+}
+
+ByteOrderMark skip_byte_order_mark(TextInput& in) {
+    // A pipe may hand the first bytes over one at a time.
+    while (in.data_end - in.begin < 3 && !in.no_more_reads) refill(in);
+    const auto* first = reinterpret_cast<const unsigned char*>(in.block + in.begin);
+    std::size_t size = in.data_end - in.begin;
+    if (size >= 3 && first[0] == 0xEF && first[1] == 0xBB && first[2] == 0xBF) {
+        in.begin += 3;
+        in.listed_until = in.begin;
+        return ByteOrderMark::utf8;
+    }
+    if (size >= 2 && ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF))) {
+        return ByteOrderMark::utf16;
+    }
+    return ByteOrderMark::none;
 }
 
 const char* next_other_piece(TextInput& in) {

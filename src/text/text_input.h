@@ -26,6 +26,16 @@
 
 namespace text {
 
+struct ProgressLine;
+
+// What every reader of one input has read, for a progress line that one of
+// them at a time draws.
+struct ReadProgress {
+    ProgressLine* line = nullptr;
+    std::atomic<std::uint64_t> bytes_read{0};
+    std::atomic<bool> drawing{false};
+};
+
 inline constexpr std::size_t kPieceLimit = 1022;
 inline constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
 
@@ -56,9 +66,12 @@ struct TextInput {
     bool no_more_reads = false;        // the end of the file or segment, a Ctrl-Z, a read error or a stop
     bool reached_segment_end = false;  // the reads stopped at the segment's end, not at the file's
     bool read_failed = false;
-    bool plain_only = false;       // send every line through the plain path
-    bool inside_line = false;      // the last piece stopped before its line feed
-    std::int64_t line_number = 0;  // line of the last piece, from 1 at the reader's start
+    int read_error = 0;                // the system's code for the failed read
+    std::uint64_t bytes_read = 0;      // by this reader so far, Ctrl-Z and what follows it included
+    ReadProgress* progress = nullptr;  // told of each block read, when set
+    bool plain_only = false;           // send every line through the plain path
+    bool inside_line = false;          // the last piece stopped before its line feed
+    std::int64_t line_number = 0;      // line of the last piece, from 1 at the reader's start
     // The line feeds in block[begin, listed_until), as offsets into block, are
     // line_feeds[next_line_feed] to line_feeds[line_feeds_listed - 1], in order.
     std::size_t listed_until = 0;
@@ -75,6 +88,18 @@ void start_input(TextInput& in, platform::File file);
 // A reader of the bytes from `begin` up to `end` (kToTheEnd: to the end of
 // the file), which must be the start of a line.
 void start_segment(TextInput& in, platform::File file, std::uint64_t begin, std::uint64_t end);
+
+// What the first bytes of the input say about its encoding.
+enum class ByteOrderMark {
+    none,
+    utf8,   // EF BB BF: skipped, as no part of the first line
+    utf16,  // FF FE or FE FF: left in place; such a file holds no records in this format
+};
+
+// The one step at the start of reading the input, before the first line:
+// looks at the first bytes and skips a UTF-8 byte order mark. Line numbers
+// are not changed.
+ByteOrderMark skip_byte_order_mark(TextInput& in);
 
 // next_piece() for every line that is not an ordinary line already listed.
 const char* next_other_piece(TextInput& in);
@@ -97,6 +122,10 @@ inline const char* next_piece(TextInput& in) {
     }
     return next_other_piece(in);
 }
+
+// Lets a segment's reader go on past the segment's end, to the end of the
+// file.
+void read_on_to_the_end(TextInput& in);
 
 // Whether nullptr from next_piece() means the end of the data (the file's
 // end or a Ctrl-Z) rather than the end of the segment, a stop or an error.

@@ -5,11 +5,20 @@
 namespace text {
 namespace {
 
+void hand_over(TextOutput& out, const char* bytes, std::size_t size) {
+    bool written = out.form == Form::utf16_console ? platform::write_console(out.file, bytes, size)
+                                                   : platform::write_all(out.file, bytes, size);
+    if (!written && !out.failed) {
+        out.failed = true;
+        out.error = platform::last_error();
+    }
+}
+
 void put_raw(TextOutput& out, const char* bytes, std::size_t size) {
     if (out.used + size > kOutputBufferSize) {
         flush_output(out);
         if (size > kOutputBufferSize) {
-            if (!platform::write_all(out.file, bytes, size)) out.failed = true;
+            hand_over(out, bytes, size);
             return;
         }
     }
@@ -30,12 +39,24 @@ void put_number(TextOutput& out, std::int64_t value) {
     put_raw(out, p, static_cast<std::size_t>(digits + sizeof digits - p));
 }
 
+void put_native_text(TextOutput& out, const FormatArg& arg) {
+    // Long enough for any name a person reads on a screen.
+    char utf8[4096];
+    const char* text = arg.text;
+    if (out.form != Form::shift_jis) {
+        text = platform::native_as_utf8(platform::FileName{arg.text, arg.wide}, utf8, sizeof utf8);
+    }
+    write_text(out, text, std::strlen(text));
+}
+
 }  // namespace
 
-void start_output(TextOutput& out, platform::File file) {
+void start_output(TextOutput& out, platform::File file, Form form) {
     out.file = file;
+    out.form = form;
     out.used = 0;
     out.failed = false;
+    out.error = 0;
 }
 
 void write_text(TextOutput& out, const char* bytes, std::size_t size) {
@@ -47,7 +68,11 @@ void write_text(TextOutput& out, const char* bytes, std::size_t size) {
             return;
         }
         put_raw(out, bytes, static_cast<std::size_t>(lf - bytes));
-        put_raw(out, "\r\n", 2);
+        if (out.form == Form::utf8_terminal) {
+            put_raw(out, "\n", 1);
+        } else {
+            put_raw(out, "\r\n", 2);
+        }
         bytes = lf + 1;
     }
 }
@@ -68,7 +93,7 @@ void write_format(TextOutput& out, const char* format, std::initializer_list<For
             if (*conversion == 'd') {
                 put_number(out, arg->number);
             } else {
-                write_text(out, arg->text, std::strlen(arg->text));
+                put_native_text(out, *arg);
             }
             ++arg;
             p = conversion + 1;
@@ -83,9 +108,7 @@ void write_format(TextOutput& out, const char* format, std::initializer_list<For
 }
 
 bool flush_output(TextOutput& out) {
-    if (out.used > 0 && !out.failed) {
-        if (!platform::write_all(out.file, out.buffer, out.used)) out.failed = true;
-    }
+    if (out.used > 0 && !out.failed) hand_over(out, out.buffer, out.used);
     out.used = 0;
     return !out.failed;
 }

@@ -1,6 +1,9 @@
 // Text written the way the program's files and console expect it: every line
 // feed goes out as CR LF, every other byte exactly as given. Output is
 // buffered; a failed write is remembered and reported by flush_output().
+//
+// A person's terminal is the one exception (see text/console.h): there the
+// text is UTF-8, with the line ends that terminal expects.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +16,19 @@ namespace text {
 
 inline constexpr std::size_t kOutputBufferSize = std::size_t{16} * 1024;
 
+// How the text reaches its reader.
+enum class Form {
+    shift_jis,      // the bytes as given, LF written as CR LF: files, pipes, and any other reader
+    utf8_terminal,  // UTF-8 text for a POSIX terminal, LF left as it is (the terminal moves to a new line)
+    utf16_console,  // UTF-8 text handed to a Windows console as UTF-16, LF written as CR LF
+};
+
 struct TextOutput {
     platform::File file;
+    Form form = Form::shift_jis;
     std::size_t used = 0;
     bool failed = false;
+    int error = 0;  // the system's code for the first failure
     char buffer[kOutputBufferSize];
 };
 
@@ -26,20 +38,26 @@ struct FormatArg {
     // cppcheck-suppress noExplicitConstructor
     FormatArg(const char* s) : text(s) {}  // NOLINT(google-explicit-constructor)
     // cppcheck-suppress noExplicitConstructor
+    FormatArg(const platform::FileName& name)
+        : text(name.bytes), wide(name.wide) {}  // NOLINT(google-explicit-constructor)
+    // cppcheck-suppress noExplicitConstructor
     FormatArg(std::int64_t n) : number(n) {}  // NOLINT(google-explicit-constructor)
     // cppcheck-suppress noExplicitConstructor
     FormatArg(std::int32_t n) : number(n) {}  // NOLINT(google-explicit-constructor)
 
     const char* text = "";
+    const wchar_t* wide = nullptr;  // a name's other spelling, shown to a person
     std::int64_t number = 0;
 };
 
-void start_output(TextOutput& out, platform::File file);
+void start_output(TextOutput& out, platform::File file, Form form = Form::shift_jis);
 
 void write_text(TextOutput& out, const char* bytes, std::size_t size);
 
 // Writes `format` byte by byte, with %s, %d and %ld taking the next of
-// `args` in turn.
+// `args` in turn. A %s text is in the platform's own characters (a name from
+// the command line, a system message); in the UTF-8 forms it is written as
+// UTF-8.
 void write_format(TextOutput& out, const char* format, std::initializer_list<FormatArg> args);
 
 // Hands the buffered bytes to the file. False if this or any earlier write

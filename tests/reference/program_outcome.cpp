@@ -16,13 +16,19 @@ Outcome run_program_record_path(platform::File input, platform::File zero_list_f
     plan.plain_only = way.plain_only;
     plan.one_thread = way.one_thread;
     if (way.no_room) plan.memory = 0;
-    tally::SegmentTally tally = tally::tally_input(input, *zero_list, plan);
+    tally::InputTally read = tally::tally_input(input, *zero_list, plan);
     tally::flush_zero_list(*zero_list);
 
+    const tally::SegmentTally& tally = read.tally;
     Outcome out;
+    out.utf16_mark = read.mark == text::ByteOrderMark::utf16;
     out.out_of_range = tally.end == tally::RecordsEnd::out_of_range;
     out.last_line = tally.lines;
     if (tally::ended_ordinarily(tally.end)) out.summary = tally::summary_of(tally);
+    if (tally.end == tally::RecordsEnd::not_a_record) {
+        out.records_end_line = tally.lines;
+        out.later_record_line = tally.later_record_line;
+    }
     return out;
 }
 
@@ -35,6 +41,11 @@ std::string differences(const Outcome& expected, const Outcome& actual) {
     check("last_line", expected.last_line, actual.last_line);
     if (!expected.out_of_range && !actual.out_of_range) check("summary", expected.summary, actual.summary);
     check("zero_list", expected.zero_list, actual.zero_list);
+    check("utf16_mark", expected.utf16_mark, actual.utf16_mark);
+    if (!expected.out_of_range && !actual.out_of_range) {
+        check("records_end_line", expected.records_end_line, actual.records_end_line);
+        check("later_record_line", expected.later_record_line, actual.later_record_line);
+    }
     return out.str();
 }
 

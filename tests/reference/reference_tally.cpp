@@ -6,10 +6,12 @@
 namespace reference {
 namespace {
 
-// The data as read: stops at the first Ctrl-Z, without any CR.
+// The data as read: without a UTF-8 byte order mark at the start, stopping
+// at the first Ctrl-Z, without any CR.
 std::string text_of(const std::string& bytes) {
     std::string text;
-    for (char c : bytes) {
+    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (char c : bytes.substr(start)) {
         if (c == '\x1a') break;
         if (c != '\r') text += c;
     }
@@ -107,6 +109,7 @@ bool fits_64(__int128 v) { return v >= INT64_MIN && v <= INT64_MAX; }
 
 Outcome tally_bytes(const std::string& file_bytes) {
     Outcome out;
+    out.utf16_mark = file_bytes.compare(0, 2, "\xFF\xFE") == 0 || file_bytes.compare(0, 2, "\xFE\xFF") == 0;
     bool any_record = false;
     std::int32_t current_person = 0;
     __int128 current_sum = 0;
@@ -121,12 +124,22 @@ Outcome tally_bytes(const std::string& file_bytes) {
             ++out.summary.zero_people;
         }
     };
-    for (const Piece& piece : pieces_of(text_of(file_bytes))) {
+    const std::vector<Piece> pieces = pieces_of(text_of(file_bytes));
+    for (const Piece& piece : pieces) {
         out.last_line = piece.line;
         std::int32_t a = 0;
         std::int32_t p = 0;
         Scan s = scan(piece.bytes, a, p);
-        if (s == Scan::not_record) break;
+        if (s == Scan::not_record) {
+            out.records_end_line = piece.line;
+            for (const Piece& later : pieces) {
+                if (later.line > piece.line && scan(later.bytes, a, p) != Scan::not_record) {
+                    out.later_record_line = later.line;
+                    break;
+                }
+            }
+            break;
+        }
         if (s == Scan::out_of_range) {
             out.out_of_range = true;
             return out;

@@ -29,6 +29,45 @@ std::string message(const std::string& format, const std::string& name, long lon
 
 std::string usage(const char* first_line) { return crlf(first_line) + crlf(text::kUsage); }
 
+std::string filled(const std::string& format, std::initializer_list<std::string> values) {
+    std::string text;
+    const std::string* value = values.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        std::size_t length = format.compare(i, 3, "%ld") == 0                                     ? 3
+                             : format.compare(i, 2, "%s") == 0 || format.compare(i, 2, "%d") == 0 ? 2
+                                                                                                  : 0;
+        if (length != 0 && value != values.end()) {
+            text += *value++;
+            i += length - 1;
+        } else {
+            text += format[i];
+        }
+    }
+    return crlf(text);
+}
+
+std::string reason(const std::string& name) { return filled(text::kReason, {name, std::string(1, kSystemWords)}); }
+
+std::string records_end_early(const std::string& name, long long end, long long later) {
+    return filled(text::kRecordsEndEarly, {name, std::to_string(end), std::to_string(later)});
+}
+
+bool errors_match(const std::string& expected, const std::string& actual) {
+    std::size_t a = 0;
+    for (char e : expected) {
+        if (e == kSystemWords) {
+            std::size_t line_end = actual.find("\r\n", a);
+            if (line_end == std::string::npos || line_end == a) return false;
+            a = line_end;
+        } else if (a < actual.size() && actual[a] == e) {
+            ++a;
+        } else {
+            return false;
+        }
+    }
+    return a == actual.size();
+}
+
 std::string report(const Report& r) {
     return crlf(fill(text::kReportPeople, {r.people}) + fill(text::kReportNonZeroPeople, {r.others}) +
                 fill(text::kReportTopTotal, {r.top_total_person, r.top_total}) +
@@ -41,10 +80,12 @@ std::string report_of(const tally::Summary& s) {
                          s.top_single, s.grand_total});
 }
 
-ExpectedRun expected_run(const std::string& input) {
+ExpectedRun expected_run(const std::string& input, const std::string& name) {
     reference::Outcome o = reference::tally_bytes(input);
-    if (o.out_of_range) return {1, message(text::kOutOfRange, "in", o.last_line), o.zero_list, ""};
-    return {0, crlf(text::kCompleted), o.zero_list, report_of(o.summary)};
+    std::string errors = o.utf16_mark ? filled(text::kInputIsUtf16, {name}) : "";
+    if (o.out_of_range) return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
+    if (o.later_record_line != 0) errors += records_end_early(name, o.records_end_line, o.later_record_line);
+    return {0, crlf(text::kCompleted), o.zero_list, report_of(o.summary), errors};
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 // message table, independently of the program's own formatter.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "tally/tally_state.h"
@@ -14,6 +15,25 @@ std::string message(const std::string& format, const std::string& name = "", lon
 // One of the three argument messages followed by the usage line.
 std::string usage(const char* first_line);
 
+// A message with each %s, %d and %ld replaced by the next of `values` in
+// turn, CR LF line ends.
+std::string filled(const std::string& format, std::initializer_list<std::string> values);
+
+// Stands, in what standard error should hold, for the system's own words
+// about a failure: any text that is not empty, up to the line end.
+inline constexpr char kSystemWords = '\x01';
+
+// The line on standard error that tells why the file `name` failed.
+std::string reason(const std::string& name);
+
+// The warning that the records of `name` end at line `end`, yet line `later`
+// is a record.
+std::string records_end_early(const std::string& name, long long end, long long later);
+
+// True when `actual` is `expected`, with each kSystemWords in `expected`
+// standing for any text that is not empty, up to a line end.
+bool errors_match(const std::string& expected, const std::string& actual);
+
 struct Report {
     long long people, others, top_total_person, top_total, top_single_person, top_single, grand_total;
 };
@@ -22,14 +42,15 @@ struct Report {
 std::string report(const Report& r);
 std::string report_of(const tally::Summary& s);
 
-// What a run of the program on `input` (as the file "in") should leave, by
-// the reference model: exit status, standard output and both files.
+// What a run of the program on `input`, given as `name`, should leave, by
+// the reference model: exit status, standard output and error, both files.
 struct ExpectedRun {
     int status;
     std::string output;
     std::string zero_list;
     std::string report;
+    std::string errors;
 };
-ExpectedRun expected_run(const std::string& input);
+ExpectedRun expected_run(const std::string& input, const std::string& name = "in");
 
 }  // namespace testing_support

@@ -25,6 +25,7 @@ StreamFiles make_stream_files(const fs::path& work_dir, const std::string& input
     fs::create_directories(files.folder);
     files.input = files.folder / "stdin";
     files.output = files.folder / "stdout";
+    files.errors = files.folder / "stderr";
     write_bytes(files.input, input_bytes);
     return files;
 }
@@ -37,6 +38,7 @@ void expect_run(const std::string& input, const char* what) {
     ExpectedRun want = expected_run(input);
     EXPECT_EQ(result.status, want.status);
     EXPECT_EQ(result.output, want.output);
+    EXPECT_EQ(result.errors, want.errors);
     const std::map<std::string, std::string> files = {{"in", input}, {"z", want.zero_list}, {"r", want.report}};
     EXPECT_EQ(snapshot(dir.path()), files);
 }

@@ -12,6 +12,7 @@ namespace testing_support {
 struct ProgramResult {
     int status = -1;
     std::string output;  // every byte written to standard output
+    std::string errors;  // every byte written to standard error
     // For run_program_answering(): what had been written when the answer was given.
     std::string output_before_answer;
 };
@@ -21,8 +22,8 @@ struct ProgramResult {
 std::string program_path();
 
 // Runs the program with `args` in the folder `work_dir`, standard input read
-// from `input_bytes`. Standard input and output go through files kept outside
-// `work_dir`, so that the folder holds only what the program made.
+// from `input_bytes`. Standard input, output and error go through files kept
+// outside `work_dir`, so that the folder holds only what the program made.
 ProgramResult run_program(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
                           const std::string& input_bytes = "");
 
@@ -34,7 +35,13 @@ ProgramResult run_program(const std::filesystem::path& work_dir, const std::vect
 ProgramResult run_program_answering(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
                                     std::size_t shown_first, const std::string& answer);
 
-#ifndef _WIN32
+#ifdef _WIN32
+// As run_program(), with arguments in UTF-16 and no standard input: the
+// program is started through the wide command line, as Explorer or a
+// Unicode program starts it, so that the arguments may hold names that the
+// ANSI code page cannot spell.
+ProgramResult run_program_wide(const std::filesystem::path& work_dir, const std::vector<std::wstring>& args);
+#else
 // Runs the program with standard input a pipe fed `chunk` bytes at a time with
 // a pause after each, so that its reads come back short and split lines, CR LF
 // pairs and anything else at arbitrary places.
@@ -47,9 +54,10 @@ ProgramResult run_program_piped(const std::filesystem::path& work_dir, const std
 void expect_run(const std::string& input, const char* what);
 
 // For the runners: the files that stand in for standard input (holding
-// `input_bytes`) and standard output, in a folder beside `work_dir`.
+// `input_bytes`), standard output and standard error, in a folder beside
+// `work_dir`.
 struct StreamFiles {
-    std::filesystem::path folder, input, output;
+    std::filesystem::path folder, input, output, errors;
 };
 StreamFiles make_stream_files(const std::filesystem::path& work_dir, const std::string& input_bytes);
 

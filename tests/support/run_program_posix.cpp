@@ -17,10 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Starts the program in `work_dir` with `in` and `out` as its standard input
-// and output. Its standard error goes to `out` as well, so that a byte
-// written there cannot pass unseen.
-pid_t start_program(const fs::path& work_dir, const std::vector<std::string>& args, int in, int out) {
+// Starts the program in `work_dir` with `in`, `out` and `err` as its standard
+// input, output and error.
+pid_t start_program(const fs::path& work_dir, const std::vector<std::string>& args, int in, int out, int err) {
     std::string program = fs::absolute(program_path()).string();
     std::vector<char*> argv;
     argv.push_back(program.data());
@@ -31,7 +30,7 @@ pid_t start_program(const fs::path& work_dir, const std::vector<std::string>& ar
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(work_dir.c_str()) != 0) _exit(127);
+        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work_dir.c_str()) != 0) _exit(127);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -64,25 +63,30 @@ ProgramResult run_program(const fs::path& work_dir, const std::vector<std::strin
 
     int in = open(files.input.c_str(), O_RDONLY | O_CLOEXEC);
     int out = open(files.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (in < 0 || out < 0) throw std::runtime_error("cannot open the standard stream files");
-    pid_t pid = start_program(work_dir, args, in, out);
+    int err = open(files.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || out < 0 || err < 0) throw std::runtime_error("cannot open the standard stream files");
+    pid_t pid = start_program(work_dir, args, in, out, err);
     close(in);
     close(out);
+    close(err);
 
     ProgramResult result;
     result.status = exit_status(pid);
     result.output = read_bytes(files.output);
+    result.errors = read_bytes(files.errors);
     fs::remove_all(files.folder);
     return result;
 }
 
 namespace {
 
-// A started program with pipes on its standard input and output.
+// A started program with pipes on its standard input and output, and its
+// standard error in a file.
 struct PipedProgram {
     pid_t pid;
     int to_program;    // its standard input, written here
     int from_program;  // its standard output, read here
+    StreamFiles files;
 };
 
 PipedProgram start_piped(const fs::path& work_dir, const std::vector<std::string>& args) {
@@ -93,10 +97,14 @@ PipedProgram start_piped(const fs::path& work_dir, const std::vector<std::string
     if (pipe2(to_program, O_CLOEXEC) != 0 || pipe2(from_program, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    pid_t pid = start_program(work_dir, args, to_program[0], from_program[1]);
+    StreamFiles files = make_stream_files(work_dir, "");
+    int err = open(files.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (err < 0) throw std::runtime_error("cannot open the standard error file");
+    pid_t pid = start_program(work_dir, args, to_program[0], from_program[1], err);
     close(to_program[0]);
     close(from_program[1]);
-    return {pid, to_program[1], from_program[0]};
+    close(err);
+    return {pid, to_program[1], from_program[0], files};
 }
 
 // Closes its input, reads the rest of its output and waits for its end.
@@ -105,6 +113,8 @@ ProgramResult finish_piped(PipedProgram& program, ProgramResult result) {
     read_into(program.from_program, result.output, static_cast<std::size_t>(-1));
     close(program.from_program);
     result.status = exit_status(program.pid);
+    result.errors = read_bytes(program.files.errors);
+    fs::remove_all(program.files.folder);
     return result;
 }
 

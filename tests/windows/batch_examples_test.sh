@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Runs the example batch files for real, under Wine's cmd, with their input
-# piped in, and checks every byte they show, their exit status and the files
-# they leave.
+# Runs the example batch files for real, under Wine's cmd, as a user runs them
+# from the unpacked zip, with their input piped in, and checks every byte they
+# show, their exit status and the files they leave.
 #
-#   batch_examples_test.sh WINE MAIN_EXE EXAMPLES_DIR WORK_DIR
+#   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR
 #
-# Each case gets the layout of the shipped zip: WORK_DIR/CASE/main.exe beside
-# WORK_DIR/CASE/examples/, which is the current folder. The Wine environment
-# (WINEPREFIX and the rest) comes from the caller.
+# Each case gets a copy of the zip's folder, UNPACKED_ZIP: main.exe at its
+# root, beside examples\. The Wine environment (WINEPREFIX and the rest)
+# comes from the caller.
 set -uo pipefail
 
 wine=$1
-main_exe=$2
-examples=$3
-work=$4
+unpacked=$2
+work=$3
+mkdir -p "$work"
 
 passed=0
 failed=0
@@ -37,8 +37,21 @@ report_text='4 人が入れたようです。
 done_text=$'処理は終了しました\n'
 zero_text=$'*3\n'
 
+# The Windows name of a host path under Wine: drive Z: is the host's root.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
 # check NAME BATCH KEYS STATUS OUTPUT [FILE CONTENT|-]... -- [ARG]...
-# FILE must hold CONTENT afterwards (given as UTF-8 text), or be missing for "-".
+# Runs BATCH, typed as given, in the folder `from` of the zip's folder
+# ("examples" unless set), with KEYS on standard input, or with standard
+# input closed when `stdin` is "closed". FILE, a path from the zip's folder,
+# must hold CONTENT afterwards (given as UTF-8 text), or be missing for "-".
+#
+# `started_as` gives cmd's start-up line, which %cmdcmdline% holds and which
+# tells a double click: "explorer" for the one Explorer gives a double-clicked
+# BATCH, "console" for an interactive command prompt's, or the line itself.
+# Wine's cmd has no %cmdcmdline%; a variable of that name in the environment
+# stands in for it (on Windows, too, a variable that is set takes the place
+# of cmd's own).
 check() {
     local name=$1 batch=$2 keys=$3 status=$4 output=$5
     shift 5
@@ -50,24 +63,34 @@ check() {
     shift
 
     local dir="$work/case$((passed + failed + 1))"
-    rm -rf "$dir"
-    mkdir -p "$dir/examples"
-    cp "$main_exe" "$dir/"
-    cp "$examples/run.bat" "$examples/menu.bat" "$examples/contributions.txt" "$dir/examples/"
+    rm -rf "$dir" "$dir.stdout" "$dir.stderr"
+    cp -r "$unpacked" "$dir"
+    local folder="$dir/${from:-examples}"
+    local -a environment=()
+    case ${started_as:-} in
+    "") ;;
+    explorer) environment=("CMDCMDLINE=C:\\Windows\\system32\\cmd.exe /c \"\"$(windows_path "$folder/${batch//\\//}")\" \"") ;;
+    console) environment=('CMDCMDLINE="C:\Windows\system32\cmd.exe"') ;;
+    *) environment=("CMDCMDLINE=$started_as") ;;
+    esac
 
     local actual_status
-    (cd "$dir/examples" && printf '%s' "$keys" | "$wine" cmd /c "$batch" "$@" >"$dir/stdout" 2>"$dir/stderr")
+    if [ "${stdin:-}" = closed ]; then
+        (cd "$folder" && env "${environment[@]}" "$wine" cmd /c "$batch" "$@" >"$dir.stdout" 2>"$dir.stderr" <&-)
+    else
+        (cd "$folder" && printf '%s' "$keys" | env "${environment[@]}" "$wine" cmd /c "$batch" "$@" >"$dir.stdout" 2>"$dir.stderr")
+    fi
     actual_status=$?
 
     local problems=()
     [ "$actual_status" = "$status" ] || problems+=("exit status $actual_status, expected $status")
-    if ! cmp -s "$dir/stdout" <(sjis "$output"); then
+    if ! cmp -s "$dir.stdout" <(sjis "$output"); then
         problems+=("standard output differs:
-$(diff <(iconv -f CP932 -t UTF-8 "$dir/stdout" | od -c) <(printf '%s' "$output" | perl -pe 's/\n/\r\n/g' | od -c))")
+$(diff <(iconv -f CP932 -t UTF-8 "$dir.stdout" | od -c) <(printf '%s' "$output" | perl -pe 's/\n/\r\n/g' | od -c))")
     fi
     local i
     for ((i = 0; i < ${#files[@]}; i += 2)); do
-        local file="$dir/examples/${files[i]}" content=${files[i + 1]}
+        local file="$dir/${files[i]}" content=${files[i + 1]}
         if [ "$content" = "-" ]; then
             [ ! -e "$file" ] || problems+=("${files[i]} was made")
         elif [ ! -f "$file" ]; then
@@ -83,51 +106,85 @@ $(diff <(iconv -f CP932 -t UTF-8 "$dir/stdout" | od -c) <(printf '%s' "$output" 
     else
         echo "FAILED: $name"
         printf '  %s\n' "${problems[@]}"
-        echo "  standard error: $(cat "$dir/stderr")"
+        echo "  standard error: $(cat "$dir.stderr")"
         failed=$((failed + 1))
     fi
 }
 
 # run.bat: the status of one tally picks the branch, 2 tested before 1.
-check "run.bat with no arguments tallies the example: the done branch" run.bat "" 0 \
-    "${done_text}集計できました。レポート:
-$report_text" \
-    zero.txt "$zero_text" report.txt "$report_text" --
-check "run.bat with names of its own shows the report it was given" run.bat "" 0 \
-    "${done_text}集計できました。レポート:
-$report_text" \
-    z.txt "$zero_text" r.txt "$report_text" -- contributions.txt z.txt r.txt
+ran_example="${done_text}集計できました。レポート:
+$report_text"
+check "run.bat with no arguments tallies the example: the done branch" run.bat "" 0 "$ran_example" \
+    examples/zero.txt "$zero_text" examples/report.txt "$report_text" --
+check "run.bat with names of its own shows the report it was given" run.bat "" 0 "$ran_example" \
+    examples/z.txt "$zero_text" examples/r.txt "$report_text" -- contributions.txt z.txt r.txt
 check "run.bat with a missing input: the file branch, nothing made" run.bat "" 1 \
     '入力ファイルが読めません>missing.txt
 入力ファイルがあるか、出力ファイルが書けるか確かめてください。
 ' \
-    z.txt - r.txt - -- missing.txt z.txt r.txt
+    examples/z.txt - examples/r.txt - -- missing.txt z.txt r.txt
 check "run.bat with a bad mode: the arguments branch, status 2 before 1" run.bat "" 2 \
     '引数が違います！！
 main.exe 入力File ゾルベンout 一般out 
 引数を直してください: run.bat 入力 ゼロ一覧 レポート [0か1]
 ' \
-    z.txt "" r.txt "" -- contributions.txt z.txt r.txt 7
+    examples/z.txt "" examples/r.txt "" -- contributions.txt z.txt r.txt 7
 check "run.bat passes *.txt on as a name: no file list" run.bat "" 1 \
     '入力ファイルが読めません>*.txt
 入力ファイルがあるか、出力ファイルが書けるか確かめてください。
 ' \
-    z.txt - r.txt - -- '*.txt' z.txt r.txt
+    examples/z.txt - examples/r.txt - -- '*.txt' z.txt r.txt
+
+# run.bat from the zip's folder: the example is found beside the batch file
+# and its outputs go there; names given are taken from the current folder.
+from=. check "run.bat from the zip's folder tallies the example beside it" 'examples\run.bat' "" 0 "$ran_example" \
+    examples/zero.txt "$zero_text" examples/report.txt "$report_text" zero.txt - --
+from=. check "run.bat from the zip's folder with names of its own" 'examples\run.bat' "" 0 "$ran_example" \
+    z.txt "$zero_text" r.txt "$report_text" -- 'examples\contributions.txt' z.txt r.txt
+
+# Double-clicked, run.bat waits for a key before its window closes; with
+# standard input closed or at its end, that wait ends at once. Called from a
+# command prompt or another batch file it does not wait.
+waited="${ran_example}何かキーを押すと、このウィンドウを閉じます。
+"
+started_as=explorer stdin=closed check "double-clicked, with standard input closed: the wait ends" run.bat "" 0 \
+    "$waited" examples/report.txt "$report_text" --
+started_as=explorer check "double-clicked, a failed run waits too" run.bat "" 1 \
+    '入力ファイルが読めません>missing.txt
+入力ファイルがあるか、出力ファイルが書けるか確かめてください。
+何かキーを押すと、このウィンドウを閉じます。
+' \
+    -- missing.txt z.txt r.txt
+from=. started_as=console stdin=closed check "from a command prompt: no wait" 'examples\run.bat' "" 0 \
+    "$ran_example" examples/report.txt "$report_text" --
+started_as='C:\Windows\system32\cmd.exe /c ""C:\Users\me\Desktop\tally all.bat" "' stdin=closed \
+    check "from a double-clicked batch file of one's own: no wait" run.bat "" 0 \
+    "$ran_example" examples/report.txt "$report_text" --
 
 # menu.bat: the key's status picks the branch, tested as 99, 3, 2, 1, then 0.
 check "menu.bat at the end of input finishes at once" menu.bat "" 0 \
     "${menu}終わります。
 " \
-    zero.txt - report.txt - --
+    examples/zero.txt - examples/report.txt - --
 check "menu.bat takes the branches for 99, 1, 2, 3 and 0 in turn" menu.bat "x1230" 0 \
     "${menu}0 から 3 の数字を押してください。
 ${menu}${done_text}${menu}${report_text}${menu}${zero_text}${menu}終わります。
 " \
-    zero.txt "$zero_text" report.txt "$report_text" --
+    examples/zero.txt "$zero_text" examples/report.txt "$report_text" --
 check "menu.bat: 1 and Enter tallies, and the Enter left over finishes" menu.bat $'1\r\n' 0 \
     "${menu}${done_text}${menu}終わります。
 " \
-    zero.txt "$zero_text" report.txt "$report_text" --
+    examples/zero.txt "$zero_text" examples/report.txt "$report_text" --
+check "menu.bat: the report and the zero list before any tally say there is none yet" menu.bat "230" 0 \
+    "${menu}まだレポートがありません。先に 1 で集計してください。
+${menu}まだ集計していません。先に 1 で集計してください。
+${menu}終わります。
+" \
+    examples/zero.txt - examples/report.txt - --
+from=. check "menu.bat from the zip's folder tallies beside itself" 'examples\menu.bat' "120" 0 \
+    "${menu}${done_text}${menu}${report_text}${menu}終わります。
+" \
+    examples/zero.txt "$zero_text" examples/report.txt "$report_text" report.txt - --
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,6 +1,7 @@
 # The Windows build's tests, run under Wine on the Linux host: the unit tests,
-# the end-to-end tests against main.exe, the example batch files under Wine's
-# cmd, and the check that main.exe needs no MinGW DLL.
+# the end-to-end tests against main.exe, the zip for users, the example batch
+# files from it under Wine's cmd, and the check that main.exe needs no MinGW
+# DLL.
 #
 # Wine runs in a prefix of this build's own, with a home folder of its own
 # (nothing in the user's home is read or written) and a Japanese locale, so
@@ -31,12 +32,21 @@ foreach(program unit_tests end_to_end_tests)
   add_test(NAME ${program} COMMAND ${program})
 endforeach()
 
+# The zip for users, made as the package step makes it and unpacked: the
+# example batch files run from there.
+set(users_zip ${CMAKE_CURRENT_BINARY_DIR}/users_zip)
+add_test(NAME users_zip
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/unpacked_zip.sh ${CMAKE_CPACK_COMMAND}
+          ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_VERSION} ${users_zip})
+set_tests_properties(users_zip PROPERTIES FIXTURES_SETUP users_zip)
+
 add_test(NAME batch_examples
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/batch_examples_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
-          $<TARGET_FILE:main> ${PROJECT_SOURCE_DIR}/examples ${CMAKE_CURRENT_BINARY_DIR}/batch_examples)
+          ${users_zip}/unpacked/main-${PROJECT_VERSION}-windows-x86_64 ${CMAKE_CURRENT_BINARY_DIR}/batch_examples)
 
+set_tests_properties(batch_examples PROPERTIES FIXTURES_REQUIRED "wine;users_zip")
+set_tests_properties(unit_tests end_to_end_tests PROPERTIES FIXTURES_REQUIRED wine)
 set_tests_properties(unit_tests end_to_end_tests batch_examples PROPERTIES
-  FIXTURES_REQUIRED wine
   ENVIRONMENT "${wine_environment}"
   # The prompt test hangs on a program that waits before it shows its prompt.
   TIMEOUT 900

@@ -1,0 +1,31 @@
+#include "text/console.h"
+
+#include "text/messages.h"
+
+namespace text {
+
+Form form_for(const platform::StreamTraits& traits) {
+    if (traits.console) return Form::utf16_console;
+    if (traits.terminal && traits.utf8_locale) return Form::utf8_terminal;
+    return Form::shift_jis;
+}
+
+Console console_on(platform::File stream) {
+    platform::StreamTraits traits = platform::stream_traits(stream);
+    return {stream, form_for(traits), traits.terminal};
+}
+
+const char* start_message(TextOutput& out, const Console& console, const char* message) {
+    const char* utf8 = console.form == Form::shift_jis ? nullptr : utf8_form(message);
+    // A message without a UTF-8 text goes out as its bytes.
+    start_output(out, console.file, utf8 == nullptr ? Form::shift_jis : console.form);
+    return utf8 == nullptr ? message : utf8;
+}
+
+void write_message(const Console& console, const char* message, std::initializer_list<FormatArg> args) {
+    TextOutput out;
+    write_format(out, start_message(out, console, message), args);
+    flush_output(out);
+}
+
+}  // namespace text

@@ -1,0 +1,81 @@
+#include "text/progress.h"
+
+#include "text/messages.h"
+
+namespace text {
+namespace {
+
+// Screen columns of a line of text in `form`: a Shift_JIS double-byte
+// character takes two columns, as two bytes; in UTF-8, a character of three
+// or four bytes (the Japanese ones) takes two, any other one.
+std::size_t columns(const char* text, std::size_t size, Form form) {
+    if (form == Form::shift_jis) return size;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80) continue;
+        n += byte >= 0xE0 ? 2 : 1;
+    }
+    return n;
+}
+
+void write_spaces(TextOutput& out, std::size_t count) {
+    static const char kSpaces[] = "                                ";
+    while (count > 0) {
+        std::size_t n = count < sizeof kSpaces - 1 ? count : sizeof kSpaces - 1;
+        write_text(out, kSpaces, n);
+        count -= n;
+    }
+}
+
+}  // namespace
+
+void start_progress(ProgressLine& line, const Console& console, std::uint64_t total_bytes, std::uint64_t now_ms) {
+    line.console = console;
+    line.total_bytes = total_bytes;
+    line.started_ms = now_ms;
+    line.drawn_ms = now_ms;
+    line.drawn_columns = 0;
+}
+
+void update_progress(ProgressLine& line, std::uint64_t bytes_read, std::uint64_t now_ms) {
+    std::uint64_t elapsed = now_ms - line.started_ms;
+    if (elapsed < kProgressDelayMs) return;
+    if (line.drawn_columns != 0 && now_ms - line.drawn_ms < kProgressIntervalMs) return;
+
+    // A file that grew while it was read stops at 100 %.
+    std::uint64_t percent = line.total_bytes == 0 ? 100 : bytes_read * 100 / line.total_bytes;
+    if (percent > 100) percent = 100;
+    std::uint64_t megabytes = bytes_read / 1000000;
+    std::uint64_t megabytes_per_second = bytes_read / (elapsed * 1000);
+
+    TextOutput out;
+    const char* text = start_message(out, line.console, kProgress);
+    write_text(out, "\r", 1);
+    write_format(out, text,
+                 {static_cast<std::int64_t>(percent), static_cast<std::int64_t>(megabytes),
+                  static_cast<std::int64_t>(megabytes_per_second)});
+    // A shorter line than the last one covers the rest of it with blanks.
+    std::size_t width = columns(out.buffer + 1, out.used - 1, out.form);
+    if (width < line.drawn_columns) write_spaces(out, line.drawn_columns - width);
+    flush_output(out);
+    if (width > line.drawn_columns) line.drawn_columns = width;
+    line.drawn_ms = now_ms;
+}
+
+void poll_progress(ProgressLine& line, std::uint64_t bytes_read) {
+    update_progress(line, bytes_read, platform::monotonic_milliseconds());
+}
+
+void clear_progress(ProgressLine& line) {
+    if (line.drawn_columns == 0) return;
+    TextOutput out;
+    start_output(out, line.console.file, line.console.form);
+    write_text(out, "\r", 1);
+    write_spaces(out, line.drawn_columns);
+    write_text(out, "\r", 1);
+    flush_output(out);
+    line.drawn_columns = 0;
+}
+
+}  // namespace text

@@ -1,0 +1,99 @@
+// How messages reach a person: the choice of form for each kind of stream,
+// and the bytes each form writes.
+#include "text/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/expected_text.h"
+#include "support/test_files.h"
+#include "text/messages.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+using testing_support::ScratchDir;
+
+TEST(Console, FormForEachKindOfStream) {
+    struct Case {
+        platform::StreamTraits traits;
+        text::Form form;
+    };
+    const Case cases[] = {
+        {{false, false, false}, text::Form::shift_jis},    // a file or a pipe
+        {{false, false, true}, text::Form::shift_jis},     // the same, whatever the locale
+        {{true, false, false}, text::Form::shift_jis},     // a terminal that does not read UTF-8
+        {{true, false, true}, text::Form::utf8_terminal},  // a terminal that reads UTF-8
+        {{true, true, false}, text::Form::utf16_console},  // a Windows console, whatever its code page
+        {{true, true, true}, text::Form::utf16_console},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::form_for(c.traits), c.form) << "terminal " << c.traits.terminal << ", console "
+                                                    << c.traits.console << ", UTF-8 " << c.traits.utf8_locale;
+    }
+}
+
+// Files and pipes always get the bytes that scripts rely on.
+TEST(Console, FilesAndPipesAreNoTerminal) {
+    ScratchDir dir;
+    platform::File file;
+    ASSERT_TRUE(platform::open_output((dir / "out").string().c_str(), &file));
+    text::Console console = text::console_on(file);
+    EXPECT_EQ(console.form, text::Form::shift_jis);
+    EXPECT_FALSE(console.terminal);
+    platform::close_file(file);
+#ifndef _WIN32
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    console = text::console_on(platform::File{ends[1]});
+    EXPECT_EQ(console.form, text::Form::shift_jis);
+    EXPECT_FALSE(console.terminal);
+    close(ends[0]);
+    close(ends[1]);
+#endif
+}
+
+std::string written(text::Form form, const char* message, std::initializer_list<text::FormatArg> args) {
+    ScratchDir dir;
+    std::string name = (dir / "out").string();
+    platform::File file;
+    EXPECT_TRUE(platform::open_output(name.c_str(), &file));
+    text::write_message({file, form, true}, message, args);
+    platform::close_file(file);
+    return testing_support::read_bytes(name);
+}
+
+TEST(Console, EachFormWritesItsOwnBytes) {
+    EXPECT_EQ(written(text::Form::shift_jis, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
+              testing_support::filled(text::kRecordsEndEarly, {"in.txt", "3", "4"}));
+    EXPECT_EQ(written(text::Form::utf8_terminal, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
+              "警告: in.txt の記録は 3 行目で終わりました。4 行目にも記録があります\n");
+    EXPECT_EQ(written(text::Form::utf8_terminal, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
+    EXPECT_EQ(written(text::Form::shift_jis, text::kCompleted, {}), testing_support::crlf(text::kCompleted));
+}
+
+#ifdef _WIN32
+// Names on the command line come in the ANSI code page, which is 932 in the
+// Japanese locale the tests run under.
+// A name that the UTF-16 command line spells is shown as it spells it, even
+// where the code page's bytes hold '?'.
+TEST(Console, NamesBecomeUtf8ForATerminal) {
+    char buffer[64];
+    EXPECT_STREQ(platform::native_as_utf8({"\x93\xfc\x97\xcd.txt"}, buffer, sizeof buffer), "入力.txt");
+    EXPECT_STREQ(platform::native_as_utf8({"plain.txt"}, buffer, sizeof buffer), "plain.txt");
+    EXPECT_STREQ(platform::native_as_utf8({"??.txt", L"\uAE30\uBD80.txt"}, buffer, sizeof buffer), "기부.txt");
+}
+#else
+// POSIX names are bytes, shown as they are: a UTF-8 terminal's names are UTF-8.
+TEST(Console, NamesGoToATerminalAsTheyAre) {
+    const char* name = "\xe5\x85\xa5\xe5\x8a\x9b.txt";
+    char buffer[64];
+    EXPECT_EQ(platform::native_as_utf8({name}, buffer, sizeof buffer), name);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,280 @@
+// The program as a person at a keyboard meets it: standard streams on a
+// pseudo-terminal, in a UTF-8 locale or another one. What is written there is
+// read back from the terminal's other side, after the terminal's own output
+// processing (each LF shown as CR LF).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/expected_text.h"
+#include "support/run_program.h"
+#include "support/test_files.h"
+#include "text/messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ScratchDir;
+
+constexpr int kOnTerminal = -1;
+
+// A program whose standard streams are on a new pseudo-terminal, unless given
+// other descriptors.
+struct OnTerminal {
+    pid_t pid = -1;
+    int screen = -1;    // the person's side: shows what the program writes, takes the keys
+    int terminal = -1;  // the program's side, kept open to see what is left unread in it
+
+    OnTerminal() = default;
+    OnTerminal(const OnTerminal&) = delete;
+    OnTerminal& operator=(const OnTerminal&) = delete;
+    ~OnTerminal() {
+        close(screen);
+        close(terminal);
+    }
+};
+
+void start_on_terminal(OnTerminal& t, const fs::path& dir, const std::vector<std::string>& args, const char* locale,
+                       int in = kOnTerminal, int out = kOnTerminal, int err = kOnTerminal) {
+    if (openpty(&t.screen, &t.terminal, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    std::string program = fs::absolute(testing_support::program_path()).string();
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv = {program.data()};
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    t.pid = fork();
+    if (t.pid < 0) throw std::runtime_error("fork failed");
+    if (t.pid == 0) {
+        // A session of its own, with the terminal as its controlling terminal.
+        if (setsid() < 0 || ioctl(t.terminal, TIOCSCTTY, 0) != 0) _exit(126);
+        if (dup2(in == kOnTerminal ? t.terminal : in, 0) < 0 || dup2(out == kOnTerminal ? t.terminal : out, 1) < 0 ||
+            dup2(err == kOnTerminal ? t.terminal : err, 2) < 0 || chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        close(t.screen);
+        close(t.terminal);
+        setenv("LC_ALL", locale, 1);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+// Reads what the screen shows for up to `wait_ms`, or until `wanted` has
+// been shown when it is not empty.
+void read_screen(const OnTerminal& t, std::string& screen, int wait_ms, const std::string& wanted = "") {
+    for (int waited = 0; waited < wait_ms; waited += 10) {
+        if (!wanted.empty() && screen.find(wanted) != std::string::npos) return;
+        pollfd p{t.screen, POLLIN, 0};
+        if (poll(&p, 1, 10) == 1) {
+            char buffer[4096];
+            ssize_t n = read(t.screen, buffer, sizeof buffer);
+            if (n > 0) screen.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+}
+
+// Reads the screen until the program ends, and then what is left on it.
+int finish(OnTerminal& t, std::string& screen) {
+    int status = 0;
+    for (int waited = 0; waitpid(t.pid, &status, WNOHANG) == 0; waited += 10) {
+        if (waited > 60000) {
+            kill(t.pid, SIGKILL);
+            waitpid(t.pid, &status, 0);
+            break;
+        }
+        read_screen(t, screen, 10);
+    }
+    read_screen(t, screen, 50);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Text as a terminal shows it: each LF as CR LF.
+std::string shown(const std::string& text) { return testing_support::crlf(text); }
+
+const std::string kExample = "100 *1\n0 *2\n50 *2\n0 *3\n300 *4\n200 *4\n";
+
+TEST(Terminal, MessagesReadRightOnAUtf8Terminal) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"the completion message", {"in", "z", "r"}, 0, "処理は終了しました\n"},
+        {"a file that cannot be opened, and why",
+         {"missing", "z", "r"},
+         1,
+         std::string("入力ファイルが読めません>missing\n理由: missing: ") + std::strerror(ENOENT) + "\n"},
+        {"too few arguments", {"in"}, 2, "引数が少なすぎます！！\nmain.exe 入力File ゾルベンout 一般out \n"},
+        {"the help", {"--help"}, 0, text::utf8_form(text::kHelp)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        testing_support::write_bytes(dir / "in", kExample);
+        OnTerminal t;
+        start_on_terminal(t, dir.path(), c.args, "C.UTF-8");
+        std::string screen;
+        EXPECT_EQ(finish(t, screen), c.status);
+        EXPECT_EQ(screen, shown(c.screen));
+    }
+}
+
+// Any other terminal gets the bytes it always got; so do the files.
+TEST(Terminal, OtherTerminalsGetShiftJis) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", kExample);
+    OnTerminal t;
+    start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C");
+    std::string screen;
+    EXPECT_EQ(finish(t, screen), 0);
+    EXPECT_EQ(screen, shown(testing_support::crlf(text::kCompleted)));
+    EXPECT_EQ(testing_support::read_bytes(dir / "z"), "*3\r\n");
+    EXPECT_EQ(testing_support::read_bytes(dir / "r"), testing_support::report({4, 3, 4, 500, 4, 300, 650}));
+}
+
+// Each stream is judged by itself: output to a file keeps its bytes while the
+// warning on the terminal reads as UTF-8.
+TEST(Terminal, OutputToAFileWarningOnTheTerminal) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", "1 *1\n\n2 *2\n");
+    int out = open((dir.path().string() + ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(out, 0);
+    OnTerminal t;
+    start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C.UTF-8", kOnTerminal, out);
+    close(out);
+    std::string screen;
+    EXPECT_EQ(finish(t, screen), 0);
+    EXPECT_EQ(screen, shown("警告: in の記録は 2 行目で終わりました。3 行目にも記録があります\n"));
+    EXPECT_EQ(testing_support::read_bytes(dir.path().string() + ".stdout"), testing_support::crlf(text::kCompleted));
+    fs::remove(dir.path().string() + ".stdout");
+}
+
+// What is typed after the key at the menu reaches no one after the program:
+// the shell does not run it.
+TEST(Terminal, MenuKeysNeverReachTheShell) {
+    const std::pair<std::string, int> keys[] = {{"2date\n", 2}, {"xyz\n", 99}, {"\n", 0}, {"3\n", 3}};
+    for (const auto& [key, status] : keys) {
+        SCOPED_TRACE(key);
+        ScratchDir dir;
+        OnTerminal t;
+        start_on_terminal(t, dir.path(), {"m", "m", "m", "m"}, "C.UTF-8");
+        std::string screen;
+        read_screen(t, screen, 10000, ">");
+        ASSERT_EQ(screen, ">");
+        ASSERT_EQ(write(t.screen, key.data(), key.size()), static_cast<ssize_t>(key.size()));
+        EXPECT_EQ(finish(t, screen), status);
+        // The next reader of the terminal finds nothing waiting.
+        ASSERT_EQ(fcntl(t.terminal, F_SETFL, O_NONBLOCK), 0);
+        char rest[64];
+        ssize_t n = read(t.terminal, rest, sizeof rest);
+        EXPECT_EQ(n, -1) << "left for the shell: " << std::string(rest, n > 0 ? static_cast<std::size_t>(n) : 0);
+        EXPECT_EQ(errno, EAGAIN);
+    }
+}
+
+// An input that the program reads for over a second: records whose zero list
+// goes into a FIFO that nobody reads at first, so that the run waits there
+// after its first block and only then reads the rest. With more people, a
+// file large enough to be read in segments.
+struct SlowRun {
+    std::string input;
+    explicit SlowRun(int people = 200000) {
+        for (int person = 1; person <= people; ++person) input += "0 *" + std::to_string(person) + "\n";
+    }
+};
+
+// Lets the run wait for 1.3 seconds, then reads the zero list to its end.
+void hold_then_drain(const OnTerminal& t, const fs::path& fifo, std::string& screen) {
+    read_screen(t, screen, 1300);
+    int zero_list = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(zero_list, 0);
+    char buffer[65536];
+    while (read(zero_list, buffer, sizeof buffer) > 0) read_screen(t, screen, 0);
+    close(zero_list);
+}
+
+// Runs the program on a terminal over `input` and checks the progress line.
+void expect_progress_cleared(const std::string& input) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", input);
+    ASSERT_EQ(mkfifo((dir / "z").c_str(), 0644), 0);
+    OnTerminal t;
+    start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C.UTF-8");
+    std::string screen;
+    hold_then_drain(t, dir / "z", screen);
+    EXPECT_EQ(finish(t, screen), 0);
+
+    const std::string start = "\r読み込み中 ";
+    const std::string completed = shown("処理は終了しました\n");
+    ASSERT_EQ(screen.compare(0, start.size(), start), 0) << screen;
+    EXPECT_NE(screen.find("% ("), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" MB/s)"), std::string::npos) << screen;
+    // Blanks over the line, back to its start, and then the message.
+    const std::string end = "\r" + completed;
+    ASSERT_GT(screen.size(), end.size());
+    ASSERT_EQ(screen.compare(screen.size() - end.size(), end.size(), end), 0) << screen;
+    std::string before = screen.substr(0, screen.size() - end.size());
+    std::string blanks = before.substr(before.rfind('\r') + 1);
+    EXPECT_EQ(blanks, std::string(blanks.size(), ' '));
+    EXPECT_GE(blanks.size(), 20U);
+}
+
+TEST(Terminal, ProgressOnALongRunIsClearedBeforeTheLastMessage) {
+    for (int people : {200000, 500000}) {
+        SCOPED_TRACE(people);
+        expect_progress_cleared(SlowRun(people).input);
+    }
+}
+
+TEST(Terminal, NoProgressWhenStandardErrorIsNoTerminal) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", SlowRun().input);
+    ASSERT_EQ(mkfifo((dir / "z").c_str(), 0644), 0);
+    std::string errors_file = dir.path().string() + ".stderr";
+    int err = open(errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(err, 0);
+    OnTerminal t;
+    start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C.UTF-8", kOnTerminal, kOnTerminal, err);
+    close(err);
+    std::string screen;
+    hold_then_drain(t, dir / "z", screen);
+    EXPECT_EQ(finish(t, screen), 0);
+    EXPECT_EQ(screen, shown("処理は終了しました\n"));
+    EXPECT_EQ(testing_support::read_bytes(errors_file), "");
+    fs::remove(errors_file);
+}
+
+// Input from a pipe has no size to measure against.
+TEST(Terminal, NoProgressWhenTheInputIsNoRegularFile) {
+    ScratchDir dir;
+    const std::string input = SlowRun().input;
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    OnTerminal t;
+    start_on_terminal(t, dir.path(), {"/dev/stdin", "z", "r"}, "C.UTF-8", ends[0]);
+    close(ends[0]);
+    std::string screen;
+    const std::size_t half = input.size() / 2;
+    ASSERT_EQ(write(ends[1], input.data(), half), static_cast<ssize_t>(half));
+    read_screen(t, screen, 1300);
+    ASSERT_EQ(write(ends[1], input.data() + half, input.size() - half), static_cast<ssize_t>(input.size() - half));
+    close(ends[1]);
+    EXPECT_EQ(finish(t, screen), 0);
+    EXPECT_EQ(screen, shown("処理は終了しました\n"));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Checks the zip for Windows users: its name carries the version; it holds
+# main.exe, the user's documentation and the examples in one folder of the
+# zip's name, and nothing else; every text file in it has CR LF line ends, so
+# that every Notepad shows it; and no document names a file the zip lacks.
+#
+#   zip_contents_check.sh ZIP VERSION
+set -euo pipefail
+zip=$1
+version=$2
+
+[ -f "$zip" ] || { echo "$zip is missing"; exit 1; }
+zip="$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")"
+
+folder="main-$version-windows-x86_64"
+[ "$(basename "$zip")" = "$folder.zip" ] || { echo "$zip: the name should be $folder.zip"; exit 1; }
+
+expected="$folder/README.ja.md
+$folder/USERS-GUIDE.md
+$folder/examples/contributions.txt
+$folder/examples/menu.bat
+$folder/examples/run.bat
+$folder/main.exe"
+listing=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort)
+if [ "$listing" != "$expected" ]; then
+    echo "$zip holds:"
+    echo "$listing"
+    echo "expected:"
+    echo "$expected"
+    exit 1
+fi
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$zip")
+problems=0
+for file in README.ja.md USERS-GUIDE.md examples/contributions.txt examples/menu.bat examples/run.bat; do
+    path="$unpacked/$folder/$file"
+    # Every line feed has a CR before it, and the last line ends in both.
+    if [ "$(LC_ALL=C grep -c $'\r$' "$path")" != "$(wc -l <"$path")" ] ||
+        [ "$(tail -c 2 "$path" | od -An -tx1 | tr -d ' ')" != 0d0a ]; then
+        echo "$file: not every line ends in CR LF"
+        problems=1
+    fi
+done
+# Every document a document names, and every file it links to, must be in
+# the zip (the developers' README.md, which links to files of the source
+# tree, is not).
+for doc in README.ja.md USERS-GUIDE.md; do
+    text="$unpacked/$folder/$doc"
+    for named in $( (grep -oE '[A-Za-z0-9_.-]+\.md\b' "$text"; grep -oE '\]\([^)#]+' "$text" | cut -c3- | grep -v '://') | sort -u); do
+        if ! grep -qxF "$folder/$named" <<<"$listing"; then
+            echo "$doc names $named, which the zip does not hold"
+            problems=1
+        fi
+    done
+done
+[ "$problems" -eq 0 ] || exit 1
+echo "$zip: main.exe, the user's documentation and the examples, CR LF line ends, no missing files named"
