@@ -57,8 +57,8 @@ struct OutputRefused {
 
 // Opens an output file and empties it, unless it is one of the files already
 // open: the input must never be emptied by giving its name as an output.
-bool open_output_apart(const platform::FileName& name, std::initializer_list<OpenFile> open_files,
-                       platform::File* file, platform::FileIdentity* identity, OutputRefused* refused) {
+bool open_output_apart(const platform::FileName& name, std::initializer_list<OpenFile> open_files, platform::File* file,
+                       platform::FileIdentity* identity, OutputRefused* refused) {
     if (!platform::open_output(name, file)) {
         refused->error = platform::last_error();
         return false;
