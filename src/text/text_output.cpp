@@ -40,12 +40,13 @@ void put_number(TextOutput& out, std::int64_t value) {
 }
 
 void put_native_text(TextOutput& out, const FormatArg& arg) {
+    if (out.form == Form::shift_jis) {
+        write_text(out, arg.text, std::strlen(arg.text));
+        return;
+    }
     // Long enough for any name a person reads on a screen.
     char utf8[4096];
-    const char* text = arg.text;
-    if (out.form != Form::shift_jis) {
-        text = platform::native_as_utf8(platform::FileName{arg.text, arg.wide}, utf8, sizeof utf8);
-    }
+    const char* text = platform::native_as_utf8(platform::FileName{arg.text, arg.wide}, utf8, sizeof utf8);
     write_text(out, text, std::strlen(text));
 }
 

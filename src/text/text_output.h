@@ -38,8 +38,8 @@ struct FormatArg {
     // cppcheck-suppress noExplicitConstructor
     FormatArg(const char* s) : text(s) {}  // NOLINT(google-explicit-constructor)
     // cppcheck-suppress noExplicitConstructor
-    FormatArg(const platform::FileName& name)
-        : text(name.bytes), wide(name.wide) {}  // NOLINT(google-explicit-constructor)
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    FormatArg(const platform::FileName& name) : text(name.bytes), wide(name.wide) {}
     // cppcheck-suppress noExplicitConstructor
     FormatArg(std::int64_t n) : number(n) {}  // NOLINT(google-explicit-constructor)
     // cppcheck-suppress noExplicitConstructor
