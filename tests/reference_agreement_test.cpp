@@ -100,15 +100,7 @@ private:
 reference::Outcome program_outcome(const std::string& bytes, const reference::ReadingWay& way) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", bytes);
-    platform::File input;
-    platform::File zero_list;
-    EXPECT_TRUE(platform::open_input((dir / "in").string().c_str(), &input));
-    EXPECT_TRUE(platform::open_output((dir / "zero").string().c_str(), &zero_list));
-    reference::Outcome out = reference::run_program_record_path(input, zero_list, way);
-    platform::close_file(input);
-    platform::close_file(zero_list);
-    out.zero_list = testing_support::read_bytes(dir / "zero");
-    return out;
+    return reference::run_program_on_file(dir / "in", way);
 }
 
 // Random cut points for an input of `size` bytes: 1, 2 or 6 of them.

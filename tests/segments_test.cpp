@@ -53,19 +53,6 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
     }
 }
 
-reference::Outcome tally_file(const std::filesystem::path& in, const reference::ReadingWay& way) {
-    ScratchDir dir;
-    platform::File input;
-    platform::File zero_list;
-    EXPECT_TRUE(platform::open_input(in.string().c_str(), &input));
-    EXPECT_TRUE(platform::open_output((dir / "zero").string().c_str(), &zero_list));
-    reference::Outcome out = reference::run_program_record_path(input, zero_list, way);
-    platform::close_file(input);
-    platform::close_file(zero_list);
-    out.zero_list = testing_support::read_bytes(dir / "zero");
-    return out;
-}
-
 // Cuts at equal distances.
 std::vector<std::uint64_t> even_cuts(std::size_t size, int segments) {
     std::vector<std::uint64_t> cuts;
@@ -98,7 +85,7 @@ TEST(Segments, ZeroListsLongerThanASegmentsBuffer) {
         for (int segments : {2, 3, 7}) {
             for (bool no_room : {false, true}) {
                 reference::ReadingWay way{false, even_cuts(bytes.size(), segments), false, no_room};
-                std::string diff = reference::differences(expected, tally_file(dir / "in", way));
+                std::string diff = reference::differences(expected, reference::run_program_on_file(dir / "in", way));
                 EXPECT_EQ(diff, "") << reference::describe(way);
             }
         }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/test_files.h"
 #include "tally/segments.h"
 #include "tally/zero_list.h"
 
@@ -29,6 +30,22 @@ Outcome run_program_record_path(platform::File input, platform::File zero_list_f
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
     }
+    return out;
+}
+
+Outcome run_program_on_file(const std::filesystem::path& in, const ReadingWay& way) {
+    testing_support::ScratchDir dir;
+    platform::File input;
+    platform::File zero_list;
+    if (!platform::open_input(in.string().c_str(), &input)) return {};
+    if (!platform::open_output((dir / "zero").string().c_str(), &zero_list)) {
+        platform::close_file(input);
+        return {};
+    }
+    Outcome out = run_program_record_path(input, zero_list, way);
+    platform::close_file(input);
+    platform::close_file(zero_list);
+    out.zero_list = testing_support::read_bytes(dir / "zero");
     return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct ReadingWay {
 // start), writing zero-list lines to `zero_list` (open, empty). The caller
 // reads the zero list back into `zero_list` of the result.
 Outcome run_program_record_path(platform::File input, platform::File zero_list, const ReadingWay& way);
+
+// The same over the file `in`, with the zero list read back from a scratch
+// file.
+Outcome run_program_on_file(const std::filesystem::path& in, const ReadingWay& way);
 
 // "" when the two agree; else a description of every field that differs.
 std::string differences(const Outcome& expected, const Outcome& actual);
