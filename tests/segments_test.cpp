@@ -31,7 +31,7 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
         {"at a line start already", "1 *1\n2 *2\n", {5}, {5}},
         {"inside a line", "1 *1\n2 *2\n3 *3\n", {1, 6}, {5, 10}},
         {"at a line feed", "1 *1\n2 *2\n", {4}, {5}},
-        {"at the start of the file", "1 *1\n", {0}, {0}},
+        {"at the start of the file: after the first line", "1 *1\n2 *2\n", {0}, {5}},
         {"in the last line, which has no line feed", "1 *1\n2 *2", {7}, {9}},
         {"past the end of the file", "1 *1\n", {99}, {5}},
         {"several in one line: empty segments", "1 *1\n2 *2\n", {1, 2, 3}, {5, 5, 5}},

@@ -254,7 +254,9 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count) {
     plan.count = count;
     plan.at[0] = 0;
     for (int i = 1; i < count; ++i) {
-        std::uint64_t at = line_start_from(input, wanted[i - 1]);
+        // Never at the very start: the first segment is the one that starts
+        // the input, where a byte order mark is looked for.
+        std::uint64_t at = line_start_from(input, wanted[i - 1] == 0 ? 1 : wanted[i - 1]);
         plan.at[i] = at < plan.at[i - 1] ? plan.at[i - 1] : at;
     }
     plan.at[count] = text::kToTheEnd;

@@ -60,8 +60,9 @@ struct ReadPlan {
     text::ReadProgress* progress = nullptr;  // told of every block read, when set
 };
 
-// ReadPlan the input at `wanted` (count - 1 offsets, count at most
-// kMostSegments), each moved on to the start of the next line.
+// Cuts the input at `wanted` (count - 1 offsets, count at most
+// kMostSegments), each moved on to the start of the next line (and none
+// before the end of the first line).
 ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count);
 
 // How this machine cuts the input: one segment unless it is a regular file

@@ -3,9 +3,11 @@
 // 7 segments, each held against the plain reference model. Any difference,
 // or any sanitizer report, is a finding. The cuts are read from the input's
 // last bytes, so that the fuzzer chooses them along with the bytes. The
-// segments are read on this thread, one after another: starting threads
-// would take most of the time (the unit and end-to-end tests, also under
-// ThreadSanitizer, read them on threads of their own).
+// segments are read on this thread, one after another, with no room to
+// hold zero-list lines back: starting threads and setting that room aside
+// would take most of the time, and inputs this small never fill a segment's
+// own buffer (the unit and end-to-end tests, also under ThreadSanitizer,
+// read segments on threads of their own and hold lines back).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const reference::Outcome expected = reference::tally_bytes(bytes);
     for (int segments : {1, 2, 3, 7}) {
         for (bool plain_only : {false, true}) {
-            reference::ReadingWay way{plain_only, cuts_from(bytes, segments - 1), true};
+            reference::ReadingWay way{plain_only, cuts_from(bytes, segments - 1), true, true};
             replace_contents(input_fd, bytes);
             replace_contents(zero_list_fd, "");
             reference::Outcome actual =
