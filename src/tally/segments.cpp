@@ -273,7 +273,7 @@ ReadPlan plan_reading(platform::File input) {
     std::uint64_t count = size / kShortestSegment;
     if (count > static_cast<std::uint64_t>(cores)) count = static_cast<std::uint64_t>(cores);
     if (count > kMostSegments) count = kMostSegments;
-    std::uint64_t wanted[kMostSegments];
+    std::uint64_t wanted[kMostSegments] = {};
     for (std::uint64_t i = 1; i < count; ++i) wanted[i - 1] = size / count * i;
     return cut_at(input, wanted, static_cast<int>(count));
 }
