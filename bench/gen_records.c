@@ -1,16 +1,19 @@
 /* Writes a contribution file of N records to standard output, the same bytes
  * for the same N and seed on every machine.
  *
- *   gen_records N [SEED]
+ *   gen_records N [SEED] [zero]
  *
  * Each line is "amount *person" with a line end drawn at random, LF or CR LF,
  * half and half. People come in runs of 1 to 5 consecutive records. Amounts
  * are mostly positive, with zeros and negatives among them and a random mix
  * of lengths (1 to 8 digits); person numbers have 3 to 8 digits. A few runs
- * are made to add up to exactly zero, so that the zero list is not empty. */
+ * are made to add up to exactly zero, so that the zero list is not empty.
+ * With "zero", every person has two records that add up to zero, so that
+ * every second record puts a line in the zero list. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static uint64_t state;
 
@@ -43,12 +46,13 @@ static void put_line(int64_t amount, int64_t person) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: gen_records N [SEED]\n");
+    int all_zero = argc > 2 && strcmp(argv[argc - 1], "zero") == 0;
+    if (argc < 2 || argc - all_zero > 3) {
+        fprintf(stderr, "usage: gen_records N [SEED] [zero]\n");
         return 2;
     }
     long long count = atoll(argv[1]);
-    state = argc == 3 ? strtoull(argv[2], NULL, 10) : 20240601u;
+    state = argc - all_zero == 3 ? strtoull(argv[2], NULL, 10) : 20240601u;
 
     int64_t person = 0;
     long long written = 0;
@@ -57,8 +61,8 @@ int main(int argc, char** argv) {
         do next_person = with_digits(3 + (int)below(6));
         while (next_person == person);
         person = next_person;
-        int run = 1 + (int)below(5);
-        int to_zero = below(100) < 4; /* this run's amounts add up to 0 */
+        int run = all_zero ? 2 : 1 + (int)below(5);
+        int to_zero = all_zero || below(100) < 4; /* this run's amounts add up to 0 */
         int64_t sum = 0;
         for (int i = 0; i < run && written < count; ++i, ++written) {
             int64_t amount;

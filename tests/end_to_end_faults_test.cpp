@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reference/reference_tally.h"
@@ -23,43 +26,10 @@
 namespace {
 
 using Files = std::map<std::string, std::string>;
+using testing_support::expect_run;
 using testing_support::message;
 using testing_support::ProgramResult;
 using testing_support::ScratchDir;
-
-struct Expected {
-    int status;
-    std::string output;
-    std::string zero_list;
-    std::string report;
-    std::string errors;
-};
-
-// `name` is the input's name as given.
-Expected expected_for(const std::string& input, const std::string& name = "in") {
-    reference::Outcome o = reference::tally_bytes(input);
-    std::string errors = o.utf16_mark ? testing_support::filled(text::kInputIsUtf16, {name}) : "";
-    if (o.out_of_range) return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
-    if (o.later_record_line != 0) {
-        errors += testing_support::records_end_early(name, o.records_end_line, o.later_record_line);
-    }
-    return {0, testing_support::crlf(text::kCompleted), o.zero_list,
-            testing_support::report({o.people, o.people - o.zero_people, o.top_total_person, o.top_total,
-                                     o.top_single_person, o.top_single, o.grand_total}),
-            errors};
-}
-
-void expect_run(const std::string& input, const char* what) {
-    SCOPED_TRACE(what);
-    ScratchDir dir;
-    testing_support::write_bytes(dir / "in", input);
-    ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
-    Expected want = expected_for(input);
-    EXPECT_EQ(result.status, want.status);
-    EXPECT_EQ(result.output, want.output);
-    EXPECT_EQ(result.errors, want.errors);
-    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", input}, {"z", want.zero_list}, {"r", want.report}}));
-}
 
 // Records with both line ends, pieces around 1022 bytes and zero runs, so
 // that short reads split every kind of place.
@@ -76,11 +46,11 @@ std::string awkward_records() {
 TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
     const std::string records = awkward_records();
     reference::Outcome o = reference::tally_bytes(records);
-    ASSERT_GT(o.people, 10);
+    ASSERT_GT(o.summary.people, 10);
     ASSERT_NE(o.zero_list, "");
     // A byte order mark may come a byte at a time as well.
     for (const std::string& input : {records, "\xEF\xBB\xBF" + records}) {
-        const Expected want = expected_for(input, "/dev/stdin");
+        const testing_support::ExpectedRun want = testing_support::expected_run(input, "/dev/stdin");
         for (std::size_t chunk : {1U, 3U, 7U, 1000U}) {
             SCOPED_TRACE(chunk);
             ScratchDir dir;
@@ -102,6 +72,36 @@ TEST(EndToEndFaults, LinesOfSeveralMegabytes) {
     std::string crs;
     for (int i = 0; i < (1 << 20); ++i) crs += "\r\r\r";
     expect_run("1" + crs + "0 *" + crs + "4\r\n5 *4\r\n", "a record with megabytes of CRs inside");
+}
+
+// A large file cut to half its size while the program reads it: whatever
+// it had read by then, it ends normally with the tally of a part from the
+// start of the file (never a crash, as a mapping of the file would give).
+TEST(EndToEndFaults, AFileThatShrinksWhileItIsRead) {
+    const std::size_t lines = std::size_t{64} << 20 >> 3;
+    std::string input;
+    input.reserve(lines * 8);
+    for (std::size_t i = 0; i < lines; ++i) input += "1 *1    \n";
+    for (int delay_ms : {0, 5, 20, 60}) {
+        SCOPED_TRACE(delay_ms);
+        ScratchDir dir;
+        testing_support::write_bytes(dir / "in", input);
+        std::thread shrink([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            std::filesystem::resize_file(dir / "in", input.size() / 2);
+        });
+        ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
+        shrink.join();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
+        EXPECT_EQ(testing_support::read_bytes(dir / "z"), "");
+        // The records read: at least those of what was left, at most all.
+        std::string report = testing_support::read_bytes(dir / "r");
+        long long read = std::strtoll(report.c_str() + report.rfind('\\') + 1, nullptr, 10);
+        EXPECT_GE(read, static_cast<long long>(lines / 2));
+        EXPECT_LE(read, static_cast<long long>(lines));
+        EXPECT_EQ(report, testing_support::report({1, 1, 1, read, 1, 1, read}));
+    }
 }
 
 TEST(EndToEndFaults, RandomBytes) {

@@ -3,8 +3,10 @@
 // that the reading rules treat specially mixed in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "reference/program_outcome.h"
 #include "reference/reference_tally.h"
@@ -95,22 +97,27 @@ private:
     int last_person_ = 1;
 };
 
-reference::Outcome program_outcome(const std::string& bytes, bool plain_only) {
+reference::Outcome program_outcome(const std::string& bytes, const reference::ReadingWay& way) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", bytes);
-    platform::File input;
-    platform::File zero_list;
-    EXPECT_TRUE(platform::open_input((dir / "in").string().c_str(), &input));
-    EXPECT_TRUE(platform::open_output((dir / "zero").string().c_str(), &zero_list));
-    reference::Outcome out = reference::run_program_record_path(input, zero_list, plain_only);
-    platform::close_file(input);
-    platform::close_file(zero_list);
-    out.zero_list = testing_support::read_bytes(dir / "zero");
-    return out;
+    return reference::run_program_on_file(dir / "in", way);
 }
 
-TEST(ReferenceAgreement, RandomInputsOnBothPaths) {
+// Random cut points for an input of `size` bytes: 1, 2 or 6 of them.
+std::vector<std::vector<std::uint64_t>> cut_choices(std::mt19937& rng, std::size_t size) {
+    std::vector<std::vector<std::uint64_t>> choices = {{}};
+    for (int count : {1, 2, 6}) {
+        std::vector<std::uint64_t> cuts(static_cast<std::size_t>(count));
+        for (std::uint64_t& cut : cuts) cut = rng() % (size + 2);
+        std::sort(cuts.begin(), cuts.end());
+        choices.push_back(cuts);
+    }
+    return choices;
+}
+
+TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
     InputMaker maker(20261213);
+    std::mt19937 cutter(77);
     int out_of_range = 0;
     int deep = 0;
     for (int i = 0; i < 400; ++i) {
@@ -118,10 +125,13 @@ TEST(ReferenceAgreement, RandomInputsOnBothPaths) {
         reference::Outcome expected = reference::tally_bytes(bytes);
         out_of_range += expected.out_of_range ? 1 : 0;
         deep += expected.last_line > 10 ? 1 : 0;
-        for (bool plain_only : {false, true}) {
-            std::string diff = reference::differences(expected, program_outcome(bytes, plain_only));
-            ASSERT_EQ(diff, "") << "input #" << i << (plain_only ? " (plain path)" : " (fast path)") << ":\n"
-                                << testing::PrintToString(bytes);
+        for (const std::vector<std::uint64_t>& cuts : cut_choices(cutter, bytes.size())) {
+            for (bool plain_only : {false, true}) {
+                reference::ReadingWay way{plain_only, cuts};
+                std::string diff = reference::differences(expected, program_outcome(bytes, way));
+                ASSERT_EQ(diff, "") << "input #" << i << " (" << reference::describe(way) << "):\n"
+                                    << testing::PrintToString(bytes);
+            }
         }
     }
     // The inputs must reach both kinds of end, and go deep enough to matter.

@@ -188,11 +188,12 @@ TEST(Terminal, MenuKeysNeverReachTheShell) {
 
 // An input that the program reads for over a second: records whose zero list
 // goes into a FIFO that nobody reads at first, so that the run waits there
-// after its first block and only then reads the rest.
+// after its first block and only then reads the rest. With more people, a
+// file large enough to be read in segments.
 struct SlowRun {
     std::string input;
-    SlowRun() {
-        for (int person = 1; person <= 200000; ++person) input += "0 *" + std::to_string(person) + "\n";
+    explicit SlowRun(int people = 200000) {
+        for (int person = 1; person <= people; ++person) input += "0 *" + std::to_string(person) + "\n";
     }
 };
 
@@ -206,9 +207,10 @@ void hold_then_drain(const OnTerminal& t, const fs::path& fifo, std::string& scr
     close(zero_list);
 }
 
-TEST(Terminal, ProgressOnALongRunIsClearedBeforeTheLastMessage) {
+// Runs the program on a terminal over `input` and checks the progress line.
+void expect_progress_cleared(const std::string& input) {
     ScratchDir dir;
-    testing_support::write_bytes(dir / "in", SlowRun().input);
+    testing_support::write_bytes(dir / "in", input);
     ASSERT_EQ(mkfifo((dir / "z").c_str(), 0644), 0);
     OnTerminal t;
     start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C.UTF-8");
@@ -229,6 +231,13 @@ TEST(Terminal, ProgressOnALongRunIsClearedBeforeTheLastMessage) {
     std::string blanks = before.substr(before.rfind('\r') + 1);
     EXPECT_EQ(blanks, std::string(blanks.size(), ' '));
     EXPECT_GE(blanks.size(), 20U);
+}
+
+TEST(Terminal, ProgressOnALongRunIsClearedBeforeTheLastMessage) {
+    for (int people : {200000, 500000}) {
+        SCOPED_TRACE(people);
+        expect_progress_cleared(SlowRun(people).input);
+    }
 }
 
 TEST(Terminal, NoProgressWhenStandardErrorIsNoTerminal) {

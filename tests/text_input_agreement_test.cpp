@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "reference/reference_tally.h"
 #include "tally/contribution_record.h"
 #include "tally/record_loop.h"
 #include "tally/tally_state.h"
+#include "tally/zero_list.h"
 #include "text/text_input.h"
-#include "text/text_output.h"
 
 namespace {
 
@@ -284,54 +285,38 @@ TEST(TextInputAgreement, RandomLinesReadAlikeOnBothPaths) {
 }
 
 struct LoopRun {
-    tally::RecordLoopResult result;
-    tally::TallyState state;
+    tally::SegmentTally tally;
     std::string zero_list;
 };
 
 // One run of the record loop over `bytes`, as the program makes it.
 LoopRun run_loop(const std::string& bytes, bool plain_only) {
     TempFile input_file(bytes);
-    TempFile zero_file("");
     platform::File input_handle;
-    platform::File zero_handle;
     EXPECT_TRUE(platform::open_input(input_file.name().c_str(), &input_handle));
-    EXPECT_TRUE(platform::open_output(zero_file.name().c_str(), &zero_handle));
     auto input = std::make_unique<text::TextInput>();
-    auto zero_list = std::make_unique<text::TextOutput>();
+    auto zero_list = std::make_unique<tally::ZeroList>();
     text::start_input(*input, input_handle);
     input->plain_only = plain_only;
-    text::start_output(*zero_list, zero_handle);
+    // The zero lines stay in the buffer: no file is needed for them.
+    tally::start_zero_list(*zero_list, platform::File{});
     LoopRun run;
-    run.result = tally::run_record_loop(*input, run.state, *zero_list);
-    EXPECT_TRUE(text::flush_output(*zero_list));
+    tally::read_records(*input, run.tally, *zero_list);
     platform::close_file(input_handle);
-    platform::close_file(zero_handle);
-
-    platform::File reread;
-    EXPECT_TRUE(platform::open_input(zero_file.name().c_str(), &reread));
-    char buffer[4096];
-    std::ptrdiff_t n = 0;
-    while ((n = platform::read_some(reread, buffer, sizeof buffer)) > 0) run.zero_list.append(buffer, n);
-    platform::close_file(reread);
+    EXPECT_FALSE(zero_list->failed) << "the zero list outgrew its buffer";
+    run.zero_list.assign(zero_list->bytes, zero_list->used);
     return run;
 }
 
 void expect_loops_agree(const std::string& bytes, const std::string& what) {
     LoopRun fast = run_loop(bytes, false);
     LoopRun plain = run_loop(bytes, true);
-    EXPECT_EQ(fast.result.end, plain.result.end) << what;
-    EXPECT_EQ(fast.result.line_number, plain.result.line_number) << what;
+    EXPECT_EQ(fast.tally.end, plain.tally.end) << what;
+    EXPECT_EQ(fast.tally.lines, plain.tally.lines) << what;
     EXPECT_EQ(fast.zero_list, plain.zero_list) << what;
-    EXPECT_EQ(fast.state.people, plain.state.people) << what;
-    EXPECT_EQ(fast.state.zero_people, plain.state.zero_people) << what;
-    EXPECT_EQ(fast.state.top_total, plain.state.top_total) << what;
-    EXPECT_EQ(fast.state.top_total_person, plain.state.top_total_person) << what;
-    EXPECT_EQ(fast.state.top_single, plain.state.top_single) << what;
-    EXPECT_EQ(fast.state.top_single_person, plain.state.top_single_person) << what;
-    EXPECT_EQ(fast.state.grand_total, plain.state.grand_total) << what;
-    EXPECT_EQ(fast.state.current_person, plain.state.current_person) << what;
-    EXPECT_EQ(fast.state.current_sum, plain.state.current_sum) << what;
+    EXPECT_EQ(tally::summary_of(fast.tally), tally::summary_of(plain.tally)) << what;
+    EXPECT_EQ(fast.tally.open.person, plain.tally.open.person) << what;
+    EXPECT_EQ(fast.tally.open.sum, plain.tally.open.sum) << what;
 }
 
 TEST(TextInputAgreement, RecordLoopBooksAlikeOnBothPaths) {
@@ -355,7 +340,7 @@ TEST(TextInputAgreement, RecordLoopBooksAlikeOnBothPaths) {
     for (const std::string& ending :
          {std::string(), std::string("the end\n1 *1\n"), std::string("1 *99999999999\n2 *2\n")}) {
         LoopRun fast = run_loop(records + ending, false);
-        EXPECT_GT(fast.state.people, 1000);
+        EXPECT_GT(fast.tally.runs, 1000);
         EXPECT_FALSE(fast.zero_list.empty());
         expect_loops_agree(records + ending, "records then \"" + ending + "\"");
     }

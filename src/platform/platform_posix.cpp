@@ -2,14 +2,20 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <cerrno>
 #include <clocale>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -138,6 +144,74 @@ bool write_all(File file, const void* data, std::size_t size) {
     return true;
 }
 
+std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t offset) {
+    for (;;) {
+        ssize_t n = pread(fd_of(file), buffer, size, static_cast<off_t>(offset));
+        if (n >= 0) return n;
+        if (errno != EINTR) return -1;
+    }
+}
+
 bool close_file(File file) { return close(fd_of(file)) == 0; }
+
+int available_cores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+    int count = CPU_COUNT(&cores);
+    return count > 0 ? count : 1;
+}
+
+bool start_thread(Thread* thread, void (*body)(void*), void* argument) {
+    auto* started = new (std::nothrow) std::thread;
+    if (started == nullptr) return false;
+    try {
+        *started = std::thread(body, argument);
+    } catch (const std::system_error&) {
+        delete started;
+        return false;
+    }
+    thread->handle = started;
+    return true;
+}
+
+void join_thread(Thread thread) {
+    auto* started = static_cast<std::thread*>(thread.handle);
+    started->join();
+    delete started;
+}
+
+namespace {
+
+struct MonitorState {
+    std::mutex lock;
+    std::condition_variable woken;
+};
+
+MonitorState& state_of(Monitor monitor) { return *static_cast<MonitorState*>(monitor.handle); }
+
+}  // namespace
+
+bool open_monitor(Monitor* monitor) {
+    auto* state = new (std::nothrow) MonitorState;
+    if (state == nullptr) return false;
+    monitor->handle = state;
+    return true;
+}
+
+void close_monitor(Monitor monitor) { delete &state_of(monitor); }
+
+void enter(Monitor monitor) { state_of(monitor).lock.lock(); }
+
+void leave(Monitor monitor) { state_of(monitor).lock.unlock(); }
+
+void wait(Monitor monitor) {
+    // The caller holds the lock and keeps holding it afterwards.
+    std::unique_lock<std::mutex> held(state_of(monitor).lock, std::adopt_lock);
+    state_of(monitor).woken.wait(held);
+    held.release();
+}
+
+void wake_all(Monitor monitor) { state_of(monitor).woken.notify_all(); }
 
 }  // namespace platform

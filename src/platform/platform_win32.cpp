@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <new>
 
 // The C runtime must hand the arguments over as the command line spells them:
 // a batch file's *.txt is a name, never a list of files.
@@ -263,5 +264,77 @@ bool write_all(File file, const void* data, std::size_t size) {
 }
 
 bool close_file(File file) { return CloseHandle(handle_of(file)) != 0; }
+
+std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t offset) {
+    DWORD wanted = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
+    DWORD got = 0;
+    // On a handle opened without FILE_FLAG_OVERLAPPED, the offset in the
+    // OVERLAPPED structure makes a plain positioned read that waits for its end.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    if (ReadFile(handle_of(file), buffer, wanted, &got, &at)) return static_cast<std::ptrdiff_t>(got);
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+}
+
+int available_cores() {
+    DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+namespace {
+
+// The toolchain's C++ runtime has no std::thread here.
+DWORD WINAPI run_thread(LPVOID thread) {
+    const Thread& started = *static_cast<const Thread*>(thread);
+    started.body(started.argument);
+    return 0;
+}
+
+// Room for a worker's reading buffers, which live on its stack.
+constexpr SIZE_T kThreadStack = SIZE_T{1} << 20;
+
+struct MonitorState {
+    SRWLOCK lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE woken = CONDITION_VARIABLE_INIT;
+};
+
+MonitorState& state_of(Monitor monitor) { return *static_cast<MonitorState*>(monitor.handle); }
+
+}  // namespace
+
+bool start_thread(Thread* thread, void (*body)(void*), void* argument) {
+    thread->body = body;
+    thread->argument = argument;
+    thread->handle =
+        CreateThread(nullptr, kThreadStack, run_thread, thread, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    return thread->handle != nullptr;
+}
+
+void join_thread(Thread thread) {
+    HANDLE h = thread.handle;
+    WaitForSingleObject(h, INFINITE);
+    CloseHandle(h);
+}
+
+bool open_monitor(Monitor* monitor) {
+    auto* state = new (std::nothrow) MonitorState;
+    if (state == nullptr) return false;
+    monitor->handle = state;
+    return true;
+}
+
+void close_monitor(Monitor monitor) { delete &state_of(monitor); }
+
+void enter(Monitor monitor) { AcquireSRWLockExclusive(&state_of(monitor).lock); }
+
+void leave(Monitor monitor) { ReleaseSRWLockExclusive(&state_of(monitor).lock); }
+
+void wait(Monitor monitor) {
+    MonitorState& state = state_of(monitor);
+    SleepConditionVariableSRW(&state.woken, &state.lock, INFINITE, 0);
+}
+
+void wake_all(Monitor monitor) { WakeAllConditionVariable(&state_of(monitor).woken); }
 
 }  // namespace platform

@@ -5,9 +5,10 @@
 
 #include "platform/platform.h"
 #include "run/choice_prompt.h"
-#include "tally/record_loop.h"
-#include "tally/summary_report.h"
+#include "run/summary_report.h"
+#include "tally/segments.h"
 #include "tally/tally_state.h"
+#include "tally/zero_list.h"
 #include "text/console.h"
 #include "text/messages.h"
 #include "text/progress.h"
@@ -90,17 +91,27 @@ int refuse_output(const text::Console& out, const text::Console& errors, const p
     return kFileFailed;
 }
 
-// Writes out what is still buffered and closes the file. False if this or
-// any earlier write failed, or the closing did, with the system's code in
-// `error`.
-bool finish_output(text::TextOutput& out, platform::File file, int* error) {
-    bool written = text::flush_output(out);
-    *error = out.error;
+// Closes an output whose buffered bytes have been written out. False if
+// they were not (`error` holds the system's code then) or the closing
+// failed, with its code in `error`.
+bool close_output(platform::File file, bool written, int* error) {
     if (!platform::close_file(file) && written) {
         *error = platform::last_error();
         written = false;
     }
     return written;
+}
+
+bool finish_output(text::TextOutput& out, platform::File file, int* error) {
+    bool written = text::flush_output(out);
+    *error = out.error;
+    return close_output(file, written, error);
+}
+
+bool finish_zero_list(tally::ZeroList& zero_list, platform::File file, int* error) {
+    bool written = tally::flush_zero_list(zero_list);
+    *error = zero_list.error;
+    return close_output(file, written, error);
 }
 
 }  // namespace
@@ -162,53 +173,49 @@ int run_main(int argc, char** argv) {
     }
 
     // The records, with the zero list written as runs close, then the report.
-    text::TextInput input;
-    text::TextOutput zero_list;
+    tally::ZeroList zero_list;
     text::TextOutput report;
-    text::start_input(input, input_file);
-    text::start_output(zero_list, zero_list_file);
+    tally::start_zero_list(zero_list, zero_list_file);
     text::start_output(report, report_file);
 
     // A person watching a long run sees how far it has got.
     text::ProgressLine progress;
+    text::ReadProgress read_progress;
+    tally::ReadPlan plan = tally::plan_reading(input_file);
     std::int64_t input_size = platform::regular_file_size(input_file);
     if (errors.terminal && input_size >= 0) {
         text::start_progress(progress, errors, static_cast<std::uint64_t>(input_size),
                              platform::monotonic_milliseconds());
-        input.progress = &progress;
+        read_progress.line = &progress;
+        plan.progress = &read_progress;
     }
 
-    text::ByteOrderMark mark = text::skip_byte_order_mark(input);
-    tally::TallyState state;
-    tally::RecordLoopResult result = tally::run_record_loop(input, state, zero_list);
     // Records that stop at a line that is no record may stop too early: a
     // typo, a blank line. Any later line that is a record says so.
-    std::int64_t later_record_line = 0;
-    if (result.end == tally::RecordsEnd::done && result.line_number != 0) {
-        later_record_line = tally::find_later_record(input, result.line_number);
-    }
+    tally::InputTally read = tally::tally_input(input_file, zero_list, plan);
+    const tally::SegmentTally& tally = read.tally;
     text::clear_progress(progress);
-    if (result.end == tally::RecordsEnd::done) tally::write_summary_report(report, state);
+    if (tally::ended_ordinarily(tally.end)) write_summary_report(report, tally::summary_of(tally));
 
     // Closing in the same order; then every failure is told, and only a run
     // without one ends with the completion message.
     platform::close_file(input_file);
     int zero_list_error = 0;
     int report_error = 0;
-    bool zero_list_written = finish_output(zero_list, zero_list_file, &zero_list_error);
+    bool zero_list_written = finish_zero_list(zero_list, zero_list_file, &zero_list_error);
     bool report_written = finish_output(report, report_file, &report_error);
 
-    if (mark == text::ByteOrderMark::utf16) text::write_message(errors, text::kInputIsUtf16, {input_name});
-    if (later_record_line != 0) {
-        text::write_message(errors, text::kRecordsEndEarly, {input_name, result.line_number, later_record_line});
+    if (read.mark == text::ByteOrderMark::utf16) text::write_message(errors, text::kInputIsUtf16, {input_name});
+    if (tally.later_record_line != 0) {
+        text::write_message(errors, text::kRecordsEndEarly, {input_name, tally.lines, tally.later_record_line});
     }
     int status = kDone;
-    if (result.end == tally::RecordsEnd::read_failed) {
+    if (tally.end == tally::RecordsEnd::read_failed) {
         text::write_message(out, text::kUnreadable, {input_name});
-        show_reason(errors, input_name, input.read_error);
+        show_reason(errors, input_name, tally.read_error);
         status = kFileFailed;
-    } else if (result.end == tally::RecordsEnd::out_of_range) {
-        text::write_message(out, text::kOutOfRange, {input_name, result.line_number});
+    } else if (tally.end == tally::RecordsEnd::out_of_range) {
+        text::write_message(out, text::kOutOfRange, {input_name, tally.lines});
         status = kFileFailed;
     }
     if (!zero_list_written) {

@@ -5,26 +5,15 @@
 #include <cstdint>
 
 #include "tally/tally_state.h"
+#include "tally/zero_list.h"
 #include "text/text_input.h"
-#include "text/text_output.h"
 
 namespace tally {
 
-enum class RecordsEnd {
-    done,          // a line that is not a record, or the end of the data
-    read_failed,   // the input could not be read to where the records end
-    out_of_range,  // a number, or a sum, left its range at `line_number`
-};
-
-struct RecordLoopResult {
-    RecordsEnd end = RecordsEnd::done;
-    // On `done`, the line that ended the records (0 when the data ended
-    // them); else the line where the run stopped.
-    std::int64_t line_number = 0;
-};
-
-// On `done` the last run is closed and `state` is final.
-RecordLoopResult run_record_loop(text::TextInput& input, TallyState& state, text::TextOutput& zero_list);
+// Reads and books records until they end or the reader has nothing more.
+// Adds the lines read to `tally.lines` and sets `tally.end` (and
+// `tally.read_error` on a read error).
+void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list);
 
 // After the records ended at line `records_end_line`, with the reader just
 // past it: reads on to the first later line that has the form of a record

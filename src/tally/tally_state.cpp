@@ -1,56 +1,123 @@
 #include "tally/tally_state.h"
 
-#include "text/messages.h"
-
 namespace tally {
 namespace {
 
-void close_run(TallyState& state, const PersonRun& run, text::TextOutput& zero_list) {
-    if (run.sum > state.top_total) {
-        state.top_total = run.sum;
-        state.top_total_person = run.person;
+// Counts a closed run that is settled here.
+void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
+    if (run.sum > t.top_total) {
+        t.top_total = run.sum;
+        t.top_total_person = run.person;
     }
     if (run.sum == 0) {
-        text::write_format(zero_list, text::kZeroListLine, {run.person});
-        ++state.zero_people;
+        add_zero_line(zero_list, run.person);
+        ++t.zero_runs;
     }
+}
+
+// Closes a run: the opening run while it is pending is kept for combine().
+void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
+    if (t.opening_pending != 0) {
+        t.opening = run;
+        t.opening_pending = 0;
+        return;
+    }
+    settle_run(t, run, zero_list);
 }
 
 }  // namespace
 
-bool add_record(TallyState& state, const ContributionRecord& record, text::TextOutput& zero_list) {
+bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
     // A run numbered 0 takes the number of the next record that carries one.
-    std::int32_t open_person = state.current_person == 0 ? record.person : state.current_person;
+    std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;
     // Whether the open run closes here is as good as random from record to
     // record, so it is not branched on: `closing` is all ones when it does
     // and zero when it does not, and masks the sums.
     std::int64_t closing = record.person != open_person ? -1 : 0;
-    std::int64_t current_sum = 0;
+    std::int64_t open_sum = 0;
     std::int64_t grand_total = 0;
-    if (__builtin_add_overflow(state.current_sum & ~closing, std::int64_t{record.amount}, &current_sum) ||
-        __builtin_add_overflow(state.grand_total, std::int64_t{record.amount}, &grand_total)) {
+    if (__builtin_add_overflow(t.open.sum & ~closing, std::int64_t{record.amount}, &open_sum) ||
+        __builtin_add_overflow(t.grand_total, std::int64_t{record.amount}, &grand_total)) {
         return false;
     }
 
-    if (state.people == 0) state.people = 1;
-    if (record.amount > state.top_single) {
-        state.top_single = record.amount;
-        state.top_single_person = record.person;
+    if (t.runs == 0) {
+        t.runs = 1;
+        t.starts_with_person_0 = record.person == 0;
     }
-    // When no run closes, close_run() sees the sum -1, which is neither zero
-    // nor above the top total (that starts at 0 and only grows), and so
+    if (record.amount > t.top_single) {
+        t.top_single = record.amount;
+        t.top_single_person = record.person;
+    }
+    // The opening run closes once per segment, and only there is it kept
+    // apart instead of being settled.
+    std::int64_t settling = closing;
+    if ((closing & t.opening_pending) != 0) {
+        t.opening = PersonRun{open_person, t.open.sum};
+        t.opening_pending = 0;
+        settling = 0;
+        // The zero list needs it too if its lines must go out before the
+        // segment is done.
+        zero_list.opening = {true, t.starts_with_person_0, open_person, t.open.sum};
+    }
+    // When no run is settled, settle_run() sees the sum -1, which is neither
+    // zero nor above the top total (that starts at 0 and only grows), and so
     // changes nothing, as a closed run with any negative sum changes nothing.
-    std::int64_t closed_sum = state.current_sum | ~closing;
-    close_run(state, PersonRun{open_person, closed_sum}, zero_list);
-    state.people -= closing;
-    state.current_person = record.person;
-    state.current_sum = current_sum;
-    state.grand_total = grand_total;
+    settle_run(t, PersonRun{open_person, t.open.sum | ~settling}, zero_list);
+    t.runs -= closing;
+    t.open = PersonRun{record.person, open_sum};
+    t.grand_total = grand_total;
     return true;
 }
 
-void finish_tally(TallyState& state, text::TextOutput& zero_list) {
-    if (state.people > 0) close_run(state, PersonRun{state.current_person, state.current_sum}, zero_list);
+bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
+    if (left.end != RecordsEnd::not_yet) return true;
+    left.later_record_line = right.later_record_line == 0 ? 0 : left.lines + right.later_record_line;
+    left.lines += right.lines;
+    left.end = right.end;
+    left.read_error = right.read_error;
+    if (right.runs == 0) return true;
+
+    if (__builtin_add_overflow(left.grand_total, right.grand_total, &left.grand_total)) return false;
+    if (right.top_single > left.top_single) {
+        left.top_single = right.top_single;
+        left.top_single_person = right.top_single_person;
+    }
+    // The right's opening run goes on from the left's last run when that
+    // has no number yet, or has the number of the right's first record.
+    PersonRun run = right.opening_pending != 0 ? right.open : right.opening;
+    bool goes_on =
+        left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
+    if (goes_on) {
+        if (__builtin_add_overflow(run.sum, left.open.sum, &run.sum)) return false;
+    } else if (left.runs > 0) {
+        close_run(left, left.open, seam);
+    } else {
+        left.starts_with_person_0 = right.starts_with_person_0;
+    }
+    left.runs += right.runs - (goes_on ? 1 : 0);
+    if (right.opening_pending != 0) {
+        left.open = run;
+        return true;
+    }
+    // The opening run closed inside the right; the runs settled there came
+    // after it.
+    close_run(left, run, seam);
+    left.zero_runs += right.zero_runs;
+    if (right.top_total > left.top_total) {
+        left.top_total = right.top_total;
+        left.top_total_person = right.top_total_person;
+    }
+    left.open = right.open;
+    return true;
+}
+
+void finish_tally(SegmentTally& t, ZeroList& zero_list) {
+    if (t.runs > 0) close_run(t, t.open, zero_list);
+}
+
+Summary summary_of(const SegmentTally& t) {
+    return {t.runs, t.zero_runs, t.top_total, t.top_total_person, t.top_single, t.top_single_person, t.grand_total};
 }
 
 }  // namespace tally

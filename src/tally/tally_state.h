@@ -1,39 +1,107 @@
 // The per-person tally. A person is a run of consecutive records with the
 // same person number; the tally keeps counters and maxima over the runs and
-// writes a zero-list line for each run whose amounts add up to exactly zero.
-// Nothing is stored per record or per person.
+// hands each closed run whose amounts add up to exactly zero to the zero
+// list. Nothing is stored per record or per person.
+//
+// The tally of a segment of whole lines is a value that combines: the tally
+// of two neighbouring segments, combined in order, is the tally of both.
+// The whole file read in one pass is the one-segment case; a large file is
+// cut into segments that are tallied side by side and combined in order.
 #pragma once
 
 #include <cstdint>
 
 #include "tally/contribution_record.h"
-#include "text/text_output.h"
+#include "tally/zero_list.h"
 
 namespace tally {
 
-// A closed run of records with one person number.
-struct PersonRun {
-    std::int32_t person = 0;
-    std::int64_t sum = 0;
-};
-
-struct TallyState {
-    std::int32_t current_person = 0;  // 0: the open run has taken no number yet
-    std::int64_t current_sum = 0;
-    std::int64_t people = 0;       // runs opened so far
-    std::int64_t zero_people = 0;  // closed runs whose sum was exactly 0
+// What the report shows: its seven figures.
+struct Summary {
+    std::int64_t people = 0;       // runs
+    std::int64_t zero_people = 0;  // runs whose sum was exactly 0
     std::int64_t top_total = 0;
     std::int32_t top_total_person = 0;
     std::int32_t top_single = 0;
     std::int32_t top_single_person = 0;
     std::int64_t grand_total = 0;
+
+    bool operator==(const Summary&) const = default;
 };
+
+// A run of records with one person number.
+struct PersonRun {
+    std::int32_t person = 0;  // 0: no number taken yet
+    std::int64_t sum = 0;
+};
+
+// Whether the records end within a segment of lines, and why.
+enum class RecordsEnd {
+    not_yet,       // they may go on after its last line
+    end_of_data,   // the end of the file, or a Ctrl-Z
+    not_a_record,  // a line that is not a record
+    out_of_range,  // a number, or a sum, outside its range
+    read_failed,   // the input could not be read to where the records end
+};
+
+struct SegmentTally {
+    // The lines: how many were begun, and where the records end. When they
+    // end, `lines` is the line of the last piece read.
+    std::int64_t lines = 0;
+    RecordsEnd end = RecordsEnd::not_yet;
+    // When they end at a line that is not a record: the first later line
+    // that has the form of a record, 0 when none has.
+    std::int64_t later_record_line = 0;
+    int read_error = 0;  // the system's code, when they end at a read error
+
+    // The runs begun here, the opening one included.
+    std::int64_t runs = 0;
+    // The first record has person number 0: the opening run cannot be the
+    // run before going on, unless that one has no number either.
+    bool starts_with_person_0 = false;
+    // All ones while the opening run may yet turn out to go on from the
+    // segment before and has not closed; its close is then kept in
+    // `opening` for combine() to settle, instead of being counted here.
+    std::int64_t opening_pending = 0;
+    PersonRun opening;
+    PersonRun open;  // the last run, not closed yet
+
+    // Over the runs closed and settled here, in order: ties go to the first.
+    std::int64_t zero_runs = 0;
+    std::int64_t top_total = 0;
+    std::int32_t top_total_person = 0;
+    // Over every record.
+    std::int32_t top_single = 0;
+    std::int32_t top_single_person = 0;
+    std::int64_t grand_total = 0;
+};
+
+// The tally of a segment that starts the input: nothing comes before it.
+inline SegmentTally tally_from_start() { return {}; }
+
+// The tally of a segment that starts at a cut, after other lines.
+inline SegmentTally tally_after_cut() {
+    SegmentTally t;
+    t.opening_pending = -1;
+    return t;
+}
 
 // Books one record. False, with nothing booked, when a sum would leave the
 // 64-bit range.
-bool add_record(TallyState& state, const ContributionRecord& record, text::TextOutput& zero_list);
+bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list);
 
-// Closes the last run, if any record was booked.
-void finish_tally(TallyState& state, text::TextOutput& zero_list);
+// Appends the tally of the segment that follows `left` (which must start at
+// a cut) to `left`. Where the two meet, runs may close: their zero-list
+// lines go to `seam`; the caller writes them before the lines of `right`'s
+// own runs. Nothing of `right` counts when the records end in `left`.
+// False, with `left` left in an unspecified state, when a sum leaves 64 bits.
+bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam);
+
+// Closes the last run once the records have ended, in a tally that starts
+// the input.
+void finish_tally(SegmentTally& t, ZeroList& zero_list);
+
+// The report's figures of a finished tally.
+Summary summary_of(const SegmentTally& t);
 
 }  // namespace tally

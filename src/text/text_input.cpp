@@ -54,85 +54,116 @@ constexpr std::uint64_t kLastBit = std::uint64_t{1} << 63;
 
 // Lists the line feeds of the next span of unlisted bytes. Called when none
 // is left listed.
-void list_line_ends(TextInput& in) {
-    std::size_t from = in.listed_to;
-    std::size_t to = in.end - from < kListSpan ? in.end : from + kListSpan;
+void list_line_feeds(TextInput& in) {
+    std::size_t from = in.listed_until;
+    std::size_t to = in.data_end - from < kListSpan ? in.data_end : from + kListSpan;
     std::size_t count = 0;
-    // The bytes past `end` are zeros (kTextPadding), so a step may run over it.
+    // The bytes past data_end are zeros (kTextPadding), so a step may run over it.
     for (std::size_t at = from; at < to; at += 64) {
         std::uint64_t bits = line_feed_bits(in.block + at);
         std::size_t found = count_bits(bits);
-        // Eight entries are written whether found or not (line_ends has room
+        // Eight entries are written whether found or not (line_feeds has room
         // for them), so that the usual step takes no branch per line feed;
         // kLastBit keeps the bits from running out, which would need one.
 #if defined(__GNUC__)
 #pragma GCC unroll 8
 #endif
         for (std::size_t k = 0; k < 8; ++k) {
-            in.line_ends[count + k] =
+            in.line_feeds[count + k] =
                 static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(bits | kLastBit)));
             bits &= bits - 1;
         }
         for (std::size_t k = 8; k < found; ++k) {
-            in.line_ends[count + k] =
+            in.line_feeds[count + k] =
                 static_cast<std::uint32_t>(at + static_cast<std::size_t>(std::countr_zero(bits | kLastBit)));
             bits &= bits - 1;
         }
         count += found;
     }
-    in.listed_to = to;
-    in.next_end = 0;
-    in.end_count = count;
+    in.listed_until = to;
+    in.next_line_feed = 0;
+    in.line_feeds_listed = count;
 }
 
-// Drops from the list the line feeds that the plain path has read past.
-void forget_line_ends_before(TextInput& in, std::size_t offset) {
-    while (in.next_end < in.end_count && in.line_ends[in.next_end] < offset) ++in.next_end;
-    if (in.listed_to < offset) in.listed_to = offset;
+void forget_listing(TextInput& in) { in.listed_until = in.next_line_feed = in.line_feeds_listed = 0; }
+
+// Brings the listing in line with a plain piece just read: the line feeds it
+// read past are dropped; in the middle of a line the rest is dropped too, so
+// that the fast path takes nothing until the plain path has ended the line.
+void listing_after_plain_piece(TextInput& in) {
+    if (in.inside_line) {
+        in.next_line_feed = in.line_feeds_listed = 0;
+        in.listed_until = in.begin;
+        return;
+    }
+    while (in.next_line_feed < in.line_feeds_listed && in.line_feeds[in.next_line_feed] < in.begin) {
+        ++in.next_line_feed;
+    }
+    if (in.listed_until < in.begin) in.listed_until = in.begin;
+}
+
+// The next bytes of the file or segment into block[at, at + room): the
+// count, 0 when there are none, -1 on a read error.
+std::ptrdiff_t read_more(TextInput& in, std::size_t at, std::size_t room) {
+    if (in.stop != nullptr && in.stop->load(std::memory_order_relaxed)) return 0;
+    if (!in.positioned) return platform::read_some(in.file, in.block + at, room);
+    std::uint64_t left = in.segment_end - in.next_offset;
+    if (left == 0) {
+        in.reached_segment_end = true;
+        return 0;
+    }
+    if (left < room) room = static_cast<std::size_t>(left);
+    std::ptrdiff_t n = platform::read_at(in.file, in.block + at, room, in.next_offset);
+    if (n > 0) in.next_offset += static_cast<std::uint64_t>(n);
+    return n;
+}
+
+// Adds a block's bytes to what every reader has read; a reader that finds
+// nobody drawing the line draws it (it is written to one console).
+void tell_progress(ReadProgress& progress, std::uint64_t bytes) {
+    std::uint64_t all = progress.bytes_read.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    if (progress.drawing.exchange(true, std::memory_order_acquire)) return;
+    poll_progress(*progress.line, all);
+    progress.drawing.store(false, std::memory_order_release);
 }
 
 // Keeps the unread bytes and reads more behind them. A Ctrl-Z cuts the data
 // off where it stands, so nothing after it is ever seen.
 void refill(TextInput& in) {
-    std::size_t rest = in.end - in.begin;
+    std::size_t rest = in.data_end - in.begin;
     std::memmove(in.block, in.block + in.begin, rest);
     in.begin = 0;
-    in.end = rest;
-    in.listed_to = in.next_end = in.end_count = 0;
-    std::ptrdiff_t n = platform::read_some(in.file, in.block + rest, kBlockSize - rest);
+    in.data_end = rest;
+    forget_listing(in);
+    std::ptrdiff_t n = read_more(in, rest, kBlockSize - rest);
     if (n <= 0) {
         in.no_more_reads = true;
         in.read_failed = n < 0;
         if (n < 0) in.read_error = platform::last_error();
     } else {
         in.bytes_read += static_cast<std::uint64_t>(n);
-        if (in.progress != nullptr) poll_progress(*in.progress, in.bytes_read);
+        if (in.progress != nullptr) tell_progress(*in.progress, static_cast<std::uint64_t>(n));
         const char* fresh = in.block + rest;
         const void* ctrl_z = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n));
         if (ctrl_z != nullptr) {
-            in.end = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - in.block);
+            in.data_end = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - in.block);
             in.no_more_reads = true;
         } else {
-            in.end = rest + static_cast<std::size_t>(n);
+            in.data_end = rest + static_cast<std::size_t>(n);
         }
     }
-    std::memset(in.block + in.end, 0, kTextPadding);
+    std::memset(in.block + in.data_end, 0, kTextPadding);
 }
 
 int next_byte(TextInput& in) {
     for (;;) {
-        while (in.begin < in.end) {
+        while (in.begin < in.data_end) {
             char c = in.block[in.begin++];
             if (c != '\r') return static_cast<unsigned char>(c);
         }
         if (in.no_more_reads) return -1;
         refill(in);
     }
-}
-
-void count_piece(TextInput& in, bool ends_line) {
-    if (!in.inside_line) ++in.line_number;
-    in.inside_line = !ends_line;
 }
 
 const char* plain_piece(TextInput& in) {
@@ -144,7 +175,8 @@ const char* plain_piece(TextInput& in) {
     }
     if (n == 0) return nullptr;
     in.line[n] = '\0';
-    count_piece(in, in.line[n - 1] == '\n');
+    if (!in.inside_line) ++in.line_number;
+    in.inside_line = in.line[n - 1] != '\n';
     return in.line;
 }
 
@@ -152,24 +184,41 @@ const char* plain_piece(TextInput& in) {
 
 void start_input(TextInput& in, platform::File file) {
     in.file = file;
-    in.begin = in.end = 0;
-    in.no_more_reads = in.read_failed = in.inside_line = false;
+    in.positioned = false;
+    in.next_offset = 0;
+    in.segment_end = kToTheEnd;
+    in.stop = nullptr;
+    in.begin = in.data_end = 0;
+    in.no_more_reads = in.reached_segment_end = in.read_failed = in.inside_line = false;
     in.read_error = 0;
     in.bytes_read = 0;
+    in.progress = nullptr;
     in.line_number = 0;
-    in.listed_to = in.next_end = in.end_count = 0;
+    forget_listing(in);
     std::memset(in.line, 0, sizeof in.line);
     std::memset(in.block, 0, kTextPadding);
 }
 
+void start_segment(TextInput& in, platform::File file, std::uint64_t begin, std::uint64_t end) {
+    start_input(in, file);
+    in.positioned = true;
+    in.next_offset = begin;
+    in.segment_end = end;
+}
+
+void read_on_to_the_end(TextInput& in) {
+    in.segment_end = kToTheEnd;
+    if (in.reached_segment_end) in.no_more_reads = in.reached_segment_end = false;
+}
+
 ByteOrderMark skip_byte_order_mark(TextInput& in) {
     // A pipe may hand the first bytes over one at a time.
-    while (in.end - in.begin < 3 && !in.no_more_reads) refill(in);
+    while (in.data_end - in.begin < 3 && !in.no_more_reads) refill(in);
     const auto* first = reinterpret_cast<const unsigned char*>(in.block + in.begin);
-    std::size_t size = in.end - in.begin;
+    std::size_t size = in.data_end - in.begin;
     if (size >= 3 && first[0] == 0xEF && first[1] == 0xBB && first[2] == 0xBF) {
         in.begin += 3;
-        in.listed_to = in.begin;
+        in.listed_until = in.begin;
         return ByteOrderMark::utf8;
     }
     if (size >= 2 && ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF))) {
@@ -178,23 +227,26 @@ ByteOrderMark skip_byte_order_mark(TextInput& in) {
     return ByteOrderMark::none;
 }
 
-const char* next_piece_slow(TextInput& in) {
-    while (!in.plain_only) {
-        if (in.next_end < in.end_count) {
+const char* next_other_piece(TextInput& in) {
+    while (!in.plain_only && !in.inside_line) {
+        if (in.next_line_feed < in.line_feeds_listed) {
             // The next line feed is listed: an ordinary line unless too long.
-            if (in.line_ends[in.next_end] - in.begin < kPieceLimit && !in.inside_line) return next_piece(in);
-            break;
+            if (in.line_feeds[in.next_line_feed] - in.begin >= kPieceLimit) break;
+            const char* start = in.block + in.begin;
+            in.begin = in.line_feeds[in.next_line_feed++] + 1;
+            ++in.line_number;
+            return start;
         }
-        if (in.listed_to < in.end) {
-            list_line_ends(in);
-        } else if (in.end - in.begin < kPieceLimit && !in.no_more_reads) {
+        if (in.listed_until < in.data_end) {
+            list_line_feeds(in);
+        } else if (in.data_end - in.begin < kPieceLimit && !in.no_more_reads) {
             refill(in);
         } else {
             break;
         }
     }
     const char* piece = plain_piece(in);
-    forget_line_ends_before(in, in.begin);
+    listing_after_plain_piece(in);
     return piece;
 }
 

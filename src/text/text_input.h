@@ -12,11 +12,13 @@
 // is handed out where it stands in the block, CRs and all: the record scanner
 // reads past CRs, so it sees the same text either way. Every other line takes
 // the plain path, which copies it byte by byte into `line` by the rules above.
-// next_piece() takes whichever path the next line needs; a loop over many
-// lines takes the fast path through a LineCursor and calls next_piece() when
-// the cursor has nothing to hand out.
+//
+// A reader reads either the whole file from where it stands, or one segment
+// of a regular file (whole lines from a cut to the next) with positioned
+// reads, so that several readers can share one open file.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,6 +27,14 @@
 namespace text {
 
 struct ProgressLine;
+
+// What every reader of one input has read, for a progress line that one of
+// them at a time draws.
+struct ReadProgress {
+    ProgressLine* line = nullptr;
+    std::atomic<std::uint64_t> bytes_read{0};
+    std::atomic<bool> drawing{false};
+};
 
 inline constexpr std::size_t kPieceLimit = 1022;
 inline constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
@@ -37,29 +47,47 @@ inline constexpr std::size_t kListSpan = 4096;
 // the buffer or meeting stale bytes.
 inline constexpr std::size_t kTextPadding = 64;
 
+// A segment's end when it reaches to the end of the file.
+inline constexpr std::uint64_t kToTheEnd = UINT64_MAX;
+
 struct TextInput {
     platform::File file;
-    std::size_t begin = 0;  // the unread bytes are block[begin, end)
-    std::size_t end = 0;
-    bool no_more_reads = false;  // end of file, a Ctrl-Z or a read error was met
+    // Positioned reads from `next_offset` up to `segment_end`; otherwise
+    // plain reads from wherever the file stands.
+    bool positioned = false;
+    std::uint64_t next_offset = 0;
+    std::uint64_t segment_end = kToTheEnd;
+    // Set by another thread when what this reader would read no longer
+    // matters: it then reads no further block.
+    const std::atomic<bool>* stop = nullptr;
+
+    std::size_t begin = 0;  // the unread bytes are block[begin, data_end)
+    std::size_t data_end = 0;
+    bool no_more_reads = false;        // the end of the file or segment, a Ctrl-Z, a read error or a stop
+    bool reached_segment_end = false;  // the reads stopped at the segment's end, not at the file's
     bool read_failed = false;
     int read_error = 0;                // the system's code for the failed read
-    std::uint64_t bytes_read = 0;      // from the file so far, Ctrl-Z and what follows it included
-    ProgressLine* progress = nullptr;  // told bytes_read after each block read, when set
+    std::uint64_t bytes_read = 0;      // by this reader so far, Ctrl-Z and what follows it included
+    ReadProgress* progress = nullptr;  // told of each block read, when set
     bool plain_only = false;           // send every line through the plain path
     bool inside_line = false;          // the last piece stopped before its line feed
-    std::int64_t line_number = 0;      // physical line of the last piece, from 1
-    // The line feeds in block[begin, listed_to), as offsets into block, are
-    // line_ends[next_end] to line_ends[end_count - 1], in order.
-    std::size_t listed_to = 0;
-    std::size_t next_end = 0;
-    std::size_t end_count = 0;
-    std::uint32_t line_ends[kListSpan + 64];
+    std::int64_t line_number = 0;      // line of the last piece, from 1 at the reader's start
+    // The line feeds in block[begin, listed_until), as offsets into block, are
+    // line_feeds[next_line_feed] to line_feeds[line_feeds_listed - 1], in order.
+    std::size_t listed_until = 0;
+    std::size_t next_line_feed = 0;
+    std::size_t line_feeds_listed = 0;
+    std::uint32_t line_feeds[kListSpan + 64];
     char line[kPieceLimit + 1 + kTextPadding];
     char block[kBlockSize + kTextPadding];
 };
 
+// A reader of the whole file, from where it stands.
 void start_input(TextInput& in, platform::File file);
+
+// A reader of the bytes from `begin` up to `end` (kToTheEnd: to the end of
+// the file), which must be the start of a line.
+void start_segment(TextInput& in, platform::File file, std::uint64_t begin, std::uint64_t end);
 
 // What the first bytes of the input say about its encoding.
 enum class ByteOrderMark {
@@ -68,50 +96,13 @@ enum class ByteOrderMark {
     utf16,  // FF FE or FE FF: left in place; such a file holds no records in this format
 };
 
-// The one step at the start of reading, before the first line: looks at the
-// first bytes and skips a UTF-8 byte order mark. Line numbers are not changed.
+// The one step at the start of reading the input, before the first line:
+// looks at the first bytes and skips a UTF-8 byte order mark. Line numbers
+// are not changed.
 ByteOrderMark skip_byte_order_mark(TextInput& in);
 
-// The fast path, for a loop that reads many lines in a row: a copy of the
-// reader's place, which such a loop can keep in registers. It hands out the
-// ordinary lines listed ahead in the block, in place, one after another.
-struct LineCursor {
-    const char* block;
-    const std::uint32_t* next_end;  // the line feed of the next line
-    const std::uint32_t* last_end;  // one past the last line feed listed
-    std::size_t begin;              // where the next line starts in block
-};
-
-// A cursor at the reader's place; it hands out nothing on the plain path or
-// in the middle of a line.
-inline LineCursor start_lines(const TextInput& in) {
-    const std::uint32_t* next = in.line_ends + in.next_end;
-    const std::uint32_t* last = in.plain_only || in.inside_line ? next : in.line_ends + in.end_count;
-    return {in.block, next, last, in.begin};
-}
-
-// The next ordinary line at the cursor, or nullptr when none is listed (the
-// reader, through next_piece(), then takes the next step, whatever it is).
-inline const char* next_line(LineCursor& lines) {
-    if (lines.next_end == lines.last_end) return nullptr;
-    std::size_t line_feed = *lines.next_end;
-    if (line_feed - lines.begin >= kPieceLimit) return nullptr;
-    const char* start = lines.block + lines.begin;
-    ++lines.next_end;
-    lines.begin = line_feed + 1;
-    return start;
-}
-
-// Moves the reader to the cursor's place: the lines it handed out are read.
-inline void finish_lines(TextInput& in, const LineCursor& lines) {
-    std::size_t next_end = static_cast<std::size_t>(lines.next_end - in.line_ends);
-    in.line_number += static_cast<std::int64_t>(next_end - in.next_end);
-    in.next_end = next_end;
-    in.begin = lines.begin;
-}
-
 // next_piece() for every line that is not an ordinary line already listed.
-const char* next_piece_slow(TextInput& in);
+const char* next_other_piece(TextInput& in);
 
 // The next line or piece of a line, or nullptr when nothing is left to read.
 // Its text ends at its line feed or at a zero byte, whichever comes first;
@@ -119,13 +110,26 @@ const char* next_piece_slow(TextInput& in);
 // passes over. At least kTextPadding readable bytes follow its end. The text
 // stays valid until the next call.
 inline const char* next_piece(TextInput& in) {
-    LineCursor lines = start_lines(in);
-    if (const char* line = next_line(lines)) {
-        finish_lines(in, lines);
-        return line;
+    if (in.next_line_feed < in.line_feeds_listed) {
+        std::size_t line_feed = in.line_feeds[in.next_line_feed];
+        if (line_feed - in.begin < kPieceLimit) {
+            const char* start = in.block + in.begin;
+            ++in.next_line_feed;
+            in.begin = line_feed + 1;
+            ++in.line_number;
+            return start;
+        }
     }
-    return next_piece_slow(in);
+    return next_other_piece(in);
 }
+
+// Lets a segment's reader go on past the segment's end, to the end of the
+// file.
+void read_on_to_the_end(TextInput& in);
+
+// Whether nullptr from next_piece() means the end of the data (the file's
+// end or a Ctrl-Z) rather than the end of the segment, a stop or an error.
+inline bool data_ended(const TextInput& in) { return !in.reached_segment_end && !in.read_failed; }
 
 // One byte from a console or other stream by the same rules (CRs dropped,
 // Ctrl-Z ends the data), reading no further than that byte. -1 at the end of

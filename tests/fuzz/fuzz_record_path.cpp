@@ -1,13 +1,22 @@
 // libFuzzer target: arbitrary bytes through the program's reader, scanner and
-// tally, on the fast path and on the plain path, each held against the plain
-// reference model. Any difference, or any sanitizer report, is a finding.
+// tally, on the fast path and on the plain path, in one pass and in 2, 3 and
+// 7 segments, each held against the plain reference model. Any difference,
+// or any sanitizer report, is a finding. The cuts are read from the input's
+// last bytes, so that the fuzzer chooses them along with the bytes. The
+// segments are read on this thread, one after another, with no room to
+// hold zero-list lines back: starting threads and setting that room aside
+// would take most of the time, and inputs this small never fill a segment's
+// own buffer (the unit and end-to-end tests, also under ThreadSanitizer,
+// read segments on threads of their own and hold lines back).
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "reference/program_outcome.h"
 #include "reference/reference_tally.h"
@@ -40,6 +49,23 @@ std::string contents(int fd) {
     return bytes;
 }
 
+// `count` cut points between 0 and the input's size, from two bytes each
+// counted back from the end of the input.
+std::vector<std::uint64_t> cuts_from(const std::string& bytes, int count) {
+    std::vector<std::uint64_t> cuts;
+    std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        std::uint64_t chosen = 0;
+        if (size > 0) {
+            auto byte = [&](std::size_t back) { return static_cast<unsigned char>(bytes[size - 1 - back % size]); };
+            chosen = static_cast<std::uint64_t>(byte(2 * i) << 8 | byte(2 * i + 1));
+        }
+        cuts.push_back(chosen % (size + 1));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    return cuts;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,17 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int zero_list_fd = memory_file("zero-list");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const reference::Outcome expected = reference::tally_bytes(bytes);
-    for (bool plain_only : {false, true}) {
-        replace_contents(input_fd, bytes);
-        replace_contents(zero_list_fd, "");
-        reference::Outcome actual =
-            reference::run_program_record_path(platform::File{input_fd}, platform::File{zero_list_fd}, plain_only);
-        actual.zero_list = contents(zero_list_fd);
-        std::string diff = reference::differences(expected, actual);
-        if (!diff.empty()) {
-            (void)std::fprintf(stderr, "%s path differs from the reference:\n%s", plain_only ? "plain" : "fast",
-                               diff.c_str());
-            std::abort();
+    for (int segments : {1, 2, 3, 7}) {
+        for (bool plain_only : {false, true}) {
+            reference::ReadingWay way{plain_only, cuts_from(bytes, segments - 1), true, true};
+            replace_contents(input_fd, bytes);
+            replace_contents(zero_list_fd, "");
+            reference::Outcome actual =
+                reference::run_program_record_path(platform::File{input_fd}, platform::File{zero_list_fd}, way);
+            actual.zero_list = contents(zero_list_fd);
+            std::string diff = reference::differences(expected, actual);
+            if (!diff.empty()) {
+                (void)std::fprintf(stderr, "%s differs from the reference:\n%s", reference::describe(way).c_str(),
+                                   diff.c_str());
+                std::abort();
+            }
         }
     }
     return 0;

@@ -3,64 +3,77 @@
 #include <memory>
 #include <sstream>
 
-#include "tally/record_loop.h"
-#include "text/text_input.h"
-#include "text/text_output.h"
+#include "support/test_files.h"
+#include "tally/segments.h"
+#include "tally/zero_list.h"
 
 namespace reference {
 
-Outcome run_program_record_path(platform::File input_file, platform::File zero_list_file, bool plain_only) {
-    auto input = std::make_unique<text::TextInput>();
-    auto zero_list = std::make_unique<text::TextOutput>();
-    text::start_input(*input, input_file);
-    input->plain_only = plain_only;
-    text::start_output(*zero_list, zero_list_file);
-    Outcome out;
-    out.utf16_mark = text::skip_byte_order_mark(*input) == text::ByteOrderMark::utf16;
-    tally::TallyState state;
-    tally::RecordLoopResult result = tally::run_record_loop(*input, state, *zero_list);
-    text::flush_output(*zero_list);
+Outcome run_program_record_path(platform::File input, platform::File zero_list_file, const ReadingWay& way) {
+    auto zero_list = std::make_unique<tally::ZeroList>();
+    tally::start_zero_list(*zero_list, zero_list_file);
+    tally::ReadPlan plan;
+    if (!way.cuts.empty()) plan = tally::cut_at(input, way.cuts.data(), static_cast<int>(way.cuts.size()) + 1);
+    plan.plain_only = way.plain_only;
+    plan.one_thread = way.one_thread;
+    if (way.no_room) plan.memory = 0;
+    tally::InputTally read = tally::tally_input(input, *zero_list, plan);
+    tally::flush_zero_list(*zero_list);
 
-    out.out_of_range = result.end == tally::RecordsEnd::out_of_range;
-    out.last_line = out.out_of_range ? result.line_number : input->line_number;
-    if (result.end == tally::RecordsEnd::done && result.line_number != 0) {
-        out.records_end_line = result.line_number;
-        out.later_record_line = tally::find_later_record(*input, result.line_number);
+    const tally::SegmentTally& tally = read.tally;
+    Outcome out;
+    out.utf16_mark = read.mark == text::ByteOrderMark::utf16;
+    out.out_of_range = tally.end == tally::RecordsEnd::out_of_range;
+    out.last_line = tally.lines;
+    if (tally::ended_ordinarily(tally.end)) out.summary = tally::summary_of(tally);
+    if (tally.end == tally::RecordsEnd::not_a_record) {
+        out.records_end_line = tally.lines;
+        out.later_record_line = tally.later_record_line;
     }
-    if (!out.out_of_range) {
-        out.people = state.people;
-        out.zero_people = state.zero_people;
-        out.top_total = state.top_total;
-        out.top_total_person = state.top_total_person;
-        out.top_single = state.top_single;
-        out.top_single_person = state.top_single_person;
-        out.grand_total = state.grand_total;
+    return out;
+}
+
+Outcome run_program_on_file(const std::filesystem::path& in, const ReadingWay& way) {
+    testing_support::ScratchDir dir;
+    platform::File input;
+    platform::File zero_list;
+    if (!platform::open_input(in.string().c_str(), &input)) return {};
+    if (!platform::open_output((dir / "zero").string().c_str(), &zero_list)) {
+        platform::close_file(input);
+        return {};
     }
+    Outcome out = run_program_record_path(input, zero_list, way);
+    platform::close_file(input);
+    platform::close_file(zero_list);
+    out.zero_list = testing_support::read_bytes(dir / "zero");
     return out;
 }
 
 std::string differences(const Outcome& expected, const Outcome& actual) {
     std::ostringstream out;
-    auto check = [&](const char* name, auto want, auto got) {
+    auto check = [&](const char* name, const auto& want, const auto& got) {
         if (want != got) out << name << ": expected " << want << ", got " << got << "\n";
     };
     check("out_of_range", expected.out_of_range, actual.out_of_range);
     check("last_line", expected.last_line, actual.last_line);
-    if (!expected.out_of_range && !actual.out_of_range) {
-        check("people", expected.people, actual.people);
-        check("zero_people", expected.zero_people, actual.zero_people);
-        check("top_total", expected.top_total, actual.top_total);
-        check("top_total_person", expected.top_total_person, actual.top_total_person);
-        check("top_single", expected.top_single, actual.top_single);
-        check("top_single_person", expected.top_single_person, actual.top_single_person);
-        check("grand_total", expected.grand_total, actual.grand_total);
-    }
+    if (!expected.out_of_range && !actual.out_of_range) check("summary", expected.summary, actual.summary);
     check("zero_list", expected.zero_list, actual.zero_list);
     check("utf16_mark", expected.utf16_mark, actual.utf16_mark);
     if (!expected.out_of_range && !actual.out_of_range) {
         check("records_end_line", expected.records_end_line, actual.records_end_line);
         check("later_record_line", expected.later_record_line, actual.later_record_line);
     }
+    return out.str();
+}
+
+std::string describe(const ReadingWay& way) {
+    std::ostringstream out;
+    out << (way.plain_only ? "plain path" : "fast path");
+    if (way.cuts.empty()) return out.str() + ", one pass";
+    out << ", cut at";
+    for (std::uint64_t cut : way.cuts) out << " " << cut;
+    if (way.one_thread) out << ", on one thread";
+    if (way.no_room) out << ", no room to hold lines back";
     return out.str();
 }
 

@@ -115,13 +115,13 @@ Outcome tally_bytes(const std::string& file_bytes) {
     __int128 current_sum = 0;
     __int128 grand_total = 0;
     auto close_run = [&] {
-        if (current_sum > out.top_total) {
-            out.top_total = static_cast<std::int64_t>(current_sum);
-            out.top_total_person = current_person;
+        if (current_sum > out.summary.top_total) {
+            out.summary.top_total = static_cast<std::int64_t>(current_sum);
+            out.summary.top_total_person = current_person;
         }
         if (current_sum == 0) {
             out.zero_list.append("*").append(std::to_string(current_person)).append("\r\n");
-            ++out.zero_people;
+            ++out.summary.zero_people;
         }
     };
     const std::vector<Piece> pieces = pieces_of(text_of(file_bytes));
@@ -144,18 +144,18 @@ Outcome tally_bytes(const std::string& file_bytes) {
             out.out_of_range = true;
             return out;
         }
-        if (!any_record) out.people = 1;
+        if (!any_record) out.summary.people = 1;
         any_record = true;
         if (current_person == 0) current_person = p;
-        if (a > out.top_single) {
-            out.top_single = a;
-            out.top_single_person = p;
+        if (a > out.summary.top_single) {
+            out.summary.top_single = a;
+            out.summary.top_single_person = p;
         }
         if (p != current_person) {
             close_run();
             current_sum = 0;
             current_person = p;
-            ++out.people;
+            ++out.summary.people;
         }
         // Only billions of records could take a sum past 64 bits.
         current_sum += a;
@@ -164,10 +164,20 @@ Outcome tally_bytes(const std::string& file_bytes) {
             out.out_of_range = true;
             return out;
         }
-        out.grand_total = static_cast<std::int64_t>(grand_total);
+        out.summary.grand_total = static_cast<std::int64_t>(grand_total);
     }
     if (any_record) close_run();
     return out;
 }
 
 }  // namespace reference
+
+namespace tally {
+
+std::ostream& operator<<(std::ostream& out, const Summary& s) {
+    return out << "{people " << s.people << ", zero " << s.zero_people << ", top total " << s.top_total_person << " "
+               << s.top_total << ", top single " << s.top_single_person << " " << s.top_single << ", grand total "
+               << s.grand_total << "}";
+}
+
+}  // namespace tally

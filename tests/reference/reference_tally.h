@@ -5,22 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
+
+#include "tally/tally_state.h"
 
 namespace reference {
 
 struct Outcome {
     bool out_of_range = false;   // the run stops with the out-of-range message
     std::int64_t last_line = 0;  // line number of the last line or piece read (0: none)
-    std::int64_t people = 0;
-    std::int64_t zero_people = 0;
-    std::int64_t top_total = 0;
-    std::int32_t top_total_person = 0;
-    std::int32_t top_single = 0;
-    std::int32_t top_single_person = 0;
-    std::int64_t grand_total = 0;
-    std::string zero_list;    // the zero list file's bytes
-    bool utf16_mark = false;  // the file starts with a UTF-16 byte order mark
+    tally::Summary summary;      // the report's figures, when there is a report
+    std::string zero_list;       // the zero list file's bytes
+    bool utf16_mark = false;     // the file starts with a UTF-16 byte order mark
     // When the records end at a line that is no record: that line, and the
     // first later line that has the form of a record (0: none).
     std::int64_t records_end_line = 0;
@@ -30,3 +27,12 @@ struct Outcome {
 Outcome tally_bytes(const std::string& file_bytes);
 
 }  // namespace reference
+
+namespace tally {
+
+// For test messages: the seven figures in the report's order.
+std::ostream& operator<<(std::ostream& out, const Summary& s);
+
+}  // namespace tally
+
+namespace reference {}  // namespace reference

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "reference/reference_tally.h"
 #include "support/test_files.h"
 #include "text/messages.h"
 
@@ -72,6 +73,19 @@ std::string report(const Report& r) {
                 fill(text::kReportTopTotal, {r.top_total_person, r.top_total}) +
                 fill(text::kReportTopSingle, {r.top_single_person, r.top_single}) +
                 fill(text::kReportGrandTotal, {r.grand_total}));
+}
+
+std::string report_of(const tally::Summary& s) {
+    return report(Report{s.people, s.people - s.zero_people, s.top_total_person, s.top_total, s.top_single_person,
+                         s.top_single, s.grand_total});
+}
+
+ExpectedRun expected_run(const std::string& input, const std::string& name) {
+    reference::Outcome o = reference::tally_bytes(input);
+    std::string errors = o.utf16_mark ? filled(text::kInputIsUtf16, {name}) : "";
+    if (o.out_of_range) return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
+    if (o.later_record_line != 0) errors += records_end_early(name, o.records_end_line, o.later_record_line);
+    return {0, crlf(text::kCompleted), o.zero_list, report_of(o.summary), errors};
 }
 
 }  // namespace testing_support

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "tally/tally_state.h"
+
 namespace testing_support {
 
 // A console message: %s replaced by `name`, %ld by `number`, CR LF line ends.
@@ -38,5 +40,17 @@ struct Report {
 
 // The five report lines.
 std::string report(const Report& r);
+std::string report_of(const tally::Summary& s);
+
+// What a run of the program on `input`, given as `name`, should leave, by
+// the reference model: exit status, standard output and error, both files.
+struct ExpectedRun {
+    int status;
+    std::string output;
+    std::string zero_list;
+    std::string report;
+    std::string errors;
+};
+ExpectedRun expected_run(const std::string& input, const std::string& name = "in");
 
 }  // namespace testing_support

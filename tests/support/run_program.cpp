@@ -1,7 +1,11 @@
 #include "support/run_program.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
+#include "support/expected_text.h"
 #include "support/test_files.h"
 
 namespace testing_support {
@@ -24,6 +28,19 @@ StreamFiles make_stream_files(const fs::path& work_dir, const std::string& input
     files.errors = files.folder / "stderr";
     write_bytes(files.input, input_bytes);
     return files;
+}
+
+void expect_run(const std::string& input, const char* what) {
+    SCOPED_TRACE(what);
+    ScratchDir dir;
+    write_bytes(dir / "in", input);
+    ProgramResult result = run_program(dir.path(), {"in", "z", "r"});
+    ExpectedRun want = expected_run(input);
+    EXPECT_EQ(result.status, want.status);
+    EXPECT_EQ(result.output, want.output);
+    EXPECT_EQ(result.errors, want.errors);
+    const std::map<std::string, std::string> files = {{"in", input}, {"z", want.zero_list}, {"r", want.report}};
+    EXPECT_EQ(snapshot(dir.path()), files);
 }
 
 }  // namespace testing_support

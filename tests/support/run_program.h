@@ -49,6 +49,10 @@ ProgramResult run_program_piped(const std::filesystem::path& work_dir, const std
                                 const std::string& input_bytes, std::size_t chunk);
 #endif
 
+// Runs the program on `input` as the file "in" and checks everything it
+// leaves (status, output, both files) against the reference model.
+void expect_run(const std::string& input, const char* what);
+
 // For the runners: the files that stand in for standard input (holding
 // `input_bytes`), standard output and standard error, in a folder beside
 // `work_dir`.

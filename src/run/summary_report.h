@@ -4,9 +4,9 @@
 #include "tally/tally_state.h"
 #include "text/text_output.h"
 
-namespace tally {
+namespace run {
 
 // Writes the five lines. Flushing and closing the file is the caller's part.
-void write_summary_report(text::TextOutput& report, const TallyState& state);
+void write_summary_report(text::TextOutput& report, const tally::Summary& summary);
 
-}  // namespace tally
+}  // namespace run

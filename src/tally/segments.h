@@ -1,0 +1,100 @@
+// The tally of a whole input file. A regular file of a few MiB or more is
+// cut at line starts into segments, one per available core, which are read
+// and tallied side by side and combined in order; anything else (a pipe, a
+// terminal, a device, a small file) is read in one pass, the one-segment
+// case.
+//
+// What the user sees comes in the order of one pass: a segment's zero-list
+// lines are held back until every segment before it is written; when the
+// room for them fills first, the segment waits for that and then writes
+// straight to the file. A segment whose lines no longer matter, because the
+// records ended in one before it, stops reading within a block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "tally/tally_state.h"
+#include "tally/zero_list.h"
+#include "text/text_input.h"
+
+namespace tally {
+
+// Files from this size on are cut into segments...
+inline constexpr std::uint64_t kSegmentedFrom = std::uint64_t{4} << 20;
+// ... and files below this one: they hold fewer than 2^32 records (each
+// takes 4 bytes at least), so no sum of amounts of at most 2^31 can leave 64
+// bits, in a segment or combined, and no combined sum needs to find the line
+// where it would have. Larger files are read in one pass, which checks
+// every sum as it goes.
+inline constexpr std::uint64_t kSegmentedBelow = std::uint64_t{16} << 30;
+// A segment is at least this long ...
+inline constexpr std::uint64_t kShortestSegment = std::uint64_t{1} << 20;
+// ... and there are at most this many, each with its own reading buffers and
+// zero-list buffer of at most kSegmentMemory bytes in all ...
+inline constexpr int kMostSegments = 32;
+inline constexpr std::size_t kSegmentMemory = std::size_t{200} * 1024;
+// ... and what is left of kMemoryForSegments is shared out among the
+// segments after the first to hold back zero-list lines, so that memory
+// stays under 8 MiB on any machine. (On a file of the common kind, a few
+// lines in a hundred, a segment's lines fit, and the segments never wait
+// for each other; only much larger zero lists make them take turns.)
+inline constexpr std::size_t kMemoryForSegments = std::size_t{6} << 20;
+
+// How the input is read: in `count` segments, segment i being the bytes
+// from at[i] up to at[i + 1]; at[0] is 0 and at[count] is text::kToTheEnd.
+// Every cut is the start of a line or the end of the file, and no cut comes
+// before the one before it (a segment may be empty).
+struct ReadPlan {
+    int count = 1;
+    std::uint64_t at[kMostSegments + 1] = {0, UINT64_MAX};
+    bool plain_only = false;  // every line through the reader's plain path
+    // The segments read one after another on the calling thread, in the
+    // order and by the steps of a run whose threads could not be started:
+    // what the fuzzer takes, to which starting threads is pure cost.
+    bool one_thread = false;
+    // The memory the segments may take (tests give less, so that segments
+    // take turns on small inputs).
+    std::size_t memory = kMemoryForSegments;
+    text::ReadProgress* progress = nullptr;  // told of every block read, when set
+};
+
+// Cuts the input at `wanted` (count - 1 offsets, count at most
+// kMostSegments), each moved on to the start of the next line (and none
+// before the end of the first line).
+ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count);
+
+// How this machine cuts the input: one segment unless it is a regular file
+// from kSegmentedFrom up to kSegmentedBelow bytes and more than one core
+// is available.
+ReadPlan plan_reading(platform::File input);
+
+// What reading the whole input gives.
+struct InputTally {
+    SegmentTally tally;
+    text::ByteOrderMark mark = text::ByteOrderMark::none;  // at the start of the input
+};
+
+// Tallies the input, read as planned, and writes its zero list. A UTF-8
+// byte order mark at its start is skipped. When the records ended at a line
+// that is not a record or at the end of the data, the last run is closed
+// and the tally is final; when they ended at a line that is not a record,
+// the input is read on for a later line that has a record's form.
+InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan);
+
+// Whether the records ended in a way that gives the report.
+inline bool ended_ordinarily(RecordsEnd end) {
+    return end == RecordsEnd::end_of_data || end == RecordsEnd::not_a_record;
+}
+
+struct Segment;
+
+// For a zero list whose buffer is full: holds its lines back while there is
+// room; else waits until every segment before this one is written, then
+// writes what goes before this one's lines and lets it write straight to
+// the file from now on; or, when the records have ended in a segment
+// before, has it discard its lines.
+void hold_back_or_wait(Segment& segment);
+
+}  // namespace tally

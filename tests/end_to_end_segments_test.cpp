@@ -1,0 +1,72 @@
+// Files large enough to be read in segments, one per core, with what matters
+// to the records right where the file is cut in two: the program must leave
+// exactly what one pass would (the reference model says what that is).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_program.h"
+
+namespace {
+
+// Half of a 5 MiB file: above the size from which files are cut, and where
+// two cores cut it.
+constexpr std::size_t kHalf = std::size_t{5} << 19;
+
+// Lines of one byte count, each a run of its own: zero runs or not.
+std::string filler(std::size_t bytes, bool zero_runs) {
+    std::string s;
+    const std::size_t lines = bytes / 10;
+    for (std::size_t i = 0; i + 1 < lines; ++i)
+        s += (zero_runs ? "0 *10000" : "1 *10000") + std::to_string(i % 2) + "\n";
+    // The last one takes up what is left, with blanks after the number.
+    std::string last = zero_runs ? "0 *100002" : "1 *100002";
+    return s + last + std::string(bytes - s.size() - last.size() - 1, ' ') + "\n";
+}
+
+// `start`, filler, `before`, then `after` from exactly half the file on,
+// then filler.
+std::string around_the_cut(const std::string& before, const std::string& after, bool zero_runs = false,
+                           const std::string& start = "") {
+    std::string bytes = start + filler(kHalf - start.size() - before.size(), zero_runs) + before;
+    return bytes + after + filler(kHalf - after.size(), zero_runs);
+}
+
+TEST(EndToEndSegments, WhatMattersAtTheCut) {
+    struct Case {
+        const char* name;
+        std::string before, after;
+        bool zero_runs;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"the records end at the first line after the cut", "5 *1\n", "the end\n7 *2\n", false},
+        {"the records end at the last line before the cut", "5 *1\nthe end\n", "7 *2\n", false},
+        {"an amount out of range on the first line after the cut", "5 *1\n", "2147483648 *3\n", false},
+        {"a Ctrl-Z as the first byte after the cut", "5 *1\n",
+         "\x1a"
+         "5 *5\n",
+         false},
+        {"a Ctrl-Z in the last line before the cut", "5 *5\x1a*6\n", "7 *7\n", false},
+        {"a run of person 0 across the cut takes the next number", "5 *0\n-5 *0\n", "3 *0\n-3 *9\n1 *10\n", false},
+        {"a run of one person across the cut sums to zero", "5 *42\n", "-5 *42\n1 *43\n", false},
+        {"a zero run closes right at the cut", "1 *76\n0 *77\n", "1 *78\n", false},
+        {"zero runs throughout, more lines than a segment holds back", "0 *5\n", "0 *5\n1 *6\n", true},
+        {"zero runs, then a person number out of range at the cut", "0 *5\n", "1 *-2147483649\n", true},
+        // What the user learns besides: a byte order mark is skipped only at
+        // the start, and the records that end early are told of, wherever
+        // the later record stands.
+        {"a UTF-8 byte order mark at the start", "5 *1\n", "7 *2\n", false, "\xEF\xBB\xBF"},
+        {"a UTF-8 byte order mark right after the cut", "5 *1\n",
+         "\xEF\xBB\xBF"
+         "7 *2\n",
+         false},
+        {"the records end early, with a record only after the cut", "the end\n", "x\n7 *2\n", false},
+        {"the records end early after the cut, with a record next", "5 *1\n", "x\n1 *-2147483649\n", false},
+    };
+    for (const Case& c : cases) {
+        testing_support::expect_run(around_the_cut(c.before, c.after, c.zero_runs, c.start), c.name);
+    }
+}
+
+}  // namespace

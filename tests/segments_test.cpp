@@ -1,0 +1,129 @@
+// Cutting a file into segments and tallying them side by side: where the
+// cuts fall, zero lists too long for a segment to hold back, segments whose
+// lines no longer matter, and a file that shrinks after it was cut.
+#include "tally/segments.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reference/program_outcome.h"
+#include "reference/reference_tally.h"
+#include "support/test_files.h"
+#include "text/text_input.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::uint64_t> wanted;
+        std::vector<std::uint64_t> cuts;  // without the first (0) and the last (to the end)
+    };
+    const std::string big_line(10000, 'x');
+    const Case cases[] = {
+        {"at a line start already", "1 *1\n2 *2\n", {5}, {5}},
+        {"inside a line", "1 *1\n2 *2\n3 *3\n", {1, 6}, {5, 10}},
+        {"at a line feed", "1 *1\n2 *2\n", {4}, {5}},
+        {"at the start of the file: after the first line", "1 *1\n2 *2\n", {0}, {5}},
+        {"in the last line, which has no line feed", "1 *1\n2 *2", {7}, {9}},
+        {"past the end of the file", "1 *1\n", {99}, {5}},
+        {"several in one line: empty segments", "1 *1\n2 *2\n", {1, 2, 3}, {5, 5, 5}},
+        {"not in order: never before the cut before", "1 *1\n2 *2\n3 *3\n", {11, 2}, {15, 15}},
+        {"a line longer than one look", big_line + "\n1 *1\n", {3}, {10001}},
+        {"CR LF: after the line feed", "1 *1\r\n2 *2\r\n", {5}, {6}},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        testing_support::write_bytes(dir / "in", c.bytes);
+        platform::File input;
+        ASSERT_TRUE(platform::open_input((dir / "in").string().c_str(), &input));
+        tally::ReadPlan plan = tally::cut_at(input, c.wanted.data(), static_cast<int>(c.wanted.size()) + 1);
+        platform::close_file(input);
+        std::vector<std::uint64_t> cuts(plan.at + 1, plan.at + plan.count);
+        EXPECT_EQ(cuts, c.cuts) << c.name;
+        EXPECT_EQ(plan.at[0], 0U) << c.name;
+        EXPECT_EQ(plan.at[plan.count], text::kToTheEnd) << c.name;
+    }
+}
+
+// Cuts at equal distances.
+std::vector<std::uint64_t> even_cuts(std::size_t size, int segments) {
+    std::vector<std::uint64_t> cuts;
+    for (int i = 1; i < segments; ++i)
+        cuts.push_back(size / static_cast<std::size_t>(segments) * static_cast<std::size_t>(i));
+    return cuts;
+}
+
+std::string zero_runs(int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += "0 *" + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    return s;
+}
+
+// Each segment's zero list fills its buffer many times over: the later ones
+// hold the lines back or, without room for them, wait for their turn and
+// then write straight to the file, in order.
+TEST(Segments, ZeroListsLongerThanASegmentsBuffer) {
+    const std::string inputs[] = {
+        zero_runs(300000),
+        zero_runs(300000) + "5 *-1\nthe end\n" + zero_runs(1000),
+        // The records end early; the later segments' lines are thrown away.
+        "1 *1\n0 *2\nthe end\n" + zero_runs(300000),
+        zero_runs(150000) + "99999999999 *1\n" + zero_runs(150000),
+    };
+    for (const std::string& bytes : inputs) {
+        ScratchDir dir;
+        testing_support::write_bytes(dir / "in", bytes);
+        reference::Outcome expected = reference::tally_bytes(bytes);
+        for (int segments : {2, 3, 7}) {
+            for (bool no_room : {false, true}) {
+                reference::ReadingWay way{false, even_cuts(bytes.size(), segments), false, no_room};
+                std::string diff = reference::differences(expected, reference::run_program_on_file(dir / "in", way));
+                EXPECT_EQ(diff, "") << reference::describe(way);
+            }
+        }
+    }
+}
+
+// The file is cut while it is whole, then shrinks before it is read: the
+// records end where the data now ends, as in one pass over what is left,
+// whatever segment that falls in.
+TEST(Segments, AFileThatShrinksAfterItWasCut) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += std::to_string(i % 7 - 3) + " *" + std::to_string(i / 2) + "\n";
+    for (std::size_t left :
+         {bytes.size() - 1, bytes.size() / 2 + 3, bytes.size() / 3, std::size_t{4}, std::size_t{0}}) {
+        SCOPED_TRACE(left);
+        ScratchDir dir;
+        testing_support::write_bytes(dir / "in", bytes);
+        platform::File input;
+        platform::File zero_list_file;
+        ASSERT_TRUE(platform::open_input((dir / "in").string().c_str(), &input));
+        ASSERT_TRUE(platform::open_output((dir / "zero").string().c_str(), &zero_list_file));
+        std::vector<std::uint64_t> wanted = even_cuts(bytes.size(), 4);
+        tally::ReadPlan plan = tally::cut_at(input, wanted.data(), 4);
+        std::filesystem::resize_file(dir / "in", left);
+
+        auto zero_list = std::make_unique<tally::ZeroList>();
+        tally::start_zero_list(*zero_list, zero_list_file);
+        tally::SegmentTally tally = tally::tally_input(input, *zero_list, plan).tally;
+        EXPECT_TRUE(tally::flush_zero_list(*zero_list));
+        platform::close_file(input);
+        platform::close_file(zero_list_file);
+
+        reference::Outcome expected = reference::tally_bytes(bytes.substr(0, left));
+        EXPECT_TRUE(tally::ended_ordinarily(tally.end));
+        EXPECT_EQ(tally.lines, expected.last_line);
+        EXPECT_EQ(tally::summary_of(tally), expected.summary);
+        EXPECT_EQ(testing_support::read_bytes(dir / "zero"), expected.zero_list);
+    }
+}
+
+}  // namespace
