@@ -41,7 +41,7 @@ TEST(Console, FormForEachKindOfStream) {
 TEST(Console, FilesAndPipesAreNoTerminal) {
     ScratchDir dir;
     platform::File file;
-    ASSERT_TRUE(platform::open_output((dir / "out").string().c_str(), &file));
+    ASSERT_TRUE(platform::open_output({(dir / "out").string().c_str()}, &file));
     text::Console console = text::console_on(file);
     EXPECT_EQ(console.form, text::Form::shift_jis);
     EXPECT_FALSE(console.terminal);
@@ -61,7 +61,7 @@ std::string written(text::Form form, const char* message, std::initializer_list<
     ScratchDir dir;
     std::string name = (dir / "out").string();
     platform::File file;
-    EXPECT_TRUE(platform::open_output(name.c_str(), &file));
+    EXPECT_TRUE(platform::open_output({name.c_str()}, &file));
     text::write_message({file, form, true}, message, args);
     platform::close_file(file);
     return testing_support::read_bytes(name);

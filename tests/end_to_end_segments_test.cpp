@@ -36,8 +36,8 @@ TEST(EndToEndSegments, WhatMattersAtTheCut) {
     struct Case {
         const char* name;
         std::string before, after;
-        bool zero_runs;
-        std::string start;
+        bool zero_runs = false;
+        std::string start{};
     };
     const Case cases[] = {
         {"the records end at the first line after the cut", "5 *1\n", "the end\n7 *2\n", false},

@@ -23,7 +23,7 @@ std::string shown(text::Form form, const std::function<void(text::ProgressLine&)
     ScratchDir dir;
     std::string name = (dir / "screen").string();
     platform::File file;
-    EXPECT_TRUE(platform::open_output(name.c_str(), &file));
+    EXPECT_TRUE(platform::open_output({name.c_str()}, &file));
     text::ProgressLine line;
     text::start_progress(line, {file, form, true}, kTotal, kStart);
     steps(line);

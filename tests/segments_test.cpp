@@ -43,7 +43,7 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
         ScratchDir dir;
         testing_support::write_bytes(dir / "in", c.bytes);
         platform::File input;
-        ASSERT_TRUE(platform::open_input((dir / "in").string().c_str(), &input));
+        ASSERT_TRUE(platform::open_input({(dir / "in").string().c_str()}, &input));
         tally::ReadPlan plan = tally::cut_at(input, c.wanted.data(), static_cast<int>(c.wanted.size()) + 1);
         platform::close_file(input);
         std::vector<std::uint64_t> cuts(plan.at + 1, plan.at + plan.count);
@@ -105,8 +105,8 @@ TEST(Segments, AFileThatShrinksAfterItWasCut) {
         testing_support::write_bytes(dir / "in", bytes);
         platform::File input;
         platform::File zero_list_file;
-        ASSERT_TRUE(platform::open_input((dir / "in").string().c_str(), &input));
-        ASSERT_TRUE(platform::open_output((dir / "zero").string().c_str(), &zero_list_file));
+        ASSERT_TRUE(platform::open_input({(dir / "in").string().c_str()}, &input));
+        ASSERT_TRUE(platform::open_output({(dir / "zero").string().c_str()}, &zero_list_file));
         std::vector<std::uint64_t> wanted = even_cuts(bytes.size(), 4);
         tally::ReadPlan plan = tally::cut_at(input, wanted.data(), 4);
         std::filesystem::resize_file(dir / "in", left);

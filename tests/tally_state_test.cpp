@@ -234,13 +234,13 @@ TEST(ZeroList, LinesAsTheFormatWritesThemAcrossFullBuffers) {
     ScratchDir dir;
     std::string name = (dir / "zero").string();
     platform::File file;
-    ASSERT_TRUE(platform::open_output(name.c_str(), &file));
+    ASSERT_TRUE(platform::open_output({name.c_str()}, &file));
     auto zero_list = std::make_unique<tally::ZeroList>();
     tally::start_zero_list(*zero_list, file);
     auto expected = std::make_unique<text::TextOutput>();
     std::string expected_name = (dir / "expected").string();
     platform::File expected_file;
-    ASSERT_TRUE(platform::open_output(expected_name.c_str(), &expected_file));
+    ASSERT_TRUE(platform::open_output({expected_name.c_str()}, &expected_file));
     text::start_output(*expected, expected_file);
     const std::int32_t people[] = {0, 7, -7, 10, -10, 999999999, 1000000000, INT32_MAX, INT32_MIN, -1};
     for (int round = 0; round < 5000; ++round) {
@@ -262,7 +262,7 @@ std::string report_for(const Summary& summary) {
     ScratchDir dir;
     std::string name = (dir / "report").string();
     platform::File file;
-    EXPECT_TRUE(platform::open_output(name.c_str(), &file));
+    EXPECT_TRUE(platform::open_output({name.c_str()}, &file));
     auto report = std::make_unique<text::TextOutput>();
     text::start_output(*report, file);
     run::write_summary_report(*report, summary);

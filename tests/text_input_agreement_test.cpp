@@ -36,7 +36,7 @@ public:
                 ("tally_agreement_" + std::to_string(run) + "_" + std::to_string(counter++) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
         platform::File file;
-        EXPECT_TRUE(platform::open_output(path_.string().c_str(), &file));
+        EXPECT_TRUE(platform::open_output({path_.string().c_str()}, &file));
         EXPECT_TRUE(platform::empty_file(file));
         EXPECT_TRUE(platform::write_all(file, bytes.data(), bytes.size()));
         EXPECT_TRUE(platform::close_file(file));
@@ -76,7 +76,7 @@ struct ReadAll {
 ReadAll read_all(const std::string& bytes, bool plain_only) {
     TempFile file(bytes);
     platform::File handle;
-    EXPECT_TRUE(platform::open_input(file.name().c_str(), &handle));
+    EXPECT_TRUE(platform::open_input({file.name().c_str()}, &handle));
     auto input = std::make_unique<text::TextInput>();  // large for the stack
     text::start_input(*input, handle);
     input->plain_only = plain_only;
@@ -293,7 +293,7 @@ struct LoopRun {
 LoopRun run_loop(const std::string& bytes, bool plain_only) {
     TempFile input_file(bytes);
     platform::File input_handle;
-    EXPECT_TRUE(platform::open_input(input_file.name().c_str(), &input_handle));
+    EXPECT_TRUE(platform::open_input({input_file.name().c_str()}, &input_handle));
     auto input = std::make_unique<text::TextInput>();
     auto zero_list = std::make_unique<tally::ZeroList>();
     text::start_input(*input, input_handle);

@@ -38,7 +38,7 @@ std::vector<Piece> read_pieces(const std::string& bytes, bool plain_only, bool* 
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", bytes);
     platform::File file;
-    EXPECT_TRUE(platform::open_input((dir / "in").string().c_str(), &file));
+    EXPECT_TRUE(platform::open_input({(dir / "in").string().c_str()}, &file));
     auto input = std::make_unique<text::TextInput>();
     text::start_input(*input, file);
     input->plain_only = plain_only;
@@ -159,7 +159,7 @@ TEST(TextInput, ReadErrorIsNotTheEndOfTheFile) {
     // A process's own memory opens as a file, and reading it at address 0,
     // which is never mapped, fails.
     platform::File file;
-    ASSERT_TRUE(platform::open_input("/proc/self/mem", &file));
+    ASSERT_TRUE(platform::open_input({"/proc/self/mem"}, &file));
     auto input = std::make_unique<text::TextInput>();
     text::start_input(*input, file);
     EXPECT_EQ(text::next_piece(*input), nullptr);
@@ -173,7 +173,7 @@ TEST(TextInput, ReadErrorIsNotTheEndOfTheFile) {
 TEST(TextInput, AFolderIsRefusedWhenOpened) {
     ScratchDir dir;
     platform::File file;
-    EXPECT_FALSE(platform::open_input(dir.path().string().c_str(), &file));
+    EXPECT_FALSE(platform::open_input({dir.path().string().c_str()}, &file));
     EXPECT_NE(platform::last_error(), 0);
 }
 
@@ -198,7 +198,7 @@ TEST(ReadConsoleByte, DropsCrAndStopsAtCtrlZ) {
         ScratchDir dir;
         testing_support::write_bytes(dir / "in", bytes);
         platform::File file;
-        ASSERT_TRUE(platform::open_input((dir / "in").string().c_str(), &file));
+        ASSERT_TRUE(platform::open_input({(dir / "in").string().c_str()}, &file));
         EXPECT_EQ(text::read_console_byte(file), expected) << bytes;
         platform::close_file(file);
     }

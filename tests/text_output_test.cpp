@@ -15,7 +15,7 @@ std::string written(void (*write)(text::TextOutput&)) {
     ScratchDir dir;
     std::string name = (dir / "out").string();
     platform::File file;
-    EXPECT_TRUE(platform::open_output(name.c_str(), &file));
+    EXPECT_TRUE(platform::open_output({name.c_str()}, &file));
     auto out = std::make_unique<text::TextOutput>();
     text::start_output(*out, file);
     write(*out);
@@ -49,7 +49,7 @@ TEST(TextOutput, TextLongerThanTheBufferArrivesWhole) {
 #ifndef _WIN32
 TEST(TextOutput, FailedWriteIsReportedByFlush) {
     platform::File file;
-    ASSERT_TRUE(platform::open_output("/dev/full", &file));
+    ASSERT_TRUE(platform::open_output({"/dev/full"}, &file));
     auto out = std::make_unique<text::TextOutput>();
     text::start_output(*out, file);
     text::write_text(*out, "x\n", 2);

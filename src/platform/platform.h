@@ -86,13 +86,11 @@ std::int64_t regular_file_size(File file);
 
 // Opens an existing file for reading. A folder is refused.
 bool open_input(const FileName& name, File* file);
-bool open_input(const char* name, File* file);
 
 // Opens a file for reading and writing, creating it when missing. Its
 // contents are kept: empty_file() empties it once the caller has checked
 // that it may.
 bool open_output(const FileName& name, File* file);
-bool open_output(const char* name, File* file);
 
 bool empty_file(File file);
 

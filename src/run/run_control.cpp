@@ -190,8 +190,8 @@ int run_main(int argc, char** argv) {
         plan.progress = &read_progress;
     }
 
-    // Records that stop at a line that is no record may stop too early: a
-    // typo, a blank line. Any later line that is a record says so.
+    // The records, and, when they stop at a line that is no record (a typo,
+    // a blank line), the first later line that is one.
     tally::InputTally read = tally::tally_input(input_file, zero_list, plan);
     const tally::SegmentTally& tally = read.tally;
     text::clear_progress(progress);

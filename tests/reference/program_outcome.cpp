@@ -37,8 +37,8 @@ Outcome run_program_on_file(const std::filesystem::path& in, const ReadingWay& w
     testing_support::ScratchDir dir;
     platform::File input;
     platform::File zero_list;
-    if (!platform::open_input(in.string().c_str(), &input)) return {};
-    if (!platform::open_output((dir / "zero").string().c_str(), &zero_list)) {
+    if (!platform::open_input({in.string().c_str()}, &input)) return {};
+    if (!platform::open_output({(dir / "zero").string().c_str()}, &zero_list)) {
         platform::close_file(input);
         return {};
     }
