@@ -12,7 +12,7 @@ int choice_status(int byte) {
     auto c = static_cast<std::int8_t>(byte);
     if (c <= ' ') c = '0';
     auto d = static_cast<std::int8_t>(c - '0');
-    return d < 0 || d > 3 ? 99 : d;
+    return d < 0 || d > 3 ? kNotAChoice : d;
 }
 
 int run_choice_prompt(platform::File input, platform::File output) {

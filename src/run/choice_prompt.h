@@ -1,11 +1,16 @@
 // The choice prompt: a one-key menu for batch files. Shows ">", reads one
 // byte and turns it into an exit status: "0" to "3" give 0 to 3; controls,
-// space, bytes 0x80 and above and the end of input give 0; anything else 99.
+// space, bytes 0x80 and above and the end of input give 0; anything else
+// kNotAChoice.
 #pragma once
 
 #include "platform/platform.h"
 
 namespace run {
+
+// The status for a key that is none of the choices: another digit, a letter,
+// a sign.
+inline constexpr int kNotAChoice = 99;
 
 int run_choice_prompt(platform::File input, platform::File output);
 

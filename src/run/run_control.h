@@ -3,10 +3,11 @@
 
 namespace run {
 
-// The mode digit of the 4th argument; both accepted values give the same run.
+// The 4th argument's first byte as a digit; 0 and 1 are the accepted modes,
+// and both give the same run.
 using RunMode = unsigned char;
 
-// Exit statuses.
+// Exit statuses. The one-key menu ends with its own (see choice_prompt.h).
 inline constexpr int kDone = 0;
 inline constexpr int kFileFailed = 1;
 inline constexpr int kWrongArguments = 2;
