@@ -28,11 +28,11 @@ TEST(SummaryReport, NumbersInTheirPlaces) {
                           .grand_total = -20}),
               testing_support::report({.people = 4,
                                        .others = 3,
-                                       .top_total_person = 4,
-                                       .top_total = 500,
-                                       .top_single_person = -4,
-                                       .top_single = 300,
-                                       .grand_total = -20}));
+                                       .top_person = 4,
+                                       .top = 500,
+                                       .single_person = -4,
+                                       .single = 300,
+                                       .total = -20}));
 }
 
 TEST(SummaryReport, WideValuesAndExtremes) {

@@ -143,7 +143,10 @@ TEST(Terminal, OtherTerminalsGetShiftJis) {
     EXPECT_EQ(finish(t, screen), 0);
     EXPECT_EQ(screen, shown(testing_support::crlf(text::kCompleted)));
     EXPECT_EQ(testing_support::read_bytes(dir / "z"), "*3\r\n");
-    EXPECT_EQ(testing_support::read_bytes(dir / "r"), testing_support::report({4, 3, 4, 500, 4, 300, 650}));
+    EXPECT_EQ(
+        testing_support::read_bytes(dir / "r"),
+        testing_support::report(
+            {.people = 4, .others = 3, .top_person = 4, .top = 500, .single_person = 4, .single = 300, .total = 650}));
 }
 
 // Each stream is judged by itself: output to a file keeps its bytes while the

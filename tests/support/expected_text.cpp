@@ -78,19 +78,18 @@ bool errors_match(const std::string& expected, const std::string& actual) {
 
 std::string report(const Report& r) {
     return crlf(fill(text::kReportPeople, {r.people}) + fill(text::kReportNonZeroPeople, {r.others}) +
-                fill(text::kReportTopTotal, {r.top_total_person, r.top_total}) +
-                fill(text::kReportTopSingle, {r.top_single_person, r.top_single}) +
-                fill(text::kReportGrandTotal, {r.grand_total}));
+                fill(text::kReportTopTotal, {r.top_person, r.top}) +
+                fill(text::kReportTopSingle, {r.single_person, r.single}) + fill(text::kReportGrandTotal, {r.total}));
 }
 
 std::string report_of(const tally::Summary& s) {
     return report({.people = s.people,
                    .others = s.people - s.zero_people,
-                   .top_total_person = s.top_total_person,
-                   .top_total = s.top_total,
-                   .top_single_person = s.top_single_person,
-                   .top_single = s.top_single,
-                   .grand_total = s.grand_total});
+                   .top_person = s.top_total_person,
+                   .top = s.top_total,
+                   .single_person = s.top_single_person,
+                   .single = s.top_single,
+                   .total = s.grand_total});
 }
 
 ExpectedRun expected_run(const std::string& input, const std::string& name) {

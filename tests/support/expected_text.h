@@ -37,16 +37,15 @@ std::string records_end_early(const std::string& name, long long end, long long 
 // standing for any text that is not empty, up to a line end.
 bool errors_match(const std::string& expected, const std::string& actual);
 
-// The report's figures in the order its lines show them; `others` are the
-// people whose sum is not zero.
+// The report's figures, line by line.
 struct Report {
     long long people = 0;
-    long long others = 0;
-    long long top_total_person = 0;
-    long long top_total = 0;
-    long long top_single_person = 0;
-    long long top_single = 0;
-    long long grand_total = 0;
+    long long others = 0;  // the people whose sum is not zero
+    long long top_person = 0;
+    long long top = 0;  // the highest total
+    long long single_person = 0;
+    long long single = 0;  // the highest single amount
+    long long total = 0;
 };
 
 // The five report lines.
