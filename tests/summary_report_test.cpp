@@ -19,20 +19,16 @@ std::string report_for(const tally::Summary& summary) {
 // The report's Japanese text is checked byte by byte in the message tests;
 // here, where each number goes.
 TEST(SummaryReport, NumbersInTheirPlaces) {
-    EXPECT_EQ(report_for({.people = 4,
-                          .zero_people = 1,
-                          .top_total = 500,
-                          .top_total_person = 4,
-                          .top_single = 300,
-                          .top_single_person = -4,
-                          .grand_total = -20}),
-              testing_support::report({.people = 4,
-                                       .others = 3,
-                                       .top_person = 4,
-                                       .top = 500,
-                                       .single_person = -4,
-                                       .single = 300,
-                                       .total = -20}));
+    const std::string written = report_for({.people = 4,
+                                            .zero_people = 1,
+                                            .top_total = 500,
+                                            .top_total_person = 4,
+                                            .top_single = 300,
+                                            .top_single_person = -4,
+                                            .grand_total = -20});
+    const std::string expected = testing_support::report(
+        {.people = 4, .others = 3, .top_person = 4, .top = 500, .single_person = -4, .single = 300, .total = -20});
+    EXPECT_EQ(written, expected);
 }
 
 TEST(SummaryReport, WideValuesAndExtremes) {
