@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,17 +99,15 @@ TEST(Segments, AFileThatShrinksAfterItWasCut) {
         tally::ReadPlan plan = tally::cut_at(input.file(), wanted.data(), 4);
         std::filesystem::resize_file(input.path(), left);
 
-        testing_support::MemorySink zero_list_file;
-        auto zero_list = std::make_unique<tally::ZeroList>();
-        tally::start_zero_list(*zero_list, zero_list_file.file());
-        tally::SegmentTally tally = tally::tally_input(input.file(), *zero_list, plan).tally;
-        EXPECT_TRUE(tally::flush_zero_list(*zero_list));
+        testing_support::MemorySink zero_list;
+        testing_support::RecordPathRun run = testing_support::run_record_path(input.file(), zero_list.file(), plan);
+        EXPECT_TRUE(run.zero_list_flushed);
 
         reference::Outcome expected = reference::tally_bytes(bytes.substr(0, left));
-        EXPECT_TRUE(tally::ended_ordinarily(tally.end));
-        EXPECT_EQ(tally.lines, expected.last_line);
-        EXPECT_EQ(tally::summary_of(tally), expected.summary);
-        EXPECT_EQ(zero_list_file.bytes(), expected.zero_list);
+        EXPECT_TRUE(tally::ended_ordinarily(run.tally.end));
+        EXPECT_EQ(run.tally.lines, expected.last_line);
+        EXPECT_EQ(tally::summary_of(run.tally), expected.summary);
+        EXPECT_EQ(zero_list.bytes(), expected.zero_list);
     }
 }
 

@@ -79,8 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 .plain_only = plain_only, .cuts = cuts_from(bytes, segments - 1), .one_thread = true, .no_room = true};
             replace_contents(input_fd, bytes);
             replace_contents(zero_list_fd, "");
+            const platform::File input{input_fd};
+            const tally::ReadPlan plan = testing_support::plan_for(input, way);
             reference::Outcome actual =
-                testing_support::run_record_path(platform::File{input_fd}, platform::File{zero_list_fd}, way).outcome;
+                testing_support::run_record_path(input, platform::File{zero_list_fd}, plan).outcome;
             actual.zero_list = contents(zero_list_fd);
             std::string diff = testing_support::differences(expected, actual);
             if (!diff.empty()) {

@@ -10,16 +10,20 @@
 
 namespace testing_support {
 
-RecordPathRun run_record_path(platform::File input, platform::File zero_list_file, const ReadingWay& way) {
-    auto zero_list = std::make_unique<tally::ZeroList>();
-    tally::start_zero_list(*zero_list, zero_list_file);
+tally::ReadPlan plan_for(platform::File input, const ReadingWay& way) {
     tally::ReadPlan plan;
     if (!way.cuts.empty()) plan = tally::cut_at(input, way.cuts.data(), static_cast<int>(way.cuts.size()) + 1);
     plan.plain_only = way.plain_only;
     plan.one_thread = way.one_thread;
     if (way.no_room) plan.memory = 0;
+    return plan;
+}
+
+RecordPathRun run_record_path(platform::File input, platform::File zero_list_file, const tally::ReadPlan& plan) {
+    auto zero_list = std::make_unique<tally::ZeroList>();
+    tally::start_zero_list(*zero_list, zero_list_file);
     tally::InputTally read = tally::tally_input(input, *zero_list, plan);
-    tally::flush_zero_list(*zero_list);
+    bool flushed = tally::flush_zero_list(*zero_list);
 
     const tally::SegmentTally& tally = read.tally;
     reference::Outcome out;
@@ -31,13 +35,13 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
     }
-    return {out, tally};
+    return {out, tally, flushed};
 }
 
 RecordPathRun run_record_path(const std::string& bytes, const ReadingWay& way) {
     InputFile input(bytes);
     MemorySink zero_list;
-    RecordPathRun run = run_record_path(input.file(), zero_list.file(), way);
+    RecordPathRun run = run_record_path(input.file(), zero_list.file(), plan_for(input.file(), way));
     run.outcome.zero_list = zero_list.bytes();
     return run;
 }

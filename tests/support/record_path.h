@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "reference/reference_tally.h"
+#include "tally/segments.h"
 #include "tally/tally_state.h"
 
 namespace testing_support {
@@ -25,15 +26,19 @@ struct ReadingWay {
 struct RecordPathRun {
     reference::Outcome outcome;
     tally::SegmentTally tally;  // as the program's tally left it
+    bool zero_list_flushed = false;
 };
 
-// Runs the record path over `input` (open, at its start), writing zero-list
-// lines to `zero_list` (open, empty). The caller reads the zero list back
-// into the outcome.
-RecordPathRun run_record_path(platform::File input, platform::File zero_list, const ReadingWay& way);
+// The plan by which the program reads `input` (open) in `way`.
+tally::ReadPlan plan_for(platform::File input, const ReadingWay& way);
 
-// The same over `bytes`, read from a scratch file, with the zero list caught
-// in memory.
+// Runs the record path over `input` (open, at its start) as planned, writing
+// zero-list lines to `zero_list` (open, empty). The caller reads the zero
+// list back into the outcome.
+RecordPathRun run_record_path(platform::File input, platform::File zero_list, const tally::ReadPlan& plan);
+
+// The same over `bytes`, read from a scratch file in `way`, with the zero
+// list caught in memory.
 RecordPathRun run_record_path(const std::string& bytes, const ReadingWay& way);
 
 // "" when the two agree; else a description of every field that differs.
