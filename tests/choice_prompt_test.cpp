@@ -1,3 +1,5 @@
+// The one-key menu: the status that each byte read, or the end of the
+// input, gives.
 #include "run/choice_prompt.h"
 
 #include <gtest/gtest.h>

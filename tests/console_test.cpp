@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/expected_text.h"
+#include "support/memory_sink.h"
 #include "support/test_files.h"
 #include "text/messages.h"
 
@@ -24,12 +25,12 @@ TEST(Console, FormForEachKindOfStream) {
         text::Form form;
     };
     const Case cases[] = {
-        {{false, false, false}, text::Form::shift_jis},    // a file or a pipe
-        {{false, false, true}, text::Form::shift_jis},     // the same, whatever the locale
-        {{true, false, false}, text::Form::shift_jis},     // a terminal that does not read UTF-8
-        {{true, false, true}, text::Form::utf8_terminal},  // a terminal that reads UTF-8
-        {{true, true, false}, text::Form::utf16_console},  // a Windows console, whatever its code page
-        {{true, true, true}, text::Form::utf16_console},
+        {{}, text::Form::shift_jis},                                           // a file or a pipe
+        {{.utf8_locale = true}, text::Form::shift_jis},                        // the same, whatever the locale
+        {{.terminal = true}, text::Form::shift_jis},                           // a terminal that does not read UTF-8
+        {{.terminal = true, .utf8_locale = true}, text::Form::utf8_terminal},  // a terminal that reads UTF-8
+        {{.terminal = true, .console = true}, text::Form::utf16_console},  // a Windows console, whatever its code page
+        {{.terminal = true, .console = true, .utf8_locale = true}, text::Form::utf16_console},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text::form_for(c.traits), c.form) << "terminal " << c.traits.terminal << ", console "
@@ -58,13 +59,9 @@ TEST(Console, FilesAndPipesAreNoTerminal) {
 }
 
 std::string written(text::Form form, const char* message, std::initializer_list<text::FormatArg> args) {
-    ScratchDir dir;
-    std::string name = (dir / "out").string();
-    platform::File file;
-    EXPECT_TRUE(platform::open_output({name.c_str()}, &file));
-    text::write_message({file, form, true}, message, args);
-    platform::close_file(file);
-    return testing_support::read_bytes(name);
+    testing_support::MemorySink sink;
+    text::write_message({sink.file(), form, true}, message, args);
+    return sink.bytes();
 }
 
 TEST(Console, EachFormWritesItsOwnBytes) {

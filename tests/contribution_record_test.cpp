@@ -1,3 +1,6 @@
+// The scan of one line into a record: the shapes a record takes, CRs
+// anywhere, the lines that end the records, numbers at and past their
+// limits, and a zero byte that ends what the scan sees.
 #include "tally/contribution_record.h"
 
 #include <gtest/gtest.h>

@@ -100,7 +100,9 @@ TEST(EndToEndFaults, AFileThatShrinksWhileItIsRead) {
         long long read = std::strtoll(report.c_str() + report.rfind('\\') + 1, nullptr, 10);
         EXPECT_GE(read, static_cast<long long>(lines / 2));
         EXPECT_LE(read, static_cast<long long>(lines));
-        EXPECT_EQ(report, testing_support::report({1, 1, 1, read, 1, 1, read}));
+        const std::string expected = testing_support::report(
+            {.people = 1, .others = 1, .top_person = 1, .top = read, .single_person = 1, .single = 1, .total = read});
+        EXPECT_EQ(report, expected);
     }
 }
 

@@ -34,8 +34,20 @@ using testing_support::usage;
 const std::string kCompleted = crlf(text::kCompleted);
 
 const std::string kExample = "100 *1\r\n0 *2\r\n50 *2\r\n0 *3\r\n300 *4\r\n200 *4\r\n";
-const std::string kExampleReport = report({4, 3, 4, 500, 4, 300, 650});
-const std::string kNoRecordsReport = report({0, 0, 0, 0, 0, 0, 0});
+const std::string kExampleReport =
+    report({.people = 4, .others = 3, .top_person = 4, .top = 500, .single_person = 4, .single = 300, .total = 650});
+const std::string kNoRecordsReport = report({});
+// The reports of a few small inputs: one record of 1, 5 or 100 by person 1;
+// 0 by person 1, then 5 by person 2; one person's records that sum to zero.
+const std::string kOneRecordReport =
+    report({.people = 1, .others = 1, .top_person = 1, .top = 1, .single_person = 1, .single = 1, .total = 1});
+const std::string kFiveByOneReport =
+    report({.people = 1, .others = 1, .top_person = 1, .top = 5, .single_person = 1, .single = 5, .total = 5});
+const std::string kHundredByOneReport =
+    report({.people = 1, .others = 1, .top_person = 1, .top = 100, .single_person = 1, .single = 100, .total = 100});
+const std::string kZeroThenFiveReport =
+    report({.people = 2, .others = 1, .top_person = 2, .top = 5, .single_person = 2, .single = 5, .total = 5});
+const std::string kOneZeroRunReport = report({.people = 1});
 
 struct Case {
     const char* name;
@@ -43,10 +55,19 @@ struct Case {
     std::vector<std::string> args;
     std::string input;  // standard input
     int status;
-    std::string output;    // standard output
-    Files after;           // every file in the folder afterwards
+    std::string output;  // standard output
+    // The files the run makes or changes; every other file of `before` is
+    // to stay as it was, and nothing else is to be in the folder.
+    Files after{};
     std::string errors{};  // standard error; testing_support::kSystemWords for the system's words
 };
+
+// `before` with the files of `after` put in or replaced.
+template <typename Map>
+Map overlaid(Map before, const Map& after) {
+    for (const auto& [name, bytes] : after) before[name] = bytes;
+    return before;
+}
 
 void run_case(const Case& c) {
     SCOPED_TRACE(c.name);
@@ -58,7 +79,7 @@ void run_case(const Case& c) {
     ProgramResult result = testing_support::run_program(dir.path(), c.args, c.input);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.output, c.output);
-    EXPECT_EQ(testing_support::snapshot(dir.path()), c.after);
+    EXPECT_EQ(testing_support::snapshot(dir.path()), overlaid(c.before, c.after));
     EXPECT_TRUE(testing_support::errors_match(c.errors, result.errors))
         << "standard error: \"" << result.errors << "\", expected \"" << c.errors << "\"";
 }
@@ -68,6 +89,10 @@ std::string padded(const std::string& start, std::size_t size, char filler = ' '
 }
 
 TEST(EndToEnd, TypicalRunAndInputShapes) {
+    const std::string ctrl_z_report =
+        report({.people = 2, .others = 1, .top_person = 1, .top = 1, .single_person = 1, .single = 1, .total = 1});
+    const std::string last_line_report =
+        report({.people = 2, .others = 2, .top_person = 1, .top = 1, .single_person = 1, .single = 1, .total = -2});
     const std::string long_record = padded("1 *1", 1022);
     const Case cases[] = {
         {"the example, CR LF line ends",
@@ -76,21 +101,21 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in.txt", kExample}, {"zero.txt", "*3\r\n"}, {"report.txt", kExampleReport}}},
+         {{"zero.txt", "*3\r\n"}, {"report.txt", kExampleReport}}},
         {"empty input",
          {{"in.txt", ""}},
          {"in.txt", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in.txt", ""}, {"z", ""}, {"r", kNoRecordsReport}}},
+         {{"z", ""}, {"r", kNoRecordsReport}}},
         {"a header line: nothing is read",
          {{"in.txt", "amount *person\n100 *1\n"}},
          {"in.txt", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in.txt", "amount *person\n100 *1\n"}, {"z", ""}, {"r", kNoRecordsReport}},
+         {{"z", ""}, {"r", kNoRecordsReport}},
          records_end_early("in.txt", 1, 2)},
         {"an empty line ends the records",
          {{"in", "100 *1\n\n0 *2\n"}},
@@ -98,7 +123,7 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in", "100 *1\n\n0 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}},
+         {{"z", ""}, {"r", kHundredByOneReport}},
          records_end_early("in", 2, 3)},
         {"Ctrl-Z mid-line: the part before it still counts",
          {{"in",
@@ -108,25 +133,21 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in",
-           "1 *1\n0 *2\x1a"
-           "3\n4 *4\n"},
-          {"z", "*2\r\n"},
-          {"r", report({2, 1, 1, 1, 1, 1, 1})}}},
+         {{"z", "*2\r\n"}, {"r", ctrl_z_report}}},
         {"last line without a line feed",
          {{"in", "1 *1\n-3 *2"}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", "1 *1\n-3 *2"}, {"z", ""}, {"r", report({2, 2, 1, 1, 1, 1, -2})}}},
+         {{"z", ""}, {"r", last_line_report}}},
         {"an amount and the mark without a person ends the records",
          {{"in", "1 *1\n5 *\n7 *1\n"}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", "1 *1\n5 *\n7 *1\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         {{"z", ""}, {"r", kOneRecordReport}},
          records_end_early("in", 2, 3)},
         {"1022 bytes before the line feed: the line feed alone ends the records",
          {{"in", long_record + "\n2 *2\n"}},
@@ -134,7 +155,7 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in", long_record + "\n2 *2\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         {{"z", ""}, {"r", kOneRecordReport}},
          records_end_early("in", 1, 2)},
         {"a number too big, on a line that is no record, just ends the records",
          {{"in", "1 *1\n99999999999 5\n"}},
@@ -142,41 +163,42 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          "",
          0,
          kCompleted,
-         {{"in", "1 *1\n99999999999 5\n"}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+         {{"z", ""}, {"r", kOneRecordReport}}},
         {"person 0 takes the next number",
          {{"in", "100 *0\n50 *5\n-100 *6\n100 *6\n"}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", "100 *0\n50 *5\n-100 *6\n100 *6\n"}, {"z", "*6\r\n"}, {"r", report({2, 1, 5, 150, 0, 100, 150})}}},
+         {{"z", "*6\r\n"},
+          {"r", report({.people = 2, .others = 1, .top_person = 5, .top = 150, .single = 100, .total = 150})}}},
         {"old output files are replaced",
          {{"in", "0 *7\n"}, {"z", "old zero list\n"}, {"r", "old report"}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", "0 *7\n"}, {"z", "*7\r\n"}, {"r", report({1, 0, 0, 0, 0, 0, 0})}}},
+         {{"z", "*7\r\n"}, {"r", kOneZeroRunReport}}},
         {"three names with one first letter: an ordinary run",
          {{"aa", "0 *1\n"}},
          {"aa", "ab", "ac"},
          "",
          0,
          kCompleted,
-         {{"aa", "0 *1\n"}, {"ab", "*1\r\n"}, {"ac", report({1, 0, 0, 0, 0, 0, 0})}}},
+         {{"ab", "*1\r\n"}, {"ac", kOneZeroRunReport}}},
     };
     for (const Case& c : cases) run_case(c);
 }
 
 TEST(EndToEnd, ArgumentChecks) {
     const Files input = {{"in", "5 *1\n"}};
-    const Files emptied = {{"in", "5 *1\n"}, {"z", ""}, {"r", ""}};
-    const Files done = {{"in", "5 *1\n"}, {"z", ""}, {"r", report({1, 1, 1, 5, 1, 5, 5})}};
+    const Files emptied = {{"z", ""}, {"r", ""}};
+    const Files done = {{"z", ""}, {"r", kFiveByOneReport}};
     const Case cases[] = {
-        {"no arguments", input, {}, "", 2, usage(text::kTooFewArguments), input},
-        {"one argument", input, {"in"}, "", 2, usage(text::kTooFewArguments), input},
-        {"two arguments", input, {"in", "z"}, "", 2, usage(text::kTooFewArguments), input},
-        {"five arguments", input, {"in", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments), input},
+        {"no arguments", input, {}, "", 2, usage(text::kTooFewArguments)},
+        {"one argument", input, {"in"}, "", 2, usage(text::kTooFewArguments)},
+        {"two arguments", input, {"in", "z"}, "", 2, usage(text::kTooFewArguments)},
+        {"five arguments", input, {"in", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments)},
         {"mode 0", input, {"in", "z", "r", "0"}, "", 0, kCompleted, done},
         {"mode 1, the rest of the argument unread", input, {"in", "z", "r", "1xyz"}, "", 0, kCompleted, done},
         {"mode 2: the outputs are already emptied",
@@ -218,7 +240,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUncreatable, "nowhere/z"),
-         input,
+         {},
          reason("nowhere/z")},
         {"report in a missing folder: the zero list is made",
          input,
@@ -226,7 +248,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUncreatable, "nowhere/r"),
-         {{"in", "5 *1\n"}, {"z", ""}},
+         {{"z", ""}},
          reason("nowhere/r")},
         {"the input as zero list: left as it is",
          input,
@@ -234,7 +256,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUncreatable, "in"),
-         input,
+         {},
          filled(text::kReasonSameFile, {"in", "in"})},
         {"the input as report, spelt another way",
          input,
@@ -242,7 +264,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUncreatable, "./in"),
-         {{"in", "5 *1\n"}, {"z", ""}},
+         {{"z", ""}},
          filled(text::kReasonSameFile, {"./in", "in"})},
         {"one file as both outputs",
          input,
@@ -250,7 +272,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUncreatable, "z"),
-         {{"in", "5 *1\n"}, {"z", ""}},
+         {{"z", ""}},
          filled(text::kReasonSameFile, {"z", "z"})},
         {"a wildcard is a name, never a list of files",
          {{"in.txt", "5 *1\n"}},
@@ -258,7 +280,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUnreadable, "*.txt"),
-         {{"in.txt", "5 *1\n"}},
+         {},
          reason("*.txt")},
     };
     for (const Case& c : cases) run_case(c);
@@ -267,7 +289,6 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
 // Each argument arrives whole, byte for byte: blanks, quotes and backslashes
 // included (on Windows, the C runtime splits the command line back into them).
 TEST(EndToEnd, ArgumentsArriveWhole) {
-    const std::string done_report = report({1, 1, 1, 5, 1, 5, 5});
     const Case cases[] = {
         {"names with blanks",
          {{"my in.txt", "5 *1\n"}},
@@ -275,7 +296,7 @@ TEST(EndToEnd, ArgumentsArriveWhole) {
          "",
          0,
          kCompleted,
-         {{"my in.txt", "5 *1\n"}, {"zero list.txt", ""}, {"the report.txt", done_report}}},
+         {{"zero list.txt", ""}, {"the report.txt", kFiveByOneReport}}},
         {"quotes in a name",
          {},
          {"say \"hi\"", "z", "r"},
@@ -305,21 +326,21 @@ TEST(EndToEnd, NumbersOutOfRangeStopTheRun) {
          "",
          1,
          message(text::kOutOfRange, "in", 3),
-         {{"in", "1 *1\n2 *2\n2147483648 *3\n"}, {"z", ""}, {"r", ""}}},
+         {{"z", ""}, {"r", ""}}},
         {"a person number past 32 bits, after a zero run",
          {{"in", "0 *1\n5 *2\n1 *-99999999999999999999\n"}},
          {"in", "z", "r"},
          "",
          1,
          message(text::kOutOfRange, "in", 3),
-         {{"in", "0 *1\n5 *2\n1 *-99999999999999999999\n"}, {"z", "*1\r\n"}, {"r", ""}}},
+         {{"z", "*1\r\n"}, {"r", ""}}},
         {"a piece of a long line carries its line's number",
          {{"in", piece_of_line_2}},
          {"in", "z", "r"},
          "",
          1,
          message(text::kOutOfRange, "in", 2),
-         {{"in", piece_of_line_2}, {"z", ""}, {"r", ""}}},
+         {{"z", ""}, {"r", ""}}},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -346,38 +367,32 @@ TEST(EndToEnd, ChoicePrompt) {
         {"\x82\xa0\r\n", 0},
     };
     for (const auto& [key, status] : keys) {
-        run_case({"four names with one first letter", names, {"aa", "ab", "ac", "ad"}, key, status, ">", names});
+        run_case({"four names with one first letter", names, {"aa", "ab", "ac", "ad"}, key, status, ">"});
     }
-    run_case({"four empty arguments", names, {"", "", "", ""}, "2\r\n", 2, ">", names});
-    run_case({"four zeros", names, {"0", "0", "0", "0"}, "9\r\n", 99, ">", names});
+    run_case({"four empty arguments", names, {"", "", "", ""}, "2\r\n", 2, ">"});
+    run_case({"four zeros", names, {"0", "0", "0", "0"}, "9\r\n", 99, ">"});
 }
 
 TEST(EndToEnd, HelpAndVersion) {
     const Files input = {{"in", "5 *1\n"}};
     const std::string version = filled(text::kVersionLine, {PROJECT_VERSION_TEXT});
     const Case cases[] = {
-        {"--help", input, {"--help"}, "", 0, crlf(text::kHelp), input},
-        {"-h", input, {"-h"}, "", 0, crlf(text::kHelp), input},
-        {"/?", input, {"/?"}, "", 0, crlf(text::kHelp), input},
-        {"--version", input, {"--version"}, "", 0, version, input},
-        {"any other single argument", input, {"--HELP"}, "", 2, usage(text::kTooFewArguments), input},
-        {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments), input},
-        {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments), input},
-        {"--help, not alone", input, {"--help", "z"}, "", 2, usage(text::kTooFewArguments), input},
-        {"--version, not alone",
-         input,
-         {"--version", "z", "r", "0", "x"},
-         "",
-         2,
-         usage(text::kTooManyArguments),
-         input},
+        {"--help", input, {"--help"}, "", 0, crlf(text::kHelp)},
+        {"-h", input, {"-h"}, "", 0, crlf(text::kHelp)},
+        {"/?", input, {"/?"}, "", 0, crlf(text::kHelp)},
+        {"--version", input, {"--version"}, "", 0, version},
+        {"any other single argument", input, {"--HELP"}, "", 2, usage(text::kTooFewArguments)},
+        {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments)},
+        {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments)},
+        {"--help, not alone", input, {"--help", "z"}, "", 2, usage(text::kTooFewArguments)},
+        {"--version, not alone", input, {"--version", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments)},
         {"--help as the input's name",
          input,
          {"--help", "z", "r"},
          "",
          1,
          message(text::kUnreadable, "--help"),
-         input,
+         {},
          reason("--help")},
     };
     for (const Case& c : cases) run_case(c);
@@ -386,6 +401,10 @@ TEST(EndToEnd, HelpAndVersion) {
 // The records end at the first line that is no record; when a later line is
 // one, standard error says so, and nothing else changes.
 TEST(EndToEnd, RecordsThatEndEarly) {
+    const std::string typo_report = report(
+        {.people = 1, .others = 1, .top_person = 1, .top = 300, .single_person = 1, .single = 200, .total = 300});
+    const std::string footer_report = report(
+        {.people = 2, .others = 1, .top_person = 1, .top = 100, .single_person = 1, .single = 100, .total = 100});
     const std::string typo = "100 *1\n200 *1\n3OO *2\n400 *2\n5 *3\n6 *3\n7 *4\n8 *4\n9 *5\n10 *5\n";
     const std::string footer = "100 *1\n0 *2\n\ntotal 100\n-- end --\n";
     const std::string wrong_mark = "100 *1\n300 x2\nsee below\n300 *2\n";
@@ -394,7 +413,6 @@ TEST(EndToEnd, RecordsThatEndEarly) {
         "2 *2\n";
     const std::string out_of_range_later = "1 *1\nx\n99999999999 *2\n";
     const std::string long_line = "1 *1\n" + padded("x", 1022, 'x') + "5 *5\n7 *7\n";
-    const std::string one_record = report({1, 1, 1, 1, 1, 1, 1});
     const Case cases[] = {
         {"a typo on line 3 of 10",
          {{"in.txt", typo}},
@@ -402,7 +420,7 @@ TEST(EndToEnd, RecordsThatEndEarly) {
          "",
          0,
          kCompleted,
-         {{"in.txt", typo}, {"z", ""}, {"r", report({1, 1, 1, 300, 1, 200, 300})}},
+         {{"z", ""}, {"r", typo_report}},
          records_end_early("in.txt", 3, 4)},
         {"a footer: no warning",
          {{"in", footer}},
@@ -410,14 +428,14 @@ TEST(EndToEnd, RecordsThatEndEarly) {
          "",
          0,
          kCompleted,
-         {{"in", footer}, {"z", "*2\r\n"}, {"r", report({2, 1, 1, 100, 1, 100, 100})}}},
+         {{"z", "*2\r\n"}, {"r", footer_report}}},
         {"a wrong mark, a line of words, then a record",
          {{"in", wrong_mark}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", wrong_mark}, {"z", ""}, {"r", report({1, 1, 1, 100, 1, 100, 100})}},
+         {{"z", ""}, {"r", kHundredByOneReport}},
          records_end_early("in", 2, 4)},
         {"nothing is read past a Ctrl-Z",
          {{"in", past_ctrl_z}},
@@ -425,14 +443,14 @@ TEST(EndToEnd, RecordsThatEndEarly) {
          "",
          0,
          kCompleted,
-         {{"in", past_ctrl_z}, {"z", ""}, {"r", one_record}}},
+         {{"z", ""}, {"r", kOneRecordReport}}},
         {"a later record out of range is still a record",
          {{"in", out_of_range_later}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", out_of_range_later}, {"z", ""}, {"r", one_record}},
+         {{"z", ""}, {"r", kOneRecordReport}},
          records_end_early("in", 2, 3)},
         {"the rest of the line that ended the records is no later line",
          {{"in", long_line}},
@@ -440,7 +458,7 @@ TEST(EndToEnd, RecordsThatEndEarly) {
          "",
          0,
          kCompleted,
-         {{"in", long_line}, {"z", ""}, {"r", one_record}},
+         {{"z", ""}, {"r", kOneRecordReport}},
          records_end_early("in", 2, 3)},
     };
     for (const Case& c : cases) run_case(c);
@@ -469,14 +487,14 @@ TEST(EndToEnd, ByteOrderMarks) {
          "",
          0,
          kCompleted,
-         {{"in", with_bom}, {"z", "*3\r\n"}, {"r", kExampleReport}}},
+         {{"z", "*3\r\n"}, {"r", kExampleReport}}},
         {"the line numbers stay as they were",
          {{"in", stop}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", stop}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}},
+         {{"z", ""}, {"r", kOneRecordReport}},
          records_end_early("in", 2, 3)},
         {"the line numbers stay as they were, out of range",
          {{"in", out_of_range}},
@@ -484,21 +502,21 @@ TEST(EndToEnd, ByteOrderMarks) {
          "",
          1,
          message(text::kOutOfRange, "in", 2),
-         {{"in", out_of_range}, {"z", ""}, {"r", ""}}},
+         {{"z", ""}, {"r", ""}}},
         {"the mark anywhere else is no mark",
          {{"in", late_bom}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", late_bom}, {"z", ""}, {"r", report({1, 1, 1, 1, 1, 1, 1})}}},
+         {{"z", ""}, {"r", kOneRecordReport}}},
         {"UTF-16, little end first: the run as ever, and a warning",
          {{"in", utf16_le}},
          {"in", "z", "r"},
          "",
          0,
          kCompleted,
-         {{"in", utf16_le}, {"z", ""}, {"r", kNoRecordsReport}},
+         {{"z", ""}, {"r", kNoRecordsReport}},
          filled(text::kInputIsUtf16, {"in"})},
         {"UTF-16, big end first",
          {{"in", utf16_be}},
@@ -506,7 +524,7 @@ TEST(EndToEnd, ByteOrderMarks) {
          "",
          0,
          kCompleted,
-         {{"in", utf16_be}, {"z", ""}, {"r", kNoRecordsReport}},
+         {{"z", ""}, {"r", kNoRecordsReport}},
          filled(text::kInputIsUtf16, {"in"})},
     };
     for (const Case& c : cases) run_case(c);
@@ -539,17 +557,18 @@ TEST(EndToEnd, HardLinkToTheInputIsTheInput) {
 
 #ifndef _WIN32
 TEST(EndToEnd, DevicesAndFaults) {
+    const std::string five_by_two_report =
+        report({.people = 1, .others = 1, .top_person = 2, .top = 5, .single_person = 2, .single = 5, .total = 5});
     const Files input = {{"in", "0 *1\n5 *2\n"}};
-    const std::string full_report = report({2, 1, 2, 5, 2, 5, 5});
     const Case cases[] = {
-        {"/dev/null as both outputs", input, {"in", "/dev/null", "/dev/null"}, "", 0, kCompleted, input},
+        {"/dev/null as both outputs", input, {"in", "/dev/null", "/dev/null"}, "", 0, kCompleted},
         {"a full disk under the zero list",
          input,
          {"in", "/dev/full", "r"},
          "",
          1,
          message(text::kUnwritable, "/dev/full"),
-         {{"in", "0 *1\n5 *2\n"}, {"r", full_report}},
+         {{"r", kZeroThenFiveReport}},
          reason("/dev/full")},
         {"nothing to write to a full zero list loses nothing",
          {{"in", "5 *2\n"}},
@@ -557,14 +576,14 @@ TEST(EndToEnd, DevicesAndFaults) {
          "",
          0,
          kCompleted,
-         {{"in", "5 *2\n"}, {"r", report({1, 1, 2, 5, 2, 5, 5})}}},
+         {{"r", five_by_two_report}}},
         {"a full disk under the report",
          input,
          {"in", "z", "/dev/full"},
          "",
          1,
          message(text::kUnwritable, "/dev/full"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}},
+         {{"z", "*1\r\n"}},
          reason("/dev/full")},
         {"a folder as the input is refused when it is opened: nothing is made",
          {{"d/x", ""}},
@@ -572,7 +591,7 @@ TEST(EndToEnd, DevicesAndFaults) {
          "",
          1,
          message(text::kUnreadable, "d"),
-         {{"d/x", ""}},
+         {},
          reason("d")},
         {"the input through /dev/stdin",
          {},
@@ -588,23 +607,22 @@ TEST(EndToEnd, DevicesAndFaults) {
 // Windows names: the NUL device, and one file spelt in other ways.
 TEST(EndToEnd, DevicesAndNamesOnWindows) {
     const Files input = {{"in", "0 *1\n5 *2\n"}};
-    const std::string full_report = report({2, 1, 2, 5, 2, 5, 5});
     const Case cases[] = {
-        {"NUL as both outputs", input, {"in", "NUL", "NUL"}, "", 0, kCompleted, input},
+        {"NUL as both outputs", input, {"in", "NUL", "NUL"}, "", 0, kCompleted},
         {"nul in small letters as the zero list",
          input,
          {"in", "nul", "r"},
          "",
          0,
          kCompleted,
-         {{"in", "0 *1\n5 *2\n"}, {"r", full_report}}},
+         {{"r", kZeroThenFiveReport}}},
         {"the input as report, spelt .\\in",
          input,
          {"in", "z", ".\\in"},
          "",
          1,
          message(text::kUncreatable, ".\\in"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", ""}},
+         {{"z", ""}},
          filled(text::kReasonSameFile, {".\\in", "in"})},
         {"the input as zero list, in capitals",
          {{"in.txt", "5 *1\n"}},
@@ -612,7 +630,7 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
          "",
          1,
          message(text::kUncreatable, "IN.TXT"),
-         {{"in.txt", "5 *1\n"}},
+         {},
          filled(text::kReasonSameFile, {"IN.TXT", "in.txt"})},
         {"one output under two cases",
          input,
@@ -620,7 +638,7 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
          "",
          1,
          message(text::kUncreatable, "Z"),
-         {{"in", "0 *1\n5 *2\n"}, {"z", ""}},
+         {{"z", ""}},
          filled(text::kReasonSameFile, {"Z", "z"})},
         {"a folder as the input cannot be opened: nothing is made",
          {{"d/x", ""}},
@@ -628,7 +646,7 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
          "",
          1,
          message(text::kUnreadable, "d"),
-         {{"d/x", ""}},
+         {},
          reason("d")},
     };
     for (const Case& c : cases) run_case(c);
@@ -655,7 +673,7 @@ TEST(EndToEnd, FilesOpenElsewhereOnWindows) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, kCompleted);
     EXPECT_EQ(testing_support::snapshot(dir.path()),
-              (Files{{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}, {"r", report({2, 1, 2, 5, 2, 5, 5})}}));
+              (Files{{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}, {"r", kZeroThenFiveReport}}));
 }
 
 // Names that the ANSI code page (932 here) cannot spell, given on the UTF-16
@@ -670,7 +688,7 @@ TEST(EndToEnd, NamesOutsideTheCodePageOnWindows) {
         std::vector<std::wstring> args;
         int status;
         std::string output;
-        WideFiles after;
+        WideFiles after{};  // as in Case
     };
     const std::wstring donations = L"기부.txt";
     const WideFiles input = {{donations, kExample}};
@@ -680,31 +698,28 @@ TEST(EndToEnd, NamesOutsideTheCodePageOnWindows) {
          {donations, L"영.txt", L"보고.txt"},
          0,
          kCompleted,
-         {{donations, kExample}, {L"영.txt", "*3\r\n"}, {L"보고.txt", kExampleReport}}},
+         {{L"영.txt", "*3\r\n"}, {L"보고.txt", kExampleReport}}},
         {"a missing input: the narrow bytes, Shift_JIS where the code page has the character",
          {},
          {L"없음 入力.txt", L"z", L"r"},
          1,
-         message(text::kUnreadable, "?? \x93\xfc\x97\xcd.txt"),
-         {}},
+         message(text::kUnreadable, "?? \x93\xfc\x97\xcd.txt")},
         {"an output in a missing folder",
          input,
          {donations, L"없는\\z", L"r"},
          1,
-         message(text::kUncreatable, "??\\z"),
-         input},
+         message(text::kUncreatable, "??\\z")},
         {"the input as report, spelt another way: the same-file check holds",
          input,
          {donations, L"영.txt", L".\\기부.txt"},
          1,
          message(text::kUncreatable, ".\\??.txt"),
-         {{donations, kExample}, {L"영.txt", ""}}},
+         {{L"영.txt", ""}}},
         {"a wildcard on the wide command line is a name too",
          input,
          {L"*.txt", L"z", L"r"},
          1,
-         message(text::kUnreadable, "*.txt"),
-         input},
+         message(text::kUnreadable, "*.txt")},
     };
     for (const WideCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -719,7 +734,7 @@ TEST(EndToEnd, NamesOutsideTheCodePageOnWindows) {
                 after[fs::relative(entry.path(), dir.path()).wstring()] = testing_support::read_bytes(entry.path());
             }
         }
-        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(after, overlaid(c.before, c.after));
     }
 }
 

@@ -8,27 +8,21 @@
 #include <string>
 
 #include "support/expected_text.h"
-#include "support/test_files.h"
+#include "support/memory_sink.h"
 #include "text/messages.h"
 
 namespace {
-
-using testing_support::ScratchDir;
 
 constexpr std::uint64_t kStart = 50000;  // the clock's reading when the run starts
 constexpr std::uint64_t kTotal = 200000000;
 
 // What the steps write to a terminal of the given form.
 std::string shown(text::Form form, const std::function<void(text::ProgressLine&)>& steps) {
-    ScratchDir dir;
-    std::string name = (dir / "screen").string();
-    platform::File file;
-    EXPECT_TRUE(platform::open_output({name.c_str()}, &file));
+    testing_support::MemorySink screen;
     text::ProgressLine line;
-    text::start_progress(line, {file, form, true}, kTotal, kStart);
+    text::start_progress(line, {screen.file(), form, true}, kTotal, kStart);
     steps(line);
-    platform::close_file(file);
-    return testing_support::read_bytes(name);
+    return screen.bytes();
 }
 
 TEST(Progress, NothingInTheFirstSecond) {

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "reference/program_outcome.h"
 #include "reference/reference_tally.h"
-#include "support/test_files.h"
+#include "support/record_path.h"
 
 namespace {
-
-using testing_support::ScratchDir;
 
 class InputMaker {
 public:
@@ -97,12 +94,6 @@ private:
     int last_person_ = 1;
 };
 
-reference::Outcome program_outcome(const std::string& bytes, const reference::ReadingWay& way) {
-    ScratchDir dir;
-    testing_support::write_bytes(dir / "in", bytes);
-    return reference::run_program_on_file(dir / "in", way);
-}
-
 // Random cut points for an input of `size` bytes: 1, 2 or 6 of them.
 std::vector<std::vector<std::uint64_t>> cut_choices(std::mt19937& rng, std::size_t size) {
     std::vector<std::vector<std::uint64_t>> choices = {{}};
@@ -127,9 +118,10 @@ TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
         deep += expected.last_line > 10 ? 1 : 0;
         for (const std::vector<std::uint64_t>& cuts : cut_choices(cutter, bytes.size())) {
             for (bool plain_only : {false, true}) {
-                reference::ReadingWay way{plain_only, cuts};
-                std::string diff = reference::differences(expected, program_outcome(bytes, way));
-                ASSERT_EQ(diff, "") << "input #" << i << " (" << reference::describe(way) << "):\n"
+                testing_support::ReadingWay way{.plain_only = plain_only, .cuts = cuts};
+                std::string diff =
+                    testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
+                ASSERT_EQ(diff, "") << "input #" << i << " (" << testing_support::describe(way) << "):\n"
                                     << testing::PrintToString(bytes);
             }
         }

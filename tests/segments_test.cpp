@@ -6,18 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "reference/program_outcome.h"
 #include "reference/reference_tally.h"
+#include "support/memory_sink.h"
+#include "support/record_path.h"
 #include "support/test_files.h"
 #include "text/text_input.h"
 
 namespace {
-
-using testing_support::ScratchDir;
 
 TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
     struct Case {
@@ -40,12 +38,8 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
         {"CR LF: after the line feed", "1 *1\r\n2 *2\r\n", {5}, {6}},
     };
     for (const Case& c : cases) {
-        ScratchDir dir;
-        testing_support::write_bytes(dir / "in", c.bytes);
-        platform::File input;
-        ASSERT_TRUE(platform::open_input({(dir / "in").string().c_str()}, &input));
-        tally::ReadPlan plan = tally::cut_at(input, c.wanted.data(), static_cast<int>(c.wanted.size()) + 1);
-        platform::close_file(input);
+        testing_support::InputFile input(c.bytes);
+        tally::ReadPlan plan = tally::cut_at(input.file(), c.wanted.data(), static_cast<int>(c.wanted.size()) + 1);
         std::vector<std::uint64_t> cuts(plan.at + 1, plan.at + plan.count);
         EXPECT_EQ(cuts, c.cuts) << c.name;
         EXPECT_EQ(plan.at[0], 0U) << c.name;
@@ -79,14 +73,13 @@ TEST(Segments, ZeroListsLongerThanASegmentsBuffer) {
         zero_runs(150000) + "99999999999 *1\n" + zero_runs(150000),
     };
     for (const std::string& bytes : inputs) {
-        ScratchDir dir;
-        testing_support::write_bytes(dir / "in", bytes);
         reference::Outcome expected = reference::tally_bytes(bytes);
         for (int segments : {2, 3, 7}) {
             for (bool no_room : {false, true}) {
-                reference::ReadingWay way{false, even_cuts(bytes.size(), segments), false, no_room};
-                std::string diff = reference::differences(expected, reference::run_program_on_file(dir / "in", way));
-                EXPECT_EQ(diff, "") << reference::describe(way);
+                testing_support::ReadingWay way{.cuts = even_cuts(bytes.size(), segments), .no_room = no_room};
+                std::string diff =
+                    testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
+                EXPECT_EQ(diff, "") << testing_support::describe(way);
             }
         }
     }
@@ -101,28 +94,20 @@ TEST(Segments, AFileThatShrinksAfterItWasCut) {
     for (std::size_t left :
          {bytes.size() - 1, bytes.size() / 2 + 3, bytes.size() / 3, std::size_t{4}, std::size_t{0}}) {
         SCOPED_TRACE(left);
-        ScratchDir dir;
-        testing_support::write_bytes(dir / "in", bytes);
-        platform::File input;
-        platform::File zero_list_file;
-        ASSERT_TRUE(platform::open_input({(dir / "in").string().c_str()}, &input));
-        ASSERT_TRUE(platform::open_output({(dir / "zero").string().c_str()}, &zero_list_file));
+        testing_support::InputFile input(bytes);
         std::vector<std::uint64_t> wanted = even_cuts(bytes.size(), 4);
-        tally::ReadPlan plan = tally::cut_at(input, wanted.data(), 4);
-        std::filesystem::resize_file(dir / "in", left);
+        tally::ReadPlan plan = tally::cut_at(input.file(), wanted.data(), 4);
+        std::filesystem::resize_file(input.path(), left);
 
-        auto zero_list = std::make_unique<tally::ZeroList>();
-        tally::start_zero_list(*zero_list, zero_list_file);
-        tally::SegmentTally tally = tally::tally_input(input, *zero_list, plan).tally;
-        EXPECT_TRUE(tally::flush_zero_list(*zero_list));
-        platform::close_file(input);
-        platform::close_file(zero_list_file);
+        testing_support::MemorySink zero_list;
+        testing_support::RecordPathRun run = testing_support::run_record_path(input.file(), zero_list.file(), plan);
+        EXPECT_TRUE(run.zero_list_flushed);
 
         reference::Outcome expected = reference::tally_bytes(bytes.substr(0, left));
-        EXPECT_TRUE(tally::ended_ordinarily(tally.end));
-        EXPECT_EQ(tally.lines, expected.last_line);
-        EXPECT_EQ(tally::summary_of(tally), expected.summary);
-        EXPECT_EQ(testing_support::read_bytes(dir / "zero"), expected.zero_list);
+        EXPECT_TRUE(tally::ended_ordinarily(run.tally.end));
+        EXPECT_EQ(run.tally.lines, expected.last_line);
+        EXPECT_EQ(tally::summary_of(run.tally), expected.summary);
+        EXPECT_EQ(zero_list.bytes(), expected.zero_list);
     }
 }
 

@@ -1,3 +1,6 @@
+// The tally: runs of one person, the counters and maxima over them, the
+// zero list's lines, segments that combine in order at any cut, and sums
+// that would leave 64 bits.
 #include "tally/tally_state.h"
 
 #include <gtest/gtest.h>
@@ -6,19 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "reference/reference_tally.h"
-#include "run/summary_report.h"
-#include "support/test_files.h"
 #include "tally/zero_list.h"
-#include "text/messages.h"
-#include "text/text_output.h"
 
 namespace {
 
 using tally::ContributionRecord;
 using tally::SegmentTally;
 using tally::Summary;
-using testing_support::ScratchDir;
 
 using Records = std::vector<std::pair<std::int32_t, std::int32_t>>;  // (amount, person)
 
@@ -51,52 +48,93 @@ Tallied one_pass(const Records& records) {
     return all;
 }
 
+// A tally's summary, in names short enough for a row of the table.
+struct Figures {
+    std::int64_t people = 0;
+    std::int64_t zero_people = 0;
+    std::int64_t top = 0;  // the highest total, and whose it is
+    std::int32_t top_person = 0;
+    std::int32_t single = 0;  // the highest single amount, and whose it is
+    std::int32_t single_person = 0;
+    std::int64_t total = 0;
+
+    Summary summary() const {
+        return {.people = people,
+                .zero_people = zero_people,
+                .top_total = top,
+                .top_total_person = top_person,
+                .top_single = single,
+                .top_single_person = single_person,
+                .grand_total = total};
+    }
+};
+
 struct Case {
     const char* name;
     Records records;
-    Summary summary;
+    Figures figures;
     std::string zero_list;
 };
 
 const Case kCases[] = {
-    {"typical run", {{100, 1}, {0, 2}, {50, 2}, {0, 3}, {300, 4}, {200, 4}}, {4, 1, 500, 4, 300, 4, 650}, "*3\r\n"},
-    {"no records", {}, {0, 0, 0, 0, 0, 0, 0}, ""},
-    {"two zero runs, listed in order", {{0, 1}, {0, 2}}, {2, 2, 0, 0, 0, 0, 0}, "*1\r\n*2\r\n"},
+    {"typical run",
+     {{100, 1}, {0, 2}, {50, 2}, {0, 3}, {300, 4}, {200, 4}},
+     {.people = 4, .zero_people = 1, .top = 500, .top_person = 4, .single = 300, .single_person = 4, .total = 650},
+     "*3\r\n"},
+    {"no records", {}, {}, ""},
+    {"two zero runs, listed in order", {{0, 1}, {0, 2}}, {.people = 2, .zero_people = 2}, "*1\r\n*2\r\n"},
     {"a number that comes back is a new person; ties go to the earlier run",
      {{10, 1}, {10, 2}, {10, 1}},
-     {3, 0, 10, 1, 10, 1, 30},
+     {.people = 3, .top = 10, .top_person = 1, .single = 10, .single_person = 1, .total = 30},
      ""},
-    {"a run that sums to zero is listed", {{-5, 1}, {5, 1}, {7, 2}}, {2, 1, 7, 2, 7, 2, 7}, "*1\r\n"},
-    {"a run numbered 0 takes the next number", {{100, 0}, {50, 5}, {10, 6}}, {2, 0, 150, 5, 100, 0, 160}, ""},
-    {"a last run numbered 0 is closed as person 0", {{5, 1}, {0, 0}}, {2, 1, 5, 1, 5, 1, 5}, "*0\r\n"},
-    {"negative sums are neither listed nor the top", {{-3, 1}, {-4, 2}}, {2, 0, 0, 0, 0, 0, -7}, ""},
-    {"negative person numbers print with their sign", {{0, -12}}, {1, 1, 0, 0, 0, 0, 0}, "*-12\r\n"},
+    {"a run that sums to zero is listed",
+     {{-5, 1}, {5, 1}, {7, 2}},
+     {.people = 2, .zero_people = 1, .top = 7, .top_person = 2, .single = 7, .single_person = 2, .total = 7},
+     "*1\r\n"},
+    {"a run numbered 0 takes the next number",
+     {{100, 0}, {50, 5}, {10, 6}},
+     {.people = 2, .top = 150, .top_person = 5, .single = 100, .total = 160},
+     ""},
+    {"a last run numbered 0 is closed as person 0",
+     {{5, 1}, {0, 0}},
+     {.people = 2, .zero_people = 1, .top = 5, .top_person = 1, .single = 5, .single_person = 1, .total = 5},
+     "*0\r\n"},
+    {"negative sums are neither listed nor the top", {{-3, 1}, {-4, 2}}, {.people = 2, .total = -7}, ""},
+    {"negative person numbers print with their sign", {{0, -12}}, {.people = 1, .zero_people = 1}, "*-12\r\n"},
     {"the extreme person numbers",
      {{0, INT32_MIN}, {0, INT32_MAX}},
-     {2, 2, 0, 0, 0, 0, 0},
+     {.people = 2, .zero_people = 2},
      "*-2147483648\r\n*2147483647\r\n"},
     {"sums go past 32 bits without wrapping",
      {{2147483647, 1}, {1, 1}},
-     {1, 0, 2147483648LL, 1, 2147483647, 1, 2147483648LL},
+     {.people = 1,
+      .top = 2147483648LL,
+      .top_person = 1,
+      .single = 2147483647,
+      .single_person = 1,
+      .total = 2147483648LL},
      ""},
     // Runs of person 0 in every place: where two segments meet, they decide
     // whether a run goes on.
     {"person 0 between runs, and runs that sum to zero across them",
      {{5, 1}, {-5, 0}, {5, 0}, {-5, 7}, {3, 7}, {0, 0}, {0, 0}, {-3, 7}, {3, 7}, {0, 8}, {0, 8}, {2, 8}},
-     {4, 1, 5, 1, 5, 1, 5},
+     {.people = 4, .zero_people = 1, .top = 5, .top_person = 1, .single = 5, .single_person = 1, .total = 5},
      "*7\r\n"},
-    {"person 0 only", {{1, 0}, {-1, 0}, {0, 0}}, {1, 1, 0, 0, 1, 0, 0}, "*0\r\n"},
-    {"one person throughout", {{4, 9}, {-1, 9}, {0, 9}, {-3, 9}}, {1, 1, 0, 0, 4, 9, 0}, "*9\r\n"},
+    {"person 0 only", {{1, 0}, {-1, 0}, {0, 0}}, {.people = 1, .zero_people = 1, .single = 1}, "*0\r\n"},
+    {"one person throughout",
+     {{4, 9}, {-1, 9}, {0, 9}, {-3, 9}},
+     {.people = 1, .zero_people = 1, .single = 4, .single_person = 9},
+     "*9\r\n"},
     {"ties on both maxima go to the first",
      {{7, 1}, {3, 2}, {4, 2}, {7, 3}, {0, 4}, {2, 5}, {5, 5}},
-     {5, 1, 7, 1, 7, 1, 28},
+     {.people = 5, .zero_people = 1, .top = 7, .top_person = 1, .single = 7, .single_person = 1, .total = 28},
      "*4\r\n"},
 };
 
 TEST(Tally, RunsCountersAndZeroList) {
     for (const Case& c : kCases) {
         Tallied all = one_pass(c.records);
-        EXPECT_EQ(tally::summary_of(all.tally), c.summary) << c.name;
+        EXPECT_EQ(tally::summary_of(all.tally), c.figures.summary()) << c.name;
         EXPECT_EQ(all.zero_list, c.zero_list) << c.name;
     }
 }
@@ -135,10 +173,10 @@ TEST(Tally, SegmentsCombineToOnePassAtEveryCut) {
             for (std::size_t j = i; j <= n; ++j) {
                 SCOPED_TRACE(testing::Message() << c.name << ", cut before records " << i << " and " << j);
                 Tallied two = in_segments(c.records, {i});
-                EXPECT_EQ(tally::summary_of(two.tally), c.summary);
+                EXPECT_EQ(tally::summary_of(two.tally), c.figures.summary());
                 EXPECT_EQ(two.zero_list, c.zero_list);
                 Tallied three = in_segments(c.records, {i, j});
-                EXPECT_EQ(tally::summary_of(three.tally), c.summary);
+                EXPECT_EQ(tally::summary_of(three.tally), c.figures.summary());
                 EXPECT_EQ(three.zero_list, c.zero_list);
             }
         }
@@ -166,7 +204,7 @@ TEST(Tally, SegmentsCombineInAnyGrouping) {
                 ASSERT_TRUE(tally::combine(first.tally, second.tally, *seam.list));
                 HeldLines last;
                 tally::finish_tally(first.tally, *last.list);
-                EXPECT_EQ(tally::summary_of(first.tally), c.summary);
+                EXPECT_EQ(tally::summary_of(first.tally), c.figures.summary());
                 EXPECT_EQ(first.zero_list + seam.text() + second.zero_list + inner_seam.text() + third.zero_list +
                               last.text(),
                           c.zero_list);
@@ -226,79 +264,6 @@ TEST(Tally, SumOverflowIsRefused) {
     SegmentTally right = tally::tally_after_cut();
     ASSERT_TRUE(tally::add_record(right, ContributionRecord{1, '*', 1}, *lines.list));
     EXPECT_FALSE(tally::combine(left, right, *lines.list));
-}
-
-// A zero list fills its buffer and goes on in the file; the lines are those
-// of the message table's format.
-TEST(ZeroList, LinesAsTheFormatWritesThemAcrossFullBuffers) {
-    ScratchDir dir;
-    std::string name = (dir / "zero").string();
-    platform::File file;
-    ASSERT_TRUE(platform::open_output({name.c_str()}, &file));
-    auto zero_list = std::make_unique<tally::ZeroList>();
-    tally::start_zero_list(*zero_list, file);
-    auto expected = std::make_unique<text::TextOutput>();
-    std::string expected_name = (dir / "expected").string();
-    platform::File expected_file;
-    ASSERT_TRUE(platform::open_output({expected_name.c_str()}, &expected_file));
-    text::start_output(*expected, expected_file);
-    const std::int32_t people[] = {0, 7, -7, 10, -10, 999999999, 1000000000, INT32_MAX, INT32_MIN, -1};
-    for (int round = 0; round < 5000; ++round) {
-        for (std::int32_t person : people) {
-            tally::add_zero_line(*zero_list, person);
-            text::write_format(*expected, text::kZeroListLine, {person});
-        }
-    }
-    EXPECT_TRUE(tally::flush_zero_list(*zero_list));
-    EXPECT_TRUE(text::flush_output(*expected));
-    platform::close_file(file);
-    platform::close_file(expected_file);
-    std::string written = testing_support::read_bytes(name);
-    EXPECT_GT(written.size(), 4 * tally::kZeroListBuffer);
-    EXPECT_EQ(written, testing_support::read_bytes(expected_name));
-}
-
-std::string report_for(const Summary& summary) {
-    ScratchDir dir;
-    std::string name = (dir / "report").string();
-    platform::File file;
-    EXPECT_TRUE(platform::open_output({name.c_str()}, &file));
-    auto report = std::make_unique<text::TextOutput>();
-    text::start_output(*report, file);
-    run::write_summary_report(*report, summary);
-    EXPECT_TRUE(text::flush_output(*report));
-    EXPECT_TRUE(platform::close_file(file));
-    return testing_support::read_bytes(name);
-}
-
-// The report's Japanese text is checked byte by byte in the message tests;
-// here, where each number goes.
-TEST(SummaryReport, NumbersInTheirPlaces) {
-    std::string report = report_for({4, 1, 500, 4, 300, -4, -20});
-    const std::string expected =
-        "4 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81"
-        "B\r\n"
-        "\x82\xbb\x82\xcc\x82\xa4\x82\xbf"
-        "0\x89~\x82\xcc\x90l\x82\xf0\x8f\x9c\x82\xad\x82\xc6"
-        "3 \x90l\x82\xaa\x93\xfc\x82\xea\x82\xbd\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x81"
-        "B\r\n"
-        "\x8d\xc5\x8d\x82\x8b\xe0\x8az >>4 \x82\xcc\x90l\x81"
-        "F\\500\r\n"
-        "1\x89\xf1\x82\xcc\x8d\xc5\x8d\x82\x8b\xe0\x8az >>-4 \x82\xcc\x90l\x81"
-        "F\\300\r\n"
-        "\x8d\x87\x8cv\x8b\xe0\x8az \x81"
-        "F\\-20\r\n";
-    EXPECT_EQ(report, expected);
-}
-
-TEST(SummaryReport, WideValuesAndExtremes) {
-    std::string report = report_for({5000000000LL, 1, INT64_MAX, INT32_MIN, INT32_MIN, 0, INT64_MIN});
-    EXPECT_EQ(report.rfind("5000000000 ", 0), 0U);
-    EXPECT_NE(report.find("4999999999 "), std::string::npos);
-    EXPECT_NE(report.find(">>-2147483648 "), std::string::npos);
-    EXPECT_NE(report.find("\\9223372036854775807\r\n"), std::string::npos);
-    EXPECT_NE(report.find("\\-2147483648\r\n"), std::string::npos);
-    EXPECT_NE(report.find("\\-9223372036854775808\r\n"), std::string::npos);
 }
 
 }  // namespace

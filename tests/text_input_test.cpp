@@ -1,3 +1,6 @@
+// The reader: pieces and line numbers on both paths, line ends, CRs, Ctrl-Z,
+// zero bytes, the piece limit, lines across blocks, byte order marks, read
+// errors, and the single byte a menu reads.
 #include "text/text_input.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +38,14 @@ std::string seen_text(const char* p) {
 
 std::vector<Piece> read_pieces(const std::string& bytes, bool plain_only, bool* read_failed = nullptr,
                                text::ByteOrderMark* mark = nullptr) {
-    ScratchDir dir;
-    testing_support::write_bytes(dir / "in", bytes);
-    platform::File file;
-    EXPECT_TRUE(platform::open_input({(dir / "in").string().c_str()}, &file));
+    testing_support::InputFile file(bytes);
     auto input = std::make_unique<text::TextInput>();
-    text::start_input(*input, file);
+    text::start_input(*input, file.file());
     input->plain_only = plain_only;
     if (mark != nullptr) *mark = text::skip_byte_order_mark(*input);
     std::vector<Piece> pieces;
     while (const char* piece = text::next_piece(*input)) pieces.push_back({seen_text(piece), input->line_number});
     if (read_failed != nullptr) *read_failed = input->read_failed;
-    platform::close_file(file);
     return pieces;
 }
 
@@ -195,12 +194,8 @@ TEST(ReadConsoleByte, DropsCrAndStopsAtCtrlZ) {
         {"\x82\xa0", 0x82},
     };
     for (const auto& [bytes, expected] : cases) {
-        ScratchDir dir;
-        testing_support::write_bytes(dir / "in", bytes);
-        platform::File file;
-        ASSERT_TRUE(platform::open_input({(dir / "in").string().c_str()}, &file));
-        EXPECT_EQ(text::read_console_byte(file), expected) << bytes;
-        platform::close_file(file);
+        testing_support::InputFile file(bytes);
+        EXPECT_EQ(text::read_console_byte(file.file()), expected) << bytes;
     }
 }
 

@@ -1,3 +1,5 @@
+// The buffered writer of the program's files: the bytes it hands on, its
+// formats, text longer than its buffer, and a write that fails.
 #include "text/text_output.h"
 
 #include <gtest/gtest.h>
@@ -5,24 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "support/test_files.h"
+#include "support/memory_sink.h"
 
 namespace {
 
-using testing_support::ScratchDir;
-
-std::string written(void (*write)(text::TextOutput&)) {
-    ScratchDir dir;
-    std::string name = (dir / "out").string();
-    platform::File file;
-    EXPECT_TRUE(platform::open_output({name.c_str()}, &file));
-    auto out = std::make_unique<text::TextOutput>();
-    text::start_output(*out, file);
-    write(*out);
-    EXPECT_TRUE(text::flush_output(*out));
-    EXPECT_TRUE(platform::close_file(file));
-    return testing_support::read_bytes(name);
-}
+using testing_support::written;
 
 TEST(TextOutput, LineFeedsBecomeCrLfAndNothingElseChanges) {
     EXPECT_EQ(written([](text::TextOutput& out) { text::write_text(out, "a\nb\r\n\x1a\x82\\\n", 9); }),

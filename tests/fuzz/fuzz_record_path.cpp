@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "reference/program_outcome.h"
 #include "reference/reference_tally.h"
+#include "support/record_path.h"
 
 namespace {
 
@@ -75,15 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const reference::Outcome expected = reference::tally_bytes(bytes);
     for (int segments : {1, 2, 3, 7}) {
         for (bool plain_only : {false, true}) {
-            reference::ReadingWay way{plain_only, cuts_from(bytes, segments - 1), true, true};
+            testing_support::ReadingWay way{
+                .plain_only = plain_only, .cuts = cuts_from(bytes, segments - 1), .one_thread = true, .no_room = true};
             replace_contents(input_fd, bytes);
             replace_contents(zero_list_fd, "");
+            const platform::File input{input_fd};
+            const tally::ReadPlan plan = testing_support::plan_for(input, way);
             reference::Outcome actual =
-                reference::run_program_record_path(platform::File{input_fd}, platform::File{zero_list_fd}, way);
+                testing_support::run_record_path(input, platform::File{zero_list_fd}, plan).outcome;
             actual.zero_list = contents(zero_list_fd);
-            std::string diff = reference::differences(expected, actual);
+            std::string diff = testing_support::differences(expected, actual);
             if (!diff.empty()) {
-                (void)std::fprintf(stderr, "%s differs from the reference:\n%s", reference::describe(way).c_str(),
+                (void)std::fprintf(stderr, "%s differs from the reference:\n%s", testing_support::describe(way).c_str(),
                                    diff.c_str());
                 std::abort();
             }

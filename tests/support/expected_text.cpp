@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "reference/reference_tally.h"
-#include "support/test_files.h"
 #include "text/messages.h"
 
 namespace testing_support {
@@ -19,6 +18,15 @@ std::string fill(std::string format, std::initializer_list<long long> numbers) {
 }
 
 }  // namespace
+
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
 
 std::string message(const std::string& format, const std::string& name, long long number) {
     std::string text = format;
@@ -70,14 +78,18 @@ bool errors_match(const std::string& expected, const std::string& actual) {
 
 std::string report(const Report& r) {
     return crlf(fill(text::kReportPeople, {r.people}) + fill(text::kReportNonZeroPeople, {r.others}) +
-                fill(text::kReportTopTotal, {r.top_total_person, r.top_total}) +
-                fill(text::kReportTopSingle, {r.top_single_person, r.top_single}) +
-                fill(text::kReportGrandTotal, {r.grand_total}));
+                fill(text::kReportTopTotal, {r.top_person, r.top}) +
+                fill(text::kReportTopSingle, {r.single_person, r.single}) + fill(text::kReportGrandTotal, {r.total}));
 }
 
 std::string report_of(const tally::Summary& s) {
-    return report(Report{s.people, s.people - s.zero_people, s.top_total_person, s.top_total, s.top_single_person,
-                         s.top_single, s.grand_total});
+    return report({.people = s.people,
+                   .others = s.people - s.zero_people,
+                   .top_person = s.top_total_person,
+                   .top = s.top_total,
+                   .single_person = s.top_single_person,
+                   .single = s.top_single,
+                   .total = s.grand_total});
 }
 
 ExpectedRun expected_run(const std::string& input, const std::string& name) {

@@ -9,6 +9,9 @@
 
 namespace testing_support {
 
+// `text` with each line feed turned into CR LF.
+std::string crlf(const std::string& text);
+
 // A console message: %s replaced by `name`, %ld by `number`, CR LF line ends.
 std::string message(const std::string& format, const std::string& name = "", long long number = 0);
 
@@ -34,8 +37,15 @@ std::string records_end_early(const std::string& name, long long end, long long 
 // standing for any text that is not empty, up to a line end.
 bool errors_match(const std::string& expected, const std::string& actual);
 
+// The report's figures, line by line.
 struct Report {
-    long long people, others, top_total_person, top_total, top_single_person, top_single, grand_total;
+    long long people = 0;
+    long long others = 0;  // the people whose sum is not zero
+    long long top_person = 0;
+    long long top = 0;  // the highest total
+    long long single_person = 0;
+    long long single = 0;  // the highest single amount
+    long long total = 0;
 };
 
 // The five report lines.

@@ -35,18 +35,18 @@ ProgramResult run_program(const std::filesystem::path& work_dir, const std::vect
 ProgramResult run_program_answering(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
                                     std::size_t shown_first, const std::string& answer);
 
+// Runs the program with standard input a pipe fed `chunk` bytes at a time with
+// a pause after each, so that its reads come back short and split lines, CR LF
+// pairs and anything else at arbitrary places.
+ProgramResult run_program_piped(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
+                                const std::string& input_bytes, std::size_t chunk);
+
 #ifdef _WIN32
 // As run_program(), with arguments in UTF-16 and no standard input: the
 // program is started through the wide command line, as Explorer or a
 // Unicode program starts it, so that the arguments may hold names that the
 // ANSI code page cannot spell.
 ProgramResult run_program_wide(const std::filesystem::path& work_dir, const std::vector<std::wstring>& args);
-#else
-// Runs the program with standard input a pipe fed `chunk` bytes at a time with
-// a pause after each, so that its reads come back short and split lines, CR LF
-// pairs and anything else at arbitrary places.
-ProgramResult run_program_piped(const std::filesystem::path& work_dir, const std::vector<std::string>& args,
-                                const std::string& input_bytes, std::size_t chunk);
 #endif
 
 // Runs the program on `input` as the file "in" and checks everything it

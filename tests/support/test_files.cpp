@@ -22,6 +22,14 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(path_, ignored);
 }
 
+InputFile::InputFile(const std::string& bytes) : path_(dir_ / "in") {
+    write_bytes(path_, bytes);
+    if (!platform::open_input({path_.string().c_str()}, &file_))
+        throw std::runtime_error("cannot open " + path_.string());
+}
+
+InputFile::~InputFile() { platform::close_file(file_); }
+
 void write_bytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -42,15 +50,6 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
         }
     }
     return files;
-}
-
-std::string crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 }  // namespace testing_support

@@ -1,9 +1,12 @@
-// Scratch folders and whole-file reads and writes for the tests.
+// Scratch folders and the files the tests make in them: whole-file reads and
+// writes, and an input file ready to be read.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace testing_support {
 
@@ -22,14 +25,29 @@ private:
     std::filesystem::path path_;
 };
 
+// A file holding `bytes`, in a scratch folder of its own, open for reading
+// at its start by the program's own call; closed and removed with it.
+class InputFile {
+public:
+    explicit InputFile(const std::string& bytes);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    platform::File file() const { return file_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    ScratchDir dir_;
+    std::filesystem::path path_;
+    platform::File file_;
+};
+
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 
 std::string read_bytes(const std::filesystem::path& file);
 
 // Every regular file under `dir`, by its path relative to `dir`, with its bytes.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& dir);
-
-// `text` with each line feed turned into CR LF.
-std::string crlf(const std::string& text);
 
 }  // namespace testing_support

@@ -105,7 +105,7 @@ std::string shown(const std::string& text) { return testing_support::crlf(text);
 
 const std::string kExample = "100 *1\n0 *2\n50 *2\n0 *3\n300 *4\n200 *4\n";
 
-TEST(Terminal, MessagesReadRightOnAUtf8Terminal) {
+TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -134,7 +134,7 @@ TEST(Terminal, MessagesReadRightOnAUtf8Terminal) {
 }
 
 // Any other terminal gets the bytes it always got; so do the files.
-TEST(Terminal, OtherTerminalsGetShiftJis) {
+TEST(EndToEndTerminal, OtherTerminalsGetShiftJis) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", kExample);
     OnTerminal t;
@@ -143,12 +143,15 @@ TEST(Terminal, OtherTerminalsGetShiftJis) {
     EXPECT_EQ(finish(t, screen), 0);
     EXPECT_EQ(screen, shown(testing_support::crlf(text::kCompleted)));
     EXPECT_EQ(testing_support::read_bytes(dir / "z"), "*3\r\n");
-    EXPECT_EQ(testing_support::read_bytes(dir / "r"), testing_support::report({4, 3, 4, 500, 4, 300, 650}));
+    EXPECT_EQ(
+        testing_support::read_bytes(dir / "r"),
+        testing_support::report(
+            {.people = 4, .others = 3, .top_person = 4, .top = 500, .single_person = 4, .single = 300, .total = 650}));
 }
 
 // Each stream is judged by itself: output to a file keeps its bytes while the
 // warning on the terminal reads as UTF-8.
-TEST(Terminal, OutputToAFileWarningOnTheTerminal) {
+TEST(EndToEndTerminal, OutputToAFileWarningOnTheTerminal) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", "1 *1\n\n2 *2\n");
     int out = open((dir.path().string() + ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -165,7 +168,7 @@ TEST(Terminal, OutputToAFileWarningOnTheTerminal) {
 
 // What is typed after the key at the menu reaches no one after the program:
 // the shell does not run it.
-TEST(Terminal, MenuKeysNeverReachTheShell) {
+TEST(EndToEndTerminal, MenuKeysNeverReachTheShell) {
     const std::pair<std::string, int> keys[] = {{"2date\n", 2}, {"xyz\n", 99}, {"\n", 0}, {"3\n", 3}};
     for (const auto& [key, status] : keys) {
         SCOPED_TRACE(key);
@@ -233,14 +236,14 @@ void expect_progress_cleared(const std::string& input) {
     EXPECT_GE(blanks.size(), 20U);
 }
 
-TEST(Terminal, ProgressOnALongRunIsClearedBeforeTheLastMessage) {
+TEST(EndToEndTerminal, ProgressOnALongRunIsClearedBeforeTheLastMessage) {
     for (int people : {200000, 500000}) {
         SCOPED_TRACE(people);
         expect_progress_cleared(SlowRun(people).input);
     }
 }
 
-TEST(Terminal, NoProgressWhenStandardErrorIsNoTerminal) {
+TEST(EndToEndTerminal, NoProgressWhenStandardErrorIsNoTerminal) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", SlowRun().input);
     ASSERT_EQ(mkfifo((dir / "z").c_str(), 0644), 0);
@@ -259,7 +262,7 @@ TEST(Terminal, NoProgressWhenStandardErrorIsNoTerminal) {
 }
 
 // Input from a pipe has no size to measure against.
-TEST(Terminal, NoProgressWhenTheInputIsNoRegularFile) {
+TEST(EndToEndTerminal, NoProgressWhenTheInputIsNoRegularFile) {
     ScratchDir dir;
     const std::string input = SlowRun().input;
     int ends[2];

@@ -1,27 +1,32 @@
-#include "reference/program_outcome.h"
+#include "support/record_path.h"
 
 #include <memory>
 #include <sstream>
 
+#include "support/memory_sink.h"
 #include "support/test_files.h"
 #include "tally/segments.h"
 #include "tally/zero_list.h"
 
-namespace reference {
+namespace testing_support {
 
-Outcome run_program_record_path(platform::File input, platform::File zero_list_file, const ReadingWay& way) {
-    auto zero_list = std::make_unique<tally::ZeroList>();
-    tally::start_zero_list(*zero_list, zero_list_file);
+tally::ReadPlan plan_for(platform::File input, const ReadingWay& way) {
     tally::ReadPlan plan;
     if (!way.cuts.empty()) plan = tally::cut_at(input, way.cuts.data(), static_cast<int>(way.cuts.size()) + 1);
     plan.plain_only = way.plain_only;
     plan.one_thread = way.one_thread;
     if (way.no_room) plan.memory = 0;
+    return plan;
+}
+
+RecordPathRun run_record_path(platform::File input, platform::File zero_list_file, const tally::ReadPlan& plan) {
+    auto zero_list = std::make_unique<tally::ZeroList>();
+    tally::start_zero_list(*zero_list, zero_list_file);
     tally::InputTally read = tally::tally_input(input, *zero_list, plan);
-    tally::flush_zero_list(*zero_list);
+    bool flushed = tally::flush_zero_list(*zero_list);
 
     const tally::SegmentTally& tally = read.tally;
-    Outcome out;
+    reference::Outcome out;
     out.utf16_mark = read.mark == text::ByteOrderMark::utf16;
     out.out_of_range = tally.end == tally::RecordsEnd::out_of_range;
     out.last_line = tally.lines;
@@ -30,26 +35,18 @@ Outcome run_program_record_path(platform::File input, platform::File zero_list_f
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
     }
-    return out;
+    return {out, tally, flushed};
 }
 
-Outcome run_program_on_file(const std::filesystem::path& in, const ReadingWay& way) {
-    testing_support::ScratchDir dir;
-    platform::File input;
-    platform::File zero_list;
-    if (!platform::open_input({in.string().c_str()}, &input)) return {};
-    if (!platform::open_output({(dir / "zero").string().c_str()}, &zero_list)) {
-        platform::close_file(input);
-        return {};
-    }
-    Outcome out = run_program_record_path(input, zero_list, way);
-    platform::close_file(input);
-    platform::close_file(zero_list);
-    out.zero_list = testing_support::read_bytes(dir / "zero");
-    return out;
+RecordPathRun run_record_path(const std::string& bytes, const ReadingWay& way) {
+    InputFile input(bytes);
+    MemorySink zero_list;
+    RecordPathRun run = run_record_path(input.file(), zero_list.file(), plan_for(input.file(), way));
+    run.outcome.zero_list = zero_list.bytes();
+    return run;
 }
 
-std::string differences(const Outcome& expected, const Outcome& actual) {
+std::string differences(const reference::Outcome& expected, const reference::Outcome& actual) {
     std::ostringstream out;
     auto check = [&](const char* name, const auto& want, const auto& got) {
         if (want != got) out << name << ": expected " << want << ", got " << got << "\n";
@@ -77,4 +74,4 @@ std::string describe(const ReadingWay& way) {
     return out.str();
 }
 
-}  // namespace reference
+}  // namespace testing_support
