@@ -141,7 +141,6 @@ void refill(TextInput& in) {
         in.read_failed = n < 0;
         if (n < 0) in.read_error = platform::last_error();
     } else {
-        in.bytes_read += static_cast<std::uint64_t>(n);
         if (in.progress != nullptr) tell_progress(*in.progress, static_cast<std::uint64_t>(n));
         const char* fresh = in.block + rest;
         const void* ctrl_z = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n));
@@ -191,7 +190,6 @@ void start_input(TextInput& in, platform::File file) {
     in.begin = in.data_end = 0;
     in.no_more_reads = in.reached_segment_end = in.read_failed = in.inside_line = false;
     in.read_error = 0;
-    in.bytes_read = 0;
     in.progress = nullptr;
     in.line_number = 0;
     forget_listing(in);

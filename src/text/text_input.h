@@ -67,7 +67,6 @@ struct TextInput {
     bool reached_segment_end = false;  // the reads stopped at the segment's end, not at the file's
     bool read_failed = false;
     int read_error = 0;                // the system's code for the failed read
-    std::uint64_t bytes_read = 0;      // by this reader so far, Ctrl-Z and what follows it included
     ReadProgress* progress = nullptr;  // told of each block read, when set
     bool plain_only = false;           // send every line through the plain path
     bool inside_line = false;          // the last piece stopped before its line feed
