@@ -11,29 +11,23 @@
 #endif
 
 namespace testing_support {
-namespace {
 
-// The read end, then the write end; neither is passed on to a program the
-// test starts.
-void make_pipe(platform::File* read_end, platform::File* write_end) {
+PipeEnds open_pipe() {
 #ifdef _WIN32
     HANDLE ends[2];
     if (!CreatePipe(&ends[0], &ends[1], nullptr, 0)) throw std::runtime_error("CreatePipe failed");
-    *read_end = {reinterpret_cast<std::intptr_t>(ends[0])};
-    *write_end = {reinterpret_cast<std::intptr_t>(ends[1])};
+    return {{reinterpret_cast<std::intptr_t>(ends[0])}, {reinterpret_cast<std::intptr_t>(ends[1])}};
 #else
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    *read_end = {ends[0]};
-    *write_end = {ends[1]};
+    return {{ends[0]}, {ends[1]}};
 #endif
 }
 
-}  // namespace
-
 MemorySink::MemorySink() {
-    platform::File read_end;
-    make_pipe(&read_end, &write_end_);
+    PipeEnds ends = open_pipe();
+    platform::File read_end = ends.read_end;
+    write_end_ = ends.write_end;
     drain_ = std::thread([this, read_end] {
         char buffer[4096];
         std::ptrdiff_t n = 0;

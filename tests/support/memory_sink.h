@@ -12,6 +12,13 @@
 
 namespace testing_support {
 
+// A pipe that no program the test starts inherits.
+struct PipeEnds {
+    platform::File read_end;
+    platform::File write_end;
+};
+PipeEnds open_pipe();
+
 // A platform::File that keeps what is written to it: the write end of a
 // pipe, drained by a thread of its own so that no write ever waits for long.
 class MemorySink {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "support/memory_sink.h"
 #include "support/run_program_os.h"
 
 namespace testing_support::os {
@@ -51,11 +52,9 @@ platform::File open_stream_file(const fs::path& path, bool for_writing) {
 Pipe make_pipe(bool program_reads) {
     // Input for a program that has already gone must not end the test.
     (void)std::signal(SIGPIPE, SIG_IGN);
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    platform::File read_end{ends[0]};
-    platform::File write_end{ends[1]};
-    return program_reads ? Pipe{read_end, write_end} : Pipe{write_end, read_end};
+    // dup2() in start() hands the program its end.
+    PipeEnds ends = open_pipe();
+    return program_reads ? Pipe{ends.read_end, ends.write_end} : Pipe{ends.write_end, ends.read_end};
 }
 
 }  // namespace testing_support::os

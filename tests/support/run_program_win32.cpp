@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "support/memory_sink.h"
 #include "support/run_program_os.h"
 
 namespace testing_support::os {
@@ -118,13 +119,12 @@ platform::File open_stream_file(const fs::path& path, bool for_writing) {
 }
 
 Pipe make_pipe(bool program_reads) {
-    SECURITY_ATTRIBUTES inherit = inheritable();
-    HANDLE read_end = nullptr;
-    HANDLE write_end = nullptr;
-    if (!CreatePipe(&read_end, &write_end, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
-    Pipe pipe =
-        program_reads ? Pipe{file_of(read_end), file_of(write_end)} : Pipe{file_of(write_end), file_of(read_end)};
-    SetHandleInformation(handle_of(pipe.own_end), HANDLE_FLAG_INHERIT, 0);
+    PipeEnds ends = open_pipe();
+    Pipe pipe = program_reads ? Pipe{ends.read_end, ends.write_end} : Pipe{ends.write_end, ends.read_end};
+    // The program inherits its own end only.
+    if (!SetHandleInformation(handle_of(pipe.program_end), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
+        throw std::runtime_error("cannot pass the pipe on");
+    }
     return pipe;
 }
 
