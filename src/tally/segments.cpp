@@ -14,9 +14,7 @@ struct SegmentedRun;
 
 struct Segment {
     SegmentedRun* run = nullptr;
-    int index = 0;
-    std::uint64_t begin = 0;
-    std::uint64_t end = 0;
+    int index = 0;                  // it reads from plan->at[index] up to plan->at[index + 1]
     std::atomic<bool> stop{false};  // the records ended in a segment before
     platform::Thread thread;
     bool started = false;
@@ -29,12 +27,10 @@ struct Segment {
 };
 
 struct SegmentedRun {
+    const ReadPlan* plan = nullptr;
     platform::File input;
-    bool plain_only = false;
-    text::ReadProgress* progress = nullptr;
     ZeroList* output = nullptr;  // the zero-list file, written in order
     platform::Monitor monitor;
-    int count = 0;
     int written = 0;      // the segments whose lines are all in the file
     SegmentTally prefix;  // their tally
     Segment segments[kMostSegments];
@@ -73,7 +69,7 @@ bool await_turn(Segment& segment) {
 // Once the records end in segment i, nothing after it matters, whatever
 // the segments before it hold.
 void stop_after(SegmentedRun& run, int i) {
-    for (int j = i + 1; j < run.count; ++j) run.segments[j].stop.store(true, std::memory_order_relaxed);
+    for (int j = i + 1; j < run.plan->count; ++j) run.segments[j].stop.store(true, std::memory_order_relaxed);
 }
 
 // Under the monitor, once segment i is combined into the prefix.
@@ -131,10 +127,11 @@ void work_on_segment(void* argument) {
     // The reading buffers live on this thread's stack.
     text::TextInput input;
     ZeroList zero_list;
-    text::start_segment(input, run.input, segment.begin, segment.end);
+    const ReadPlan& plan = *run.plan;
+    text::start_segment(input, run.input, plan.at[segment.index], plan.at[segment.index + 1]);
     input.stop = &segment.stop;
-    input.plain_only = run.plain_only;
-    input.progress = run.progress;
+    input.plain_only = plan.plain_only;
+    input.progress = plan.progress;
     start_zero_list(zero_list, run.output->file, &segment);
     segment.zero_list = &zero_list;
     SegmentTally tally = tally_after_cut();
@@ -162,17 +159,12 @@ InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, cons
 InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
     SegmentedRun run;
     if (!platform::open_monitor(&run.monitor)) return read_in_one_pass(input_file, zero_list, plan);
+    run.plan = &plan;
     run.input = input_file;
-    run.plain_only = plan.plain_only;
-    run.progress = plan.progress;
     run.output = &zero_list;
-    run.count = plan.count;
     for (int i = 0; i < plan.count; ++i) {
-        Segment& segment = run.segments[i];
-        segment.run = &run;
-        segment.index = i;
-        segment.begin = plan.at[i];
-        segment.end = plan.at[i + 1];
+        run.segments[i].run = &run;
+        run.segments[i].index = i;
     }
     // The room to hold lines back, shared out among the segments after the
     // first; its pages are only touched as lines come.
