@@ -21,8 +21,9 @@ using Records = std::vector<std::pair<std::int32_t, std::int32_t>>;  // (amount,
 
 // A zero list that keeps its lines in its buffer: no file at all.
 struct HeldLines {
+    text::OutputFile nowhere;
     std::unique_ptr<tally::ZeroList> list = std::make_unique<tally::ZeroList>();
-    HeldLines() { tally::start_zero_list(*list, platform::File{}); }
+    HeldLines() { tally::start_zero_list(*list, nowhere); }
     std::string text() const { return {list->bytes, list->used}; }
 };
 

@@ -20,8 +20,9 @@ TEST(ZeroList, LinesAsTheFormatWritesThemAcrossFullBuffers) {
     const std::int32_t people[] = {0, 7, -7, 10, -10, 999999999, 1000000000, INT32_MAX, INT32_MIN, -1};
     const int rounds = 5000;
     testing_support::MemorySink file;
+    text::OutputFile output{file.file()};
     auto zero_list = std::make_unique<tally::ZeroList>();
-    tally::start_zero_list(*zero_list, file.file());
+    tally::start_zero_list(*zero_list, output);
     for (int round = 0; round < rounds; ++round) {
         for (std::int32_t person : people) tally::add_zero_line(*zero_list, person);
     }

@@ -118,27 +118,17 @@ tally::InputTally tally_records(RunFile& input, tally::ZeroList& zero_list, cons
 
 // --- Closing
 
-// Closes an output once its writer has handed over its last bytes, keeping
-// the first failure: success is known only after the closing.
-void close_after_flush(RunFile& output, bool flushed, int flush_error) {
-    if (!flushed) {
+// Closes an output once its writers have handed over their last bytes,
+// keeping the first failure: success is known only after the closing.
+void shut(RunFile& output, const text::OutputFile& written) {
+    if (written.failed) {
         output.ok = false;
-        output.error = flush_error;
+        output.error = written.error;
     }
     if (!platform::close_file(output.file) && output.ok) {
         output.ok = false;
         output.error = platform::last_error();
     }
-}
-
-void shut(RunFile& output, tally::ZeroList& writer) {
-    bool flushed = tally::flush_zero_list(writer);
-    close_after_flush(output, flushed, writer.error);
-}
-
-void shut(RunFile& output, text::TextOutput& writer) {
-    bool flushed = text::flush_output(writer);
-    close_after_flush(output, flushed, writer.error);
 }
 
 // --- Messages
@@ -225,9 +215,10 @@ int run_main(int argc, char** argv) {
 
     // The records, with the zero list written as runs close; then the report,
     // unless the records ended in a failure.
+    text::OutputFile zero_list_output{zero_list_file.file};
     tally::ZeroList zero_list;
     text::TextOutput report;
-    tally::start_zero_list(zero_list, zero_list_file.file);
+    tally::start_zero_list(zero_list, zero_list_output);
     text::start_output(report, report_file.file);
     tally::InputTally read = tally_records(input, zero_list, say.errors);
     if (tally::ended_ordinarily(read.tally.end)) write_summary_report(report, tally::summary_of(read.tally));
@@ -235,8 +226,10 @@ int run_main(int argc, char** argv) {
     // Closing in the order of opening; then every failure is told, and only
     // a run without one ends with the completion message.
     platform::close_file(input.file);
-    shut(zero_list_file, zero_list);
-    shut(report_file, report);
+    tally::flush_zero_list(zero_list);
+    shut(zero_list_file, zero_list_output);
+    text::flush_output(report);
+    shut(report_file, report.to);
     return tell_outcome(say, input, read, zero_list_file, report_file);
 }
 

@@ -18,9 +18,7 @@ RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally&
 
 }  // namespace
 
-void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list) {
-    // A copy the compiler can keep in registers over many lines.
-    SegmentTally t = tally;
+void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) {
     // One record for all lines: a scan that finds a record fills every field,
     // and a fresh record per line would cost stores that the compiler keeps
     // whenever the plain scan is a call of its own.
@@ -41,7 +39,6 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     }
     t.lines += input.line_number;
     t.end = end;
-    tally = t;
 }
 
 std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line) {

@@ -12,7 +12,8 @@ namespace tally {
 
 // Reads and books records until they end or the reader has nothing more.
 // Adds the lines read to `tally.lines` and sets `tally.end` (and
-// `tally.read_error` on a read error).
+// `tally.read_error` on a read error). The tally is kept up to date record
+// by record: a hook of the zero list's may read it.
 void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list);
 
 // After the records ended at line `records_end_line`, with the reader just

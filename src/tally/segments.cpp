@@ -10,6 +10,8 @@
 
 namespace tally {
 
+namespace {
+
 struct SegmentedRun;
 
 struct Segment {
@@ -18,26 +20,31 @@ struct Segment {
     std::atomic<bool> stop{false};  // the records ended in a segment before
     platform::Thread thread;
     bool started = false;
-    ZeroList* zero_list = nullptr;
+    const text::TextInput* input = nullptr;  // its reader, while it reads
+    SegmentTally tally;                      // what it has read so far
     // Zero-list lines held back beyond the zero list's own buffer.
     char* held = nullptr;
     std::size_t held_room = 0;
     std::size_t held_used = 0;
-    bool straight = false;  // its turn came before it was done: its lines went to the file since
+    // Its turn came before it was done: its lines have gone to the file
+    // since, `bytes_written` of them (the lines before its own included).
+    bool writes_to_file = false;
+    std::uint64_t bytes_written = 0;
 };
 
 struct SegmentedRun {
     const ReadPlan* plan = nullptr;
     platform::File input;
-    ZeroList* output = nullptr;  // the zero-list file, written in order
+    ZeroList* zero_list = nullptr;  // written in order: the lines of every segment written so far
     platform::Monitor monitor;
-    int written = 0;      // the segments whose lines are all in the file
-    SegmentTally prefix;  // their tally
+    int segments_written = 0;  // the segments whose lines are all in the file
+    SegmentTally prefix;       // their tally
+    // The segment from which the rest of the file is read again in one pass,
+    // its sums being in doubt; 0 when none is.
+    int read_again_from = 0;
     Segment segments[kMostSegments];
     std::unique_ptr<char[]> held_back;  // room for the segments' held-back lines
 };
-
-namespace {
 
 // The start of the first line that begins at `offset` or after it: the byte
 // after a line feed (or the start of the file), or the end of the file.
@@ -62,7 +69,9 @@ std::uint64_t line_start_from(platform::File input, std::uint64_t offset) {
 // records have ended before it. True when its turn has come.
 bool await_turn(Segment& segment) {
     const SegmentedRun& run = *segment.run;
-    while (run.written < segment.index && !segment.stop.load(std::memory_order_relaxed)) platform::wait(run.monitor);
+    while (run.segments_written < segment.index && !segment.stop.load(std::memory_order_relaxed)) {
+        platform::wait(run.monitor);
+    }
     return !segment.stop.load(std::memory_order_relaxed);
 }
 
@@ -74,51 +83,125 @@ void stop_after(SegmentedRun& run, int i) {
 
 // Under the monitor, once segment i is combined into the prefix.
 void mark_written(SegmentedRun& run, int i) {
-    run.written = i + 1;
+    run.segments_written = i + 1;
     if (run.prefix.end != RecordsEnd::not_yet) stop_after(run, i);
     platform::wake_all(run.monitor);
 }
 
-void finish_turn(Segment& segment, const SegmentTally& tally, ZeroList& zero_list) {
+// Under the monitor, when its turn has come: whether the sums of the segment,
+// `lines` lines read, are those of one pass.
+bool sums_sure(const Segment& segment, std::int64_t lines) {
+    const SegmentedRun& run = *segment.run;
+    return run.prefix.lines + lines < run.plan->sums_fit_below_line;
+}
+
+// Under the monitor: the segment's sums may not be those of one pass. It
+// stops, as does every segment after it, and the file is read again in one
+// pass from its start, behind the lines it has written.
+void give_up(Segment& segment) {
+    SegmentedRun& run = *segment.run;
+    run.read_again_from = segment.index;
+    stop_after(run, segment.index - 1);
+    platform::wake_all(run.monitor);
+}
+
+// Under the monitor, when the segment's turn has come: combines `tally`,
+// the segment's own or just its opening run, into `into`, and writes what
+// goes before the segment's own lines: the lines of the runs where the
+// segments before meet it, then those it held back. False, with nothing
+// written, when a sum leaves 64 bits.
+bool write_lines_before(Segment& segment, SegmentTally& into, const SegmentTally& tally) {
+    ZeroList& zero_list = *segment.run->zero_list;
+    ZeroList seam;
+    start_zero_list(seam, *zero_list.file);
+    if (!combine(into, tally, seam)) return false;
+    write_zero_lines(zero_list, seam.bytes, seam.used);
+    write_zero_lines(zero_list, segment.held, segment.held_used);
+    segment.bytes_written += seam.used + segment.held_used;
+    segment.held_used = 0;
+    return true;
+}
+
+// The hook of a later segment's zero list, whose buffer is full: holds its
+// lines back while there is room; else waits until every segment before
+// this one is written, then writes what goes before its own lines and
+// writes straight to the file from then on; or, when the records have ended
+// in a segment before, drops them.
+void take_full_buffer(void* owner, ZeroList& zero_list) {
+    Segment& segment = *static_cast<Segment*>(owner);
+    SegmentedRun& run = *segment.run;
+    if (!segment.writes_to_file && segment.held_room - segment.held_used >= zero_list.used) {
+        std::memcpy(segment.held + segment.held_used, zero_list.bytes, zero_list.used);
+        segment.held_used += zero_list.used;
+        zero_list.used = 0;
+        return;
+    }
+    platform::enter(run.monitor);
+    if (await_turn(segment)) {
+        if (!sums_sure(segment, segment.input->line_number)) {
+            give_up(segment);
+        } else if (!segment.writes_to_file) {
+            SegmentTally before = run.prefix;
+            if (write_lines_before(segment, before, opening_run_of(segment.tally))) {
+                segment.writes_to_file = true;
+            } else {
+                give_up(segment);
+            }
+        }
+    }
+    if (segment.writes_to_file && !segment.stop.load(std::memory_order_relaxed)) {
+        segment.bytes_written += zero_list.used;
+        write_zero_lines(*run.zero_list, zero_list.bytes, zero_list.used);
+        flush_zero_list(*run.zero_list);
+    }
+    zero_list.used = 0;
+    platform::leave(run.monitor);
+}
+
+// Once the segment is read: in its turn, combines its tally into the
+// prefix and writes the lines not written yet.
+void finish_turn(Segment& segment, ZeroList& zero_list) {
     SegmentedRun& run = *segment.run;
     platform::enter(run.monitor);
     if (await_turn(segment)) {
-        ZeroList seam;
-        start_zero_list(seam, run.output->file);
-        std::int64_t lines_before = run.prefix.lines;
-        if (!combine(run.prefix, tally, seam)) {
-            // Files are segmented only where no sum can leave 64 bits
-            // (kSegmentedBelow); the run stops as at a sum out of range.
-            run.prefix.end = RecordsEnd::out_of_range;
-            run.prefix.lines = lines_before + 1;
-        }
-        if (segment.straight) {
-            if (!flush_zero_list(zero_list) && !run.output->failed) {
-                run.output->failed = true;
-                run.output->error = zero_list.error;
+        SegmentTally& prefix = run.prefix;
+        if (!sums_sure(segment, segment.tally.lines)) {
+            give_up(segment);
+        } else if (segment.writes_to_file) {
+            ZeroList in_the_file_already;  // the seam's lines
+            start_zero_list(in_the_file_already, *run.zero_list->file);
+            if (combine(prefix, segment.tally, in_the_file_already)) {
+                segment.bytes_written += zero_list.used;
+                write_zero_lines(*run.zero_list, zero_list.bytes, zero_list.used);
+                flush_zero_list(*run.zero_list);
+                mark_written(run, segment.index);
+            } else {
+                give_up(segment);
             }
+        } else if (write_lines_before(segment, prefix, segment.tally)) {
+            write_zero_lines(*run.zero_list, zero_list.bytes, zero_list.used);
+            flush_zero_list(*run.zero_list);
+            mark_written(run, segment.index);
         } else {
-            write_zero_lines(*run.output, seam.bytes, seam.used);
-            write_zero_lines(*run.output, segment.held, segment.held_used);
-            write_zero_lines(*run.output, zero_list.bytes, zero_list.used);
-            flush_zero_list(*run.output);
+            give_up(segment);
         }
-        mark_written(run, segment.index);
     }
     platform::leave(run.monitor);
 }
 
-// Reads a segment's records (those of segment `index` of `run`, or of the
-// whole file when there is no run). When they end, the segments after it
-// are told to stop; when they end at a line that is not a record, it reads
-// on, past the segment's end if need be, for a later line that has a
-// record's form.
+// Reads records into `tally`, whose lines so far are `lines_before` (its
+// reader counts from 1 again). When they end, the segments after segment
+// `index` of `run`, if any, are told to stop; when they end at a line that
+// is not a record, it reads on, past the segment's end if need be, for a
+// later line that has a record's form.
 void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index) {
+    std::int64_t lines_before = tally.lines;
     read_records(input, tally, zero_list);
     if (run != nullptr && tally.end != RecordsEnd::not_yet) stop_after(*run, index);
     if (tally.end != RecordsEnd::not_a_record) return;
     text::read_on_to_the_end(input);
-    tally.later_record_line = find_later_record(input, input.line_number);
+    std::int64_t later = find_later_record(input, input.line_number);
+    tally.later_record_line = later == 0 ? 0 : lines_before + later;
 }
 
 void work_on_segment(void* argument) {
@@ -132,11 +215,12 @@ void work_on_segment(void* argument) {
     input.stop = &segment.stop;
     input.plain_only = plan.plain_only;
     input.progress = plan.progress;
-    start_zero_list(zero_list, run.output->file, &segment);
-    segment.zero_list = &zero_list;
-    SegmentTally tally = tally_after_cut();
-    read_segment(input, tally, zero_list, &run, segment.index);
-    finish_turn(segment, tally, zero_list);
+    start_zero_list(zero_list, *run.zero_list->file, take_full_buffer, &segment);
+    segment.input = &input;
+    segment.tally = tally_after_cut();
+    read_segment(input, segment.tally, zero_list, &run, segment.index);
+    finish_turn(segment, zero_list);
+    segment.input = nullptr;
 }
 
 // The reader that starts the input: the whole file's or the first segment's.
@@ -156,12 +240,25 @@ InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, cons
     return read_from_start(input, zero_list, plan, nullptr);
 }
 
+// The file from segment `from` on, in one pass that goes on from the tally
+// of the segments before it; the first `bytes_written` bytes of its zero-list
+// lines are in the file already.
+void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_list, const ReadPlan& plan,
+                int from, std::uint64_t bytes_written) {
+    text::TextInput input;
+    text::start_segment(input, input_file, plan.at[from], text::kToTheEnd);
+    input.plain_only = plan.plain_only;
+    input.progress = plan.progress;
+    zero_list.written_before = bytes_written;
+    read_segment(input, tally, zero_list, nullptr, from);
+}
+
 InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
     SegmentedRun run;
     if (!platform::open_monitor(&run.monitor)) return read_in_one_pass(input_file, zero_list, plan);
     run.plan = &plan;
     run.input = input_file;
-    run.output = &zero_list;
+    run.zero_list = &zero_list;
     for (int i = 0; i < plan.count; ++i) {
         run.segments[i].run = &run;
         run.segments[i].index = i;
@@ -203,43 +300,14 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     }
     platform::close_monitor(run.monitor);
     read.tally = run.prefix;
+    if (run.read_again_from > 0) {
+        const Segment& from = run.segments[run.read_again_from];
+        read_again(input_file, read.tally, zero_list, plan, from.index, from.bytes_written);
+    }
     return read;
 }
 
 }  // namespace
-
-void hold_back_or_wait(Segment& segment) {
-    SegmentedRun& run = *segment.run;
-    ZeroList& zero_list = *segment.zero_list;
-    if (segment.held_room - segment.held_used >= zero_list.used) {
-        std::memcpy(segment.held + segment.held_used, zero_list.bytes, zero_list.used);
-        segment.held_used += zero_list.used;
-        zero_list.used = 0;
-        return;
-    }
-    platform::enter(run.monitor);
-    if (await_turn(segment)) {
-        // The lines of the runs where the segments before meet this one's
-        // opening run (closed, or no line would be waiting) come first.
-        SegmentTally before = run.prefix;
-        SegmentTally opening = tally_after_cut();
-        opening.runs = 1;
-        opening.starts_with_person_0 = zero_list.opening.starts_with_person_0;
-        opening.opening_pending = 0;
-        opening.opening = PersonRun{zero_list.opening.person, zero_list.opening.sum};
-        ZeroList seam;
-        start_zero_list(seam, run.output->file);
-        combine(before, opening, seam);
-        write_zero_lines(*run.output, seam.bytes, seam.used);
-        write_zero_lines(*run.output, segment.held, segment.held_used);
-        flush_zero_list(*run.output);
-        zero_list.waiting_segment = nullptr;
-        segment.straight = true;
-    } else {
-        zero_list.discard = true;
-    }
-    platform::leave(run.monitor);
-}
 
 ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count) {
     ReadPlan plan;
@@ -259,7 +327,7 @@ ReadPlan plan_reading(platform::File input) {
     std::int64_t file_size = platform::regular_file_size(input);
     if (file_size < 0) return {};
     auto size = static_cast<std::uint64_t>(file_size);
-    if (size < kSegmentedFrom || size >= kSegmentedBelow) return {};
+    if (size < kSegmentedFrom) return {};
     int cores = platform::available_cores();
     if (cores < 2) return {};
     std::uint64_t count = size / kShortestSegment;

@@ -21,14 +21,14 @@
 
 namespace tally {
 
-// Files from this size on are cut into segments...
+// Files from this size on are cut into segments.
 inline constexpr std::uint64_t kSegmentedFrom = std::uint64_t{4} << 20;
-// ... and files below this one: they hold fewer than 2^32 records (each
-// takes 4 bytes at least), so no sum of amounts of at most 2^31 can leave 64
-// bits, in a segment or combined, and no combined sum needs to find the line
-// where it would have. Larger files are read in one pass, which checks
-// every sum as it goes.
-inline constexpr std::uint64_t kSegmentedBelow = std::uint64_t{16} << 30;
+// Up to this line no sum can leave 64 bits: fewer lines hold fewer than 2^32
+// records, whose amounts of at most 2^31 add up to less than 2^63. Beyond
+// it a segment's sums, which start from zero, need not be those of one
+// pass, and the file from that segment on is read again in one pass, which
+// checks every sum as it goes.
+inline constexpr std::int64_t kSumsFitBelowLine = std::int64_t{1} << 32;
 // A segment is at least this long ...
 inline constexpr std::uint64_t kShortestSegment = std::uint64_t{1} << 20;
 // ... and there are at most this many, each with its own reading buffers and
@@ -58,6 +58,8 @@ struct ReadPlan {
     // take turns on small inputs).
     std::size_t memory = kMemoryForSegments;
     text::ReadProgress* progress = nullptr;  // told of every block read, when set
+    // Tests lower it, so that small inputs are read again in one pass too.
+    std::int64_t sums_fit_below_line = kSumsFitBelowLine;
 };
 
 // Cuts the input at `wanted` (count - 1 offsets, count at most
@@ -66,8 +68,7 @@ struct ReadPlan {
 ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count);
 
 // How this machine cuts the input: one segment unless it is a regular file
-// from kSegmentedFrom up to kSegmentedBelow bytes and more than one core
-// is available.
+// of kSegmentedFrom bytes or more and more than one core is available.
 ReadPlan plan_reading(platform::File input);
 
 // What reading the whole input gives.
@@ -82,19 +83,5 @@ struct InputTally {
 // and the tally is final; when they ended at a line that is not a record,
 // the input is read on for a later line that has a record's form.
 InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan);
-
-// Whether the records ended in a way that gives the report.
-inline bool ended_ordinarily(RecordsEnd end) {
-    return end == RecordsEnd::end_of_data || end == RecordsEnd::not_a_record;
-}
-
-struct Segment;
-
-// For a zero list whose buffer is full: holds its lines back while there is
-// room; else waits until every segment before this one is written, then
-// writes what goes before this one's lines and lets it write straight to
-// the file from now on; or, when the records have ended in a segment
-// before, has it discard its lines.
-void hold_back_or_wait(Segment& segment);
 
 }  // namespace tally

@@ -17,9 +17,9 @@ void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
 
 // Closes a run: the opening run while it is pending is kept for combine().
 void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
-    if (t.opening_pending != 0) {
+    if (t.opening_pending_mask != 0) {
         t.opening = run;
-        t.opening_pending = 0;
+        t.opening_pending_mask = 0;
         return;
     }
     settle_run(t, run, zero_list);
@@ -52,13 +52,10 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     // The opening run closes once per segment, and only there is it kept
     // apart instead of being settled.
     std::int64_t settling = closing;
-    if ((closing & t.opening_pending) != 0) {
+    if ((closing & t.opening_pending_mask) != 0) {
         t.opening = PersonRun{open_person, t.open.sum};
-        t.opening_pending = 0;
+        t.opening_pending_mask = 0;
         settling = 0;
-        // The zero list needs it too if its lines must go out before the
-        // segment is done.
-        zero_list.opening = {true, t.starts_with_person_0, open_person, t.open.sum};
     }
     // When no run is settled, settle_run() sees the sum -1, which is neither
     // zero nor above the top total (that starts at 0 and only grows), and so
@@ -85,7 +82,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     }
     // The right's opening run goes on from the left's last run when that
     // has no number yet, or has the number of the right's first record.
-    PersonRun run = right.opening_pending != 0 ? right.open : right.opening;
+    PersonRun run = right.opening_pending_mask != 0 ? right.open : right.opening;
     bool goes_on =
         left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
     if (goes_on) {
@@ -96,7 +93,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
         left.starts_with_person_0 = right.starts_with_person_0;
     }
     left.runs += right.runs - (goes_on ? 1 : 0);
-    if (right.opening_pending != 0) {
+    if (right.opening_pending_mask != 0) {
         left.open = run;
         return true;
     }
@@ -110,6 +107,20 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     }
     left.open = right.open;
     return true;
+}
+
+SegmentTally opening_run_of(const SegmentTally& t) {
+    SegmentTally opening = tally_after_cut();
+    if (t.runs == 0) return opening;
+    opening.runs = 1;
+    opening.starts_with_person_0 = t.starts_with_person_0;
+    if (t.opening_pending_mask != 0) {
+        opening.open = t.open;
+    } else {
+        opening.opening_pending_mask = 0;
+        opening.opening = t.opening;
+    }
+    return opening;
 }
 
 void finish_tally(SegmentTally& t, ZeroList& zero_list) {

@@ -44,6 +44,11 @@ enum class RecordsEnd {
     read_failed,   // the input could not be read to where the records end
 };
 
+// Whether the records ended in a way that gives the report.
+inline bool ended_ordinarily(RecordsEnd end) {
+    return end == RecordsEnd::end_of_data || end == RecordsEnd::not_a_record;
+}
+
 struct SegmentTally {
     // The lines: how many were begun, and where the records end. When they
     // end, `lines` is the line of the last piece read.
@@ -60,9 +65,10 @@ struct SegmentTally {
     // run before going on, unless that one has no number either.
     bool starts_with_person_0 = false;
     // All ones while the opening run may yet turn out to go on from the
-    // segment before and has not closed; its close is then kept in
+    // segment before and has not closed, zero otherwise (a mask, so that
+    // booking a record takes no branch on it). Once it closes, it is kept in
     // `opening` for combine() to settle, instead of being counted here.
-    std::int64_t opening_pending = 0;
+    std::int64_t opening_pending_mask = 0;
     PersonRun opening;
     PersonRun open;  // the last run, not closed yet
 
@@ -82,9 +88,14 @@ inline SegmentTally tally_from_start() { return {}; }
 // The tally of a segment that starts at a cut, after other lines.
 inline SegmentTally tally_after_cut() {
     SegmentTally t;
-    t.opening_pending = -1;
+    t.opening_pending_mask = -1;
     return t;
 }
+
+// The tally of `t`'s opening run alone (`t` starts at a cut): what meets
+// the segments before it, and so what a segment's own zero-list lines come
+// after.
+SegmentTally opening_run_of(const SegmentTally& t);
 
 // Books one record. False, with nothing booked, when a sum would leave the
 // 64-bit range.

@@ -2,38 +2,36 @@
 
 #include <cstring>
 
-#include "tally/segments.h"
-
 namespace tally {
 
-void start_zero_list(ZeroList& zero_list, platform::File file, Segment* waiting_segment) {
-    zero_list.file = file;
-    zero_list.failed = false;
-    zero_list.error = 0;
-    zero_list.waiting_segment = waiting_segment;
-    zero_list.discard = false;
-    zero_list.opening = {};
+void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer when_full, void* owner) {
+    zero_list.file = &file;
+    zero_list.when_full = when_full;
+    zero_list.owner = owner;
+    zero_list.written_before = 0;
     zero_list.used = 0;
 }
 
 void hand_on(ZeroList& zero_list) {
-    if (zero_list.waiting_segment != nullptr && !zero_list.discard) hold_back_or_wait(*zero_list.waiting_segment);
-    if (zero_list.discard) {
-        zero_list.used = 0;
-        return;
+    if (zero_list.when_full != nullptr) {
+        zero_list.when_full(zero_list.owner, zero_list);
+    } else {
+        flush_zero_list(zero_list);
     }
-    flush_zero_list(zero_list);
 }
 
 bool flush_zero_list(ZeroList& zero_list) {
-    if (zero_list.used > 0 && !zero_list.failed && !zero_list.discard) {
-        if (!platform::write_all(zero_list.file, zero_list.bytes, zero_list.used)) {
-            zero_list.failed = true;
-            zero_list.error = platform::last_error();
-        }
+    const char* bytes = zero_list.bytes;
+    std::size_t size = zero_list.used;
+    if (zero_list.written_before > 0) {
+        std::size_t skipped = zero_list.written_before < size ? static_cast<std::size_t>(zero_list.written_before) : size;
+        zero_list.written_before -= skipped;
+        bytes += skipped;
+        size -= skipped;
     }
     zero_list.used = 0;
-    return !zero_list.failed;
+    if (size == 0) return !zero_list.file->failed;
+    return text::write_out(*zero_list.file, bytes, size);
 }
 
 void write_zero_lines(ZeroList& zero_list, const char* bytes, std::size_t size) {

@@ -1,51 +1,43 @@
 // Where the zero-list lines of closed runs go: "*", the person number, CR LF.
-// The lines collect in a fixed buffer. When it fills, the whole-file reader
-// and the first segment hand it to the zero-list file; a later segment
-// waits for its turn first (see segments.h), since its lines must follow
-// every line of the segments before it.
+// The lines collect in a fixed buffer. When it fills, it goes to the file,
+// or, when the zero list was given a hook, to the hook's owner, which takes
+// the lines away (a segment of the input holds them back until the segments
+// before it are written).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "text/text_output.h"
 
 namespace tally {
-
-struct Segment;
-
-// A run closed in a segment after the first before its lines could be
-// settled (see SegmentTally::opening): the first of its closed runs.
-struct ClosedOpening {
-    bool closed = false;
-    bool starts_with_person_0 = false;
-    std::int32_t person = 0;
-    std::int64_t sum = 0;
-};
 
 inline constexpr std::size_t kZeroListBuffer = std::size_t{32} * 1024;
 
 // The longest line: "*", a sign, ten digits, CR LF.
 inline constexpr std::size_t kLongestZeroLine = 15;
 
+struct ZeroList;
+
+// Takes the lines of a full buffer away (writes them, keeps them or drops
+// them), leaving the buffer empty.
+using TakeFullBuffer = void (*)(void* owner, ZeroList& zero_list);
+
 struct ZeroList {
-    platform::File file;
-    bool failed = false;  // a write to the file failed
-    int error = 0;        // the system's code for it
-    // The segment whose lines these are, until its turn has come; nullptr
-    // when they may go straight to the file.
-    Segment* waiting_segment = nullptr;
-    bool discard = false;  // what is written no longer matters
-    // The segment's opening run, whose zero-list line, if any, goes before
-    // the buffered ones once the segments before are known.
-    ClosedOpening opening;
+    text::OutputFile* file = nullptr;  // every write's failure is kept there
+    TakeFullBuffer when_full = nullptr;  // nullptr: a full buffer goes to the file
+    void* owner = nullptr;
+    // Bytes of the lines to come that are in the file already: they are
+    // not written again.
+    std::uint64_t written_before = 0;
     std::size_t used = 0;
     char bytes[kZeroListBuffer + kLongestZeroLine];
 };
 
-void start_zero_list(ZeroList& zero_list, platform::File file, Segment* waiting_segment = nullptr);
+void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer when_full = nullptr,
+                     void* owner = nullptr);
 
-// Hands the full buffer on; called by add_zero_line().
+// Hands the full buffer to the hook, or to the file; called by add_zero_line().
 void hand_on(ZeroList& zero_list);
 
 // "00" to "99", two characters each.

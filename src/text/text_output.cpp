@@ -6,12 +6,11 @@ namespace text {
 namespace {
 
 void hand_over(TextOutput& out, const char* bytes, std::size_t size) {
-    bool written = out.form == Form::utf16_console ? platform::write_console(out.file, bytes, size)
-                                                   : platform::write_all(out.file, bytes, size);
-    if (!written && !out.failed) {
-        out.failed = true;
-        out.error = platform::last_error();
+    if (out.form == Form::utf16_console) {
+        if (!out.to.failed) note_write(out.to, platform::write_console(out.to.file, bytes, size));
+        return;
     }
+    write_out(out.to, bytes, size);
 }
 
 void put_raw(TextOutput& out, const char* bytes, std::size_t size) {
@@ -52,12 +51,21 @@ void put_native_text(TextOutput& out, const FormatArg& arg) {
 
 }  // namespace
 
+bool write_out(OutputFile& out, const char* bytes, std::size_t size) {
+    if (!out.failed) note_write(out, platform::write_all(out.file, bytes, size));
+    return !out.failed;
+}
+
+void note_write(OutputFile& out, bool written) {
+    if (written || out.failed) return;
+    out.failed = true;
+    out.error = platform::last_error();
+}
+
 void start_output(TextOutput& out, platform::File file, Form form) {
-    out.file = file;
+    out.to = OutputFile{file};
     out.form = form;
     out.used = 0;
-    out.failed = false;
-    out.error = 0;
 }
 
 void write_text(TextOutput& out, const char* bytes, std::size_t size) {
@@ -109,9 +117,9 @@ void write_format(TextOutput& out, const char* format, std::initializer_list<For
 }
 
 bool flush_output(TextOutput& out) {
-    if (out.used > 0 && !out.failed) hand_over(out, out.buffer, out.used);
+    if (out.used > 0) hand_over(out, out.buffer, out.used);
     out.used = 0;
-    return !out.failed;
+    return !out.to.failed;
 }
 
 }  // namespace text

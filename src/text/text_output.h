@@ -1,6 +1,7 @@
 // Text written the way the program's files and console expect it: every line
 // feed goes out as CR LF, every other byte exactly as given. Output is
-// buffered; a failed write is remembered and reported by flush_output().
+// buffered; a failed write is remembered in the file's OutputFile and
+// reported by flush_output().
 //
 // A person's terminal is the one exception (see text/console.h): there the
 // text is UTF-8, with the line ends that terminal expects.
@@ -23,12 +24,27 @@ enum class Form {
     utf16_console,  // UTF-8 text handed to a Windows console as UTF-16, LF written as CR LF
 };
 
-struct TextOutput {
+// An output file and the first failure of a write to it. Every writer of one
+// file (the text writer, the zero list and each segment's share of it)
+// reports into the same record, so that closing the file sees them all.
+struct OutputFile {
     platform::File file;
-    Form form = Form::shift_jis;
-    std::size_t used = 0;
     bool failed = false;
     int error = 0;  // the system's code for the first failure
+};
+
+// Writes `size` bytes, unless a write to the file has failed before. False
+// when this or an earlier write failed.
+bool write_out(OutputFile& out, const char* bytes, std::size_t size);
+
+// Takes note of a write done some other way (a console's): a failure is kept
+// if it is the first.
+void note_write(OutputFile& out, bool written);
+
+struct TextOutput {
+    OutputFile to;
+    Form form = Form::shift_jis;
+    std::size_t used = 0;
     char buffer[kOutputBufferSize];
 };
 

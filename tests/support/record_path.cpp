@@ -20,8 +20,9 @@ tally::ReadPlan plan_for(platform::File input, const ReadingWay& way) {
 }
 
 RecordPathRun run_record_path(platform::File input, platform::File zero_list_file, const tally::ReadPlan& plan) {
+    text::OutputFile output{zero_list_file};
     auto zero_list = std::make_unique<tally::ZeroList>();
-    tally::start_zero_list(*zero_list, zero_list_file);
+    tally::start_zero_list(*zero_list, output);
     tally::InputTally read = tally::tally_input(input, *zero_list, plan);
     bool flushed = tally::flush_zero_list(*zero_list);
 
