@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "reference/reference_tally.h"
+#include "support/large_text.h"
 #include "support/memory_sink.h"
 #include "support/record_path.h"
 #include "support/test_files.h"
@@ -85,6 +86,64 @@ TEST(Segments, ZeroListsLongerThanASegmentsBuffer) {
     }
 }
 
+// From the line where sums may leave 64 bits on (lowered here to lines of a
+// small file), the file is read again in one pass from the segment that
+// line falls in, behind whatever lines that segment wrote to the file
+// before: the outcome is that of one pass.
+TEST(Segments, ReadAgainInOnePassWhereSumsMayLeave64Bits) {
+    const std::string inputs[] = {
+        zero_runs(300000),
+        zero_runs(200000) + "5 *-1\nthe end\n" + zero_runs(1000) + "7 *7\n",
+        zero_runs(150000) + "99999999999 *1\n" + zero_runs(150000),
+    };
+    for (const std::string& bytes : inputs) {
+        reference::Outcome expected = reference::tally_bytes(bytes);
+        for (int segments : {2, 3, 7}) {
+            for (bool no_room : {false, true}) {
+                for (std::int64_t line : {1, 50000, 150000, 250000}) {
+                    testing_support::ReadingWay way{
+                        .cuts = even_cuts(bytes.size(), segments), .no_room = no_room, .sums_fit_below_line = line};
+                    std::string diff =
+                        testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
+                    EXPECT_EQ(diff, "") << testing_support::describe(way);
+                }
+            }
+        }
+    }
+}
+
+// A later segment with no room to hold its lines back writes them straight
+// to the file once its turn comes, and that write fails: the failure is
+// kept for the file as in one pass.
+TEST(Segments, AWriteFailureWhileASegmentWritesStraightToTheFile) {
+    std::string records;
+    for (int i = 0; i < 20000; ++i) records += "5 *" + std::to_string(i) + "\n";
+    const std::string bytes = records + zero_runs(100000);
+    reference::Outcome expected = reference::tally_bytes(bytes);
+    ASSERT_GT(expected.zero_list.size(), 4 * tally::kZeroListBuffer);
+    const testing_support::ReadingWay ways[] = {
+        {},
+        // The first segment has no zero-list line: only the later ones write.
+        {.cuts = {records.size()}, .no_room = true},
+        {.cuts = {records.size(), records.size() + 400000}, .no_room = true},
+        {.cuts = {records.size(), records.size() + 400000}, .one_thread = true, .no_room = true},
+    };
+    int one_pass_error = 0;
+    for (const testing_support::ReadingWay& way : ways) {
+        SCOPED_TRACE(testing_support::describe(way));
+        testing_support::InputFile input(bytes);
+        testing_support::InputFile unwritable("");  // open for reading only: every write fails
+        testing_support::RecordPathRun run =
+            testing_support::run_record_path(input.file(), unwritable.file(), testing_support::plan_for(input.file(), way));
+        EXPECT_FALSE(run.zero_list_flushed);
+        EXPECT_NE(run.zero_list_error, 0);
+        if (way.cuts.empty()) one_pass_error = run.zero_list_error;
+        EXPECT_EQ(run.zero_list_error, one_pass_error);
+        EXPECT_EQ(tally::summary_of(run.tally), expected.summary);
+        EXPECT_EQ(run.tally.lines, expected.last_line);
+    }
+}
+
 // The file is cut while it is whole, then shrinks before it is read: the
 // records end where the data now ends, as in one pass over what is left,
 // whatever segment that falls in.
@@ -107,7 +166,7 @@ TEST(Segments, AFileThatShrinksAfterItWasCut) {
         EXPECT_TRUE(tally::ended_ordinarily(run.tally.end));
         EXPECT_EQ(run.tally.lines, expected.last_line);
         EXPECT_EQ(tally::summary_of(run.tally), expected.summary);
-        EXPECT_EQ(zero_list.bytes(), expected.zero_list);
+        EXPECT_EQ(testing_support::first_difference(expected.zero_list, zero_list.bytes()), "");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/large_text.h"
 #include "support/memory_sink.h"
 #include "text/messages.h"
 #include "text/text_output.h"
@@ -33,7 +34,7 @@ TEST(ZeroList, LinesAsTheFormatWritesThemAcrossFullBuffers) {
         }
     });
     EXPECT_GT(file.bytes().size(), 4 * tally::kZeroListBuffer);
-    EXPECT_EQ(file.bytes(), expected);
+    EXPECT_EQ(testing_support::first_difference(expected, file.bytes()), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/large_text.h"
 #include "support/memory_sink.h"
 #include "support/test_files.h"
 #include "tally/segments.h"
@@ -16,6 +17,7 @@ tally::ReadPlan plan_for(platform::File input, const ReadingWay& way) {
     plan.plain_only = way.plain_only;
     plan.one_thread = way.one_thread;
     if (way.no_room) plan.memory = 0;
+    if (way.sums_fit_below_line != 0) plan.sums_fit_below_line = way.sums_fit_below_line;
     return plan;
 }
 
@@ -36,7 +38,7 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
     }
-    return {out, tally, flushed};
+    return {out, tally, flushed, output.error};
 }
 
 RecordPathRun run_record_path(const std::string& bytes, const ReadingWay& way) {
@@ -55,7 +57,9 @@ std::string differences(const reference::Outcome& expected, const reference::Out
     check("out_of_range", expected.out_of_range, actual.out_of_range);
     check("last_line", expected.last_line, actual.last_line);
     if (!expected.out_of_range && !actual.out_of_range) check("summary", expected.summary, actual.summary);
-    check("zero_list", expected.zero_list, actual.zero_list);
+    if (std::string zero_list = first_difference(expected.zero_list, actual.zero_list); !zero_list.empty()) {
+        out << "zero_list: " << zero_list;
+    }
     check("utf16_mark", expected.utf16_mark, actual.utf16_mark);
     if (!expected.out_of_range && !actual.out_of_range) {
         check("records_end_line", expected.records_end_line, actual.records_end_line);
@@ -72,6 +76,7 @@ std::string describe(const ReadingWay& way) {
     for (std::uint64_t cut : way.cuts) out << " " << cut;
     if (way.one_thread) out << ", on one thread";
     if (way.no_room) out << ", no room to hold lines back";
+    if (way.sums_fit_below_line != 0) out << ", sums in doubt from line " << way.sums_fit_below_line;
     return out.str();
 }
 

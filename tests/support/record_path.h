@@ -21,12 +21,16 @@ struct ReadingWay {
     std::vector<std::uint64_t> cuts{};  // empty: one pass
     bool one_thread = false;            // the segments one after another
     bool no_room = false;               // no room to hold zero-list lines back
+    // The line from which sums may leave 64 bits, lowered so that a small
+    // input is read again in one pass from a later segment; 0: the program's.
+    std::int64_t sums_fit_below_line = 0;
 };
 
 struct RecordPathRun {
     reference::Outcome outcome;
     tally::SegmentTally tally;  // as the program's tally left it
     bool zero_list_flushed = false;
+    int zero_list_error = 0;  // the system's code for the first failed write, if any
 };
 
 // The plan by which the program reads `input` (open) in `way`.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/expected_text.h"
+#include "support/large_text.h"
 #include "support/run_program_os.h"
 #include "support/test_files.h"
 
@@ -151,10 +152,10 @@ void expect_run(const std::string& input, const char* what) {
     ProgramResult result = run_program(dir.path(), {"in", "z", "r"});
     ExpectedRun want = expected_run(input);
     EXPECT_EQ(result.status, want.status);
-    EXPECT_EQ(result.output, want.output);
-    EXPECT_EQ(result.errors, want.errors);
+    EXPECT_EQ(first_difference(want.output, result.output), "");
+    EXPECT_EQ(first_difference(want.errors, result.errors), "");
     const std::map<std::string, std::string> files = {{"in", input}, {"z", want.zero_list}, {"r", want.report}};
-    EXPECT_EQ(snapshot(dir.path()), files);
+    EXPECT_EQ(files_difference(files, snapshot(dir.path())), "");
 }
 
 }  // namespace testing_support
