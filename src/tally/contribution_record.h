@@ -33,10 +33,19 @@ ScanResult scan_record(const char* text, ContributionRecord* record);
 // (its line feed or zero byte) on.
 inline constexpr std::size_t kScanPadding = 16;
 
-// The same scan with the same result for every text, faster on the common
-// form of a record line ("-" or nothing, 1 to 8 digits, one space, "*", 1 to
-// 8 digits, LF or CR LF), which it reads a word at a time; every other line
-// takes scan_record(). It may read up to kScanPadding bytes from the end of
+// The longest line of the common form: "-", 8 digits, " *", 8 digits, CR LF.
+inline constexpr std::size_t kLongestCommonLine = 21;
+
+// Reads a line of the common form ("-" or nothing, 1 to 8 digits, one
+// space, "*", 1 to 8 digits, LF or CR LF) into `record`, a word at a time,
+// and returns its length, line feed included; 0, with nothing read, for any
+// other text. It reads kLongestCommonLine bytes from `text` at most, which
+// must be there to read; a zero byte among them ends the text. (Inline, in
+// tally/common_line.h.)
+std::size_t scan_common_line(const char* text, ContributionRecord* record);
+
+// The same scan with the same result for every text: scan_common_line()
+// first, and scan_record() for every other line. It may read up to kScanPadding bytes from the end of
 // the text on, which must be there to read.
 ScanResult scan_padded_record(const char* text, ContributionRecord* record);
 

@@ -1,5 +1,6 @@
 #include "tally/record_loop.h"
 
+#include "tally/common_line.h"
 #include "tally/contribution_record.h"
 
 namespace tally {
@@ -7,6 +8,8 @@ namespace {
 
 // The lines next_piece() hands out may be scanned a word at a time.
 static_assert(text::kTextPadding >= kScanPadding);
+// And so may the unread bytes, where lines are taken in place.
+static_assert(text::kTextPadding >= kLongestCommonLine);
 
 // Scans one line into `record` and books it if it is a record.
 RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally& tally, ZeroList& zero_list) {
@@ -25,6 +28,20 @@ void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) 
     ContributionRecord record;
     RecordsEnd end = RecordsEnd::not_yet;
     while (end == RecordsEnd::not_yet) {
+        // Lines of the common form are scanned and taken where they stand,
+        // without the reader's listing of line feeds; the first other line
+        // (or one not read whole yet) goes the reader's usual way.
+        if (text::may_take_in_place(input)) {
+            while (std::size_t length = scan_common_line(text::unread_bytes(input), &record)) {
+                text::take_in_place(input, length);
+                if (!add_record(t, record, zero_list)) {
+                    end = RecordsEnd::out_of_range;
+                    break;
+                }
+            }
+            if (end != RecordsEnd::not_yet) break;
+            text::catch_up_listing(input);
+        }
         const char* line = text::next_piece(input);
         if (line == nullptr) {
             if (input.read_failed) {

@@ -67,6 +67,13 @@ void poll_progress(ProgressLine& line, std::uint64_t bytes_read) {
     update_progress(line, bytes_read, platform::monotonic_milliseconds());
 }
 
+void add_bytes_read(ReadProgress& progress, std::uint64_t bytes) {
+    std::uint64_t all = progress.bytes_read.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    if (progress.drawing.exchange(true, std::memory_order_acquire)) return;
+    poll_progress(*progress.line, all);
+    progress.drawing.store(false, std::memory_order_release);
+}
+
 void clear_progress(ProgressLine& line) {
     if (line.drawn_columns == 0) return;
     TextOutput out;

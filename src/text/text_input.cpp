@@ -96,10 +96,7 @@ void listing_after_plain_piece(TextInput& in) {
         in.listed_until = in.begin;
         return;
     }
-    while (in.next_line_feed < in.line_feeds_listed && in.line_feeds[in.next_line_feed] < in.begin) {
-        ++in.next_line_feed;
-    }
-    if (in.listed_until < in.begin) in.listed_until = in.begin;
+    catch_up_listing(in);
 }
 
 // The next bytes of the file or segment into block[at, at + room): the
@@ -118,15 +115,6 @@ std::ptrdiff_t read_more(TextInput& in, std::size_t at, std::size_t room) {
     return n;
 }
 
-// Adds a block's bytes to what every reader has read; a reader that finds
-// nobody drawing the line draws it (it is written to one console).
-void tell_progress(ReadProgress& progress, std::uint64_t bytes) {
-    std::uint64_t all = progress.bytes_read.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    if (progress.drawing.exchange(true, std::memory_order_acquire)) return;
-    poll_progress(*progress.line, all);
-    progress.drawing.store(false, std::memory_order_release);
-}
-
 // Keeps the unread bytes and reads more behind them. A Ctrl-Z cuts the data
 // off where it stands, so nothing after it is ever seen.
 void refill(TextInput& in) {
@@ -141,7 +129,7 @@ void refill(TextInput& in) {
         in.read_failed = n < 0;
         if (n < 0) in.read_error = platform::last_error();
     } else {
-        if (in.progress != nullptr) tell_progress(*in.progress, static_cast<std::uint64_t>(n));
+        if (in.progress != nullptr) add_bytes_read(*in.progress, static_cast<std::uint64_t>(n));
         const char* fresh = in.block + rest;
         const void* ctrl_z = std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n));
         if (ctrl_z != nullptr) {
@@ -180,6 +168,13 @@ const char* plain_piece(TextInput& in) {
 }
 
 }  // namespace
+
+void catch_up_listing(TextInput& in) {
+    while (in.next_line_feed < in.line_feeds_listed && in.line_feeds[in.next_line_feed] < in.begin) {
+        ++in.next_line_feed;
+    }
+    if (in.listed_until < in.begin) in.listed_until = in.begin;
+}
 
 void start_input(TextInput& in, platform::File file) {
     in.file = file;
@@ -229,11 +224,9 @@ const char* next_other_piece(TextInput& in) {
     while (!in.plain_only && !in.inside_line) {
         if (in.next_line_feed < in.line_feeds_listed) {
             // The next line feed is listed: an ordinary line unless too long.
-            if (in.line_feeds[in.next_line_feed] - in.begin >= kPieceLimit) break;
-            const char* start = in.block + in.begin;
-            in.begin = in.line_feeds[in.next_line_feed++] + 1;
-            ++in.line_number;
-            return start;
+            const char* line = take_listed_line(in);
+            if (line != nullptr) return line;
+            break;
         }
         if (in.listed_until < in.data_end) {
             list_line_feeds(in);

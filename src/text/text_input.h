@@ -26,15 +26,7 @@
 
 namespace text {
 
-struct ProgressLine;
-
-// What every reader of one input has read, for a progress line that one of
-// them at a time draws.
-struct ReadProgress {
-    ProgressLine* line = nullptr;
-    std::atomic<std::uint64_t> bytes_read{0};
-    std::atomic<bool> drawing{false};
-};
+struct ReadProgress;  // text/progress.h
 
 inline constexpr std::size_t kPieceLimit = 1022;
 inline constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
@@ -100,15 +92,9 @@ enum class ByteOrderMark {
 // are not changed.
 ByteOrderMark skip_byte_order_mark(TextInput& in);
 
-// next_piece() for every line that is not an ordinary line already listed.
-const char* next_other_piece(TextInput& in);
-
-// The next line or piece of a line, or nullptr when nothing is left to read.
-// Its text ends at its line feed or at a zero byte, whichever comes first;
-// on the fast path it may also hold CR bytes, which the reader of the text
-// passes over. At least kTextPadding readable bytes follow its end. The text
-// stays valid until the next call.
-inline const char* next_piece(TextInput& in) {
+// The next listed line where it stands, if it is an ordinary one: its start,
+// or nullptr when none is listed or the next is too long.
+inline const char* take_listed_line(TextInput& in) {
     if (in.next_line_feed < in.line_feeds_listed) {
         std::size_t line_feed = in.line_feeds[in.next_line_feed];
         if (line_feed - in.begin < kPieceLimit) {
@@ -119,8 +105,41 @@ inline const char* next_piece(TextInput& in) {
             return start;
         }
     }
+    return nullptr;
+}
+
+// next_piece() for every line that is not an ordinary line already listed.
+const char* next_other_piece(TextInput& in);
+
+// The next line or piece of a line, or nullptr when nothing is left to read.
+// Its text ends at its line feed or at a zero byte, whichever comes first;
+// on the fast path it may also hold CR bytes, which the reader of the text
+// passes over. At least kTextPadding readable bytes follow its end. The text
+// stays valid until the next call.
+inline const char* next_piece(TextInput& in) {
+    if (const char* line = take_listed_line(in)) return line;
     return next_other_piece(in);
 }
+
+// Lines may also be taken where they stand, without the listing: the caller
+// looks at the unread bytes, finds a whole ordinary line at their start (one
+// that ends in a line feed within them, kPieceLimit bytes at most) and takes
+// it, as next_piece() would have handed it out. The unread bytes end in a
+// zero byte or in unread text, never in a line feed that is not in the data,
+// and at least kTextPadding readable bytes follow them.
+inline bool may_take_in_place(const TextInput& in) { return !in.plain_only && !in.inside_line; }
+
+inline const char* unread_bytes(const TextInput& in) { return in.block + in.begin; }
+
+// Takes the line of `length` bytes, line feed included, at the unread bytes.
+inline void take_in_place(TextInput& in, std::size_t length) {
+    in.begin += length;
+    ++in.line_number;
+}
+
+// After lines were taken in place: drops from the listing the line feeds
+// that they took, before next_piece() is called again.
+void catch_up_listing(TextInput& in);
 
 // Lets a segment's reader go on past the segment's end, to the end of the
 // file.

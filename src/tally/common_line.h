@@ -1,0 +1,114 @@
+// The common form of a record line, scanned a word at a time where it
+// stands: inline, so that the record loop holds the scan's constants in
+// registers across lines.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "tally/contribution_record.h"
+
+namespace tally {
+
+static_assert(std::endian::native == std::endian::little, "the common-form scan reads words little-endian");
+
+namespace common_form {
+
+// The common form of a record line, a word at a time: "-" or nothing, 1 to 8
+// digits, one space, "*", 1 to 8 digits, then LF or CR LF. A word holds 8
+// bytes, the first in its lowest byte.
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
+inline constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
+
+inline std::uint64_t load_word(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+inline std::uint16_t load_pair(const char* p) {
+    std::uint16_t pair;
+    std::memcpy(&pair, p, sizeof pair);
+    return pair;
+}
+
+constexpr std::uint16_t pair_of(char first, char second) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(first) | static_cast<unsigned char>(second) << 8);
+}
+
+// The digits that stand first in the 8 bytes at p: the bytes less '0', and
+// how many of them (0 to 8) are digits before the first other byte.
+struct LeadingDigits {
+    std::uint64_t less_0;
+    std::size_t bits;  // 8 times the count
+
+    std::size_t count() const { return bits / 8; }
+};
+
+inline LeadingDigits leading_digits(const char* p) {
+    std::uint64_t less_0 = load_word(p) - '0' * kEachByte;
+    // A digit byte is now 0 to 9 and keeps its high bit clear even after
+    // adding 0x76; the first other byte gets it set by one or the other. No
+    // borrow or carry reaches that byte from the digits below it (what
+    // happens above it does not matter).
+    std::uint64_t stops = (less_0 | (less_0 + (0x80 - 10) * kEachByte)) & kHighBits;
+    // Bit 8 * i is set where byte i stops the digits, and bit 63 stands for
+    // a stop after all eight, so that counting takes no branch.
+    std::uint64_t ends = (stops >> 7) | (std::uint64_t{1} << 63);
+    return {less_0, (static_cast<unsigned>(std::countr_zero(ends)) + 1) & ~7U};
+}
+
+// Multipliers that move the first `count` bytes of a word to its top:
+// 256 to the power 8 - count (a multiply costs less than a variable shift).
+inline constexpr std::uint64_t kToTop[9] = {0,
+                                     std::uint64_t{1} << 56,
+                                     std::uint64_t{1} << 48,
+                                     std::uint64_t{1} << 40,
+                                     std::uint64_t{1} << 32,
+                                     std::uint64_t{1} << 24,
+                                     std::uint64_t{1} << 16,
+                                     std::uint64_t{1} << 8,
+                                     1};
+
+// The value of the leading digits (1 to 8 of them), each byte 0 to 9.
+inline std::int32_t digits_value(LeadingDigits digits) {
+    // The digits move to the top, so that the first one becomes the most
+    // significant of eight, with zeros before it. Then each byte takes ten
+    // times itself plus its neighbour (two digits), each 16-bit lane a
+    // hundred times itself plus its neighbour (four), and the two halves
+    // combine the same way (eight).
+    std::uint64_t v = digits.less_0 * kToTop[digits.count()];
+    v = (v * (10 * 256 + 1)) >> 8;
+    v = ((v & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+    v = ((v & 0x0000FFFF0000FFFF) * ((std::uint64_t{10000} << 32) + 1)) >> 32;
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace common_form
+
+inline std::size_t scan_common_line(const char* text, ContributionRecord* record) {
+    using namespace common_form;
+    bool negative = text[0] == '-';
+    const char* amount_digits = text + (negative ? 1 : 0);
+    LeadingDigits amount = leading_digits(amount_digits);
+    const char* after_amount = amount_digits + amount.count();
+    const char* person_digits = after_amount + 2;
+    LeadingDigits person = leading_digits(person_digits);
+    const char* after_person = person_digits + person.count();
+    // Whether a line ends in CR LF or in LF alone is as good as random from
+    // line to line, so the CR is stepped over without a branch.
+    const char* line_feed = after_person + (after_person[0] == '\r' ? 1 : 0);
+    if (amount.bits == 0 || person.bits == 0 || load_pair(after_amount) != pair_of(' ', '*') || *line_feed != '\n') {
+        return 0;
+    }
+    // -x is ~x + 1, so the sign needs no branch.
+    std::int32_t minus = negative ? 1 : 0;
+    record->amount = (digits_value(amount) ^ -minus) + minus;
+    record->mark = '*';
+    record->person = digits_value(person);
+    return static_cast<std::size_t>(line_feed + 1 - text);
+}
+
+}  // namespace tally
