@@ -10,6 +10,10 @@
 
 #include "tally/contribution_record.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace tally {
 
 static_assert(std::endian::native == std::endian::little, "the common-form scan reads words little-endian");
@@ -42,9 +46,9 @@ constexpr std::uint16_t pair_of(char first, char second) {
 // how many of them (0 to 8) are digits before the first other byte.
 struct LeadingDigits {
     std::uint64_t less_0;
-    std::size_t bits;  // 8 times the count
+    std::size_t digits;
 
-    std::size_t count() const { return bits / 8; }
+    std::size_t count() const { return digits; }
 };
 
 inline LeadingDigits leading_digits(const char* p) {
@@ -57,7 +61,7 @@ inline LeadingDigits leading_digits(const char* p) {
     // Bit 8 * i is set where byte i stops the digits, and bit 63 stands for
     // a stop after all eight, so that counting takes no branch.
     std::uint64_t ends = (stops >> 7) | (std::uint64_t{1} << 63);
-    return {less_0, (static_cast<unsigned>(std::countr_zero(ends)) + 1) & ~7U};
+    return {less_0, (static_cast<std::size_t>(std::countr_zero(ends)) + 1) / 8};
 }
 
 // Multipliers that move the first `count` bytes of a word to its top:
@@ -86,6 +90,29 @@ inline std::int32_t digits_value(LeadingDigits digits) {
     return static_cast<std::int32_t>(v);
 }
 
+// digits_value() of two numbers at once, each step done on both in one
+// 128-bit register where there are such (which also leaves the general
+// registers to the record loop).
+inline void two_digits_values(LeadingDigits first, LeadingDigits second, std::int32_t* first_value,
+                              std::int32_t* second_value) {
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128i v = _mm_set_epi64x(static_cast<long long>(second.less_0 * kToTop[second.count()]),
+                               static_cast<long long>(first.less_0 * kToTop[first.count()]));
+    // Ten times each even byte plus the odd one after it, in 16 bits; then a
+    // hundred times each even 16-bit lane plus the next, in 32; then ten
+    // thousand times each even 32-bit lane plus the next, in 64.
+    __m128i even = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+    v = _mm_add_epi16(_mm_mullo_epi16(even, _mm_set1_epi16(10)), _mm_srli_epi16(v, 8));
+    v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
+    v = _mm_add_epi64(_mm_mul_epu32(v, _mm_set1_epi32(10000)), _mm_srli_epi64(v, 32));
+    *first_value = _mm_cvtsi128_si32(v);
+    *second_value = _mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v));
+#else
+    *first_value = digits_value(first);
+    *second_value = digits_value(second);
+#endif
+}
+
 }  // namespace common_form
 
 inline std::size_t scan_common_line(const char* text, ContributionRecord* record) {
@@ -100,14 +127,16 @@ inline std::size_t scan_common_line(const char* text, ContributionRecord* record
     // Whether a line ends in CR LF or in LF alone is as good as random from
     // line to line, so the CR is stepped over without a branch.
     const char* line_feed = after_person + (after_person[0] == '\r' ? 1 : 0);
-    if (amount.bits == 0 || person.bits == 0 || load_pair(after_amount) != pair_of(' ', '*') || *line_feed != '\n') {
+    if (amount.digits == 0 || person.digits == 0 || load_pair(after_amount) != pair_of(' ', '*') ||
+        *line_feed != '\n') {
         return 0;
     }
-    // -x is ~x + 1, so the sign needs no branch.
-    std::int32_t minus = negative ? 1 : 0;
-    record->amount = (digits_value(amount) ^ -minus) + minus;
+    std::int32_t amount_value = 0;
+    std::int32_t person_value = 0;
+    two_digits_values(amount, person, &amount_value, &person_value);
+    record->amount = negative ? -amount_value : amount_value;
     record->mark = '*';
-    record->person = digits_value(person);
+    record->person = person_value;
     return static_cast<std::size_t>(line_feed + 1 - text);
 }
 

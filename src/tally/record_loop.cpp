@@ -19,6 +19,46 @@ RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally&
     return RecordsEnd::not_yet;
 }
 
+// Books the lines of the common form that stand at the reader's position,
+// taking them where they stand, up to the first line of another form or
+// one not read whole yet. Returns not_yet then, or out_of_range when a sum
+// would leave 64 bits. Once the opening run is settled, the tally, the
+// reading position and the record are copies that the compiler keeps in
+// registers; the tally is written back first, as a hook of the zero list
+// may read the opening run from there (no zero-list line comes before).
+RecordsEnd book_common_lines(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list) {
+    const char* const start = text::unread_bytes(input);
+    const char* at = start;
+    std::int64_t lines = 0;
+    RecordsEnd end = RecordsEnd::not_yet;
+    {
+        ContributionRecord record;
+        while (!opening_settled(tally)) {
+            std::size_t length = scan_common_line(at, &record);
+            if (length == 0) break;
+            at += length;
+            ++lines;
+            if (!add_record(tally, record, zero_list)) {
+                end = RecordsEnd::out_of_range;
+                break;
+            }
+        }
+    }
+    if (end == RecordsEnd::not_yet && opening_settled(tally)) {
+        ContributionRecord record;
+        while (std::size_t length = scan_common_line(at, &record)) {
+            at += length;
+            ++lines;
+            if (!add_settled_record(tally, record, zero_list)) {
+                end = RecordsEnd::out_of_range;
+                break;
+            }
+        }
+    }
+    text::take_in_place(input, static_cast<std::size_t>(at - start), lines);
+    return end;
+}
+
 }  // namespace
 
 void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) {
@@ -32,13 +72,7 @@ void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) 
         // without the reader's listing of line feeds; the first other line
         // (or one not read whole yet) goes the reader's usual way.
         if (text::may_take_in_place(input)) {
-            while (std::size_t length = scan_common_line(text::unread_bytes(input), &record)) {
-                text::take_in_place(input, length);
-                if (!add_record(t, record, zero_list)) {
-                    end = RecordsEnd::out_of_range;
-                    break;
-                }
-            }
+            end = book_common_lines(input, t, zero_list);
             if (end != RecordsEnd::not_yet) break;
             text::catch_up_listing(input);
         }

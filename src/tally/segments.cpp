@@ -89,10 +89,17 @@ void mark_written(SegmentedRun& run, int i) {
 }
 
 // Under the monitor, when its turn has come: whether the sums of the segment,
-// `lines` lines read, are those of one pass.
+// at most `lines` lines read, are those of one pass.
 bool sums_sure(const Segment& segment, std::int64_t lines) {
     const SegmentedRun& run = *segment.run;
     return run.prefix.lines + lines < run.plan->sums_fit_below_line;
+}
+
+// A bound on the lines a segment's reader has begun: each takes a byte at
+// least. (The line count itself is kept in registers while lines come.)
+std::int64_t lines_at_most(const Segment& segment) {
+    std::uint64_t bytes = segment.input->next_offset - segment.run->plan->at[segment.index];
+    return bytes > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(bytes);
 }
 
 // Under the monitor: the segment's sums may not be those of one pass. It
@@ -138,7 +145,7 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
     }
     platform::enter(run.monitor);
     if (await_turn(segment)) {
-        if (!sums_sure(segment, segment.input->line_number)) {
+        if (!sums_sure(segment, lines_at_most(segment))) {
             give_up(segment);
         } else if (!segment.writes_to_file) {
             SegmentTally before = run.prefix;

@@ -3,18 +3,6 @@
 namespace tally {
 namespace {
 
-// Counts a closed run that is settled here.
-void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
-    if (run.sum > t.top_total) {
-        t.top_total = run.sum;
-        t.top_total_person = run.person;
-    }
-    if (run.sum == 0) {
-        add_zero_line(zero_list, run.person);
-        ++t.zero_runs;
-    }
-}
-
 // Closes a run: the opening run while it is pending is kept for combine().
 void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
     if (t.opening_pending_mask != 0) {
@@ -27,7 +15,10 @@ void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
 
 }  // namespace
 
+void list_zero_run(ZeroList& zero_list, std::int32_t person) { add_zero_line(zero_list, person); }
+
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
+    if (opening_settled(t)) return add_settled_record(t, record, zero_list);
     // A run numbered 0 takes the number of the next record that carries one.
     std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;
     // Whether the open run closes here is as good as random from record to

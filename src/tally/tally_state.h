@@ -101,6 +101,56 @@ SegmentTally opening_run_of(const SegmentTally& t);
 // 64-bit range.
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list);
 
+// Whether the opening run has closed (or, in a tally that starts the input,
+// a first record is booked): from then on add_settled_record() books
+// records alike in fewer steps.
+inline bool opening_settled(const SegmentTally& t) { return t.runs > 0 && t.opening_pending_mask == 0; }
+
+// The zero-list line of a run: out of line, so that a tally kept in
+// registers never has its address taken for it.
+void list_zero_run(ZeroList& zero_list, std::int32_t person);
+
+// Counts a closed run that is settled here.
+inline void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
+    if (run.sum > t.top_total) {
+        t.top_total = run.sum;
+        t.top_total_person = run.person;
+    }
+    if (run.sum == 0) {
+        list_zero_run(zero_list, run.person);
+        ++t.zero_runs;
+    }
+}
+
+// add_record() for a tally whose opening run is settled: inline, for the
+// record loop.
+inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
+    // A run numbered 0 takes the number of the next record that carries one.
+    std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;
+    // Whether the open run closes here is as good as random from record to
+    // record, so it is not branched on: `closing` is all ones when it does
+    // and zero when it does not, and masks the sums.
+    std::int64_t closing = record.person != open_person ? -1 : 0;
+    std::int64_t open_sum = 0;
+    std::int64_t grand_total = 0;
+    if (__builtin_add_overflow(t.open.sum & ~closing, std::int64_t{record.amount}, &open_sum) ||
+        __builtin_add_overflow(t.grand_total, std::int64_t{record.amount}, &grand_total)) {
+        return false;
+    }
+    if (record.amount > t.top_single) {
+        t.top_single = record.amount;
+        t.top_single_person = record.person;
+    }
+    // When no run closes, settle_run() sees the sum -1, which is neither
+    // zero nor above the top total (that starts at 0 and only grows), and so
+    // changes nothing, as a closed run with any negative sum changes nothing.
+    settle_run(t, PersonRun{open_person, t.open.sum | ~closing}, zero_list);
+    t.runs -= closing;
+    t.open = PersonRun{record.person, open_sum};
+    t.grand_total = grand_total;
+    return true;
+}
+
 // Appends the tally of the segment that follows `left` (which must start at
 // a cut) to `left`. Where the two meet, runs may close: their zero-list
 // lines go to `seam`; the caller writes them before the lines of `right`'s

@@ -131,10 +131,10 @@ inline bool may_take_in_place(const TextInput& in) { return !in.plain_only && !i
 
 inline const char* unread_bytes(const TextInput& in) { return in.block + in.begin; }
 
-// Takes the line of `length` bytes, line feed included, at the unread bytes.
-inline void take_in_place(TextInput& in, std::size_t length) {
-    in.begin += length;
-    ++in.line_number;
+// Takes `lines` whole lines, `bytes` bytes in all, at the unread bytes.
+inline void take_in_place(TextInput& in, std::size_t bytes, std::int64_t lines) {
+    in.begin += bytes;
+    in.line_number += lines;
 }
 
 // After lines were taken in place: drops from the listing the line feeds
