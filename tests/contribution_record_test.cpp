@@ -53,6 +53,21 @@ const Case kCases[] = {
     {"5 *- 3\n", ScanResult::not_record},
     {"\x82\x50 *1\n", ScanResult::not_record},
     {"100 \x81\x96 3\n", ScanResult::not_record},
+    // "/" and ":", the bytes just before "0" and after "9", are no digits
+    // wherever a number may stand; after the person number anything goes.
+    {"5 *:\n", ScanResult::not_record},
+    {"5 */\n", ScanResult::not_record},
+    {"5 *-:\n", ScanResult::not_record},
+    {"5 *+/\r\n", ScanResult::not_record},
+    {":5 *1\n", ScanResult::not_record},
+    {"/5 *1\n", ScanResult::not_record},
+    {"-:5 *1\n", ScanResult::not_record},
+    {"5: *1\n", ScanResult::not_record},
+    {"5/*1\n", ScanResult::not_record},
+    {"5 *1:\n", ScanResult::record, 5, 1},
+    {"5 *9/\r\n", ScanResult::record, 5, 9},
+    {"12345678 *:\n", ScanResult::not_record},
+    {"5 *1234567:\n", ScanResult::record, 5, 1234567},
     // An amount and the mark with no person number ends the records.
     {"100 *\n", ScanResult::not_record},
     {"100 *x\n", ScanResult::not_record},
@@ -86,6 +101,16 @@ TEST(ScanRecord, LinesAndTheirOutcomes) {
             EXPECT_EQ(record.amount, c.amount) << c.line;
             EXPECT_EQ(record.person, c.person) << c.line;
             EXPECT_EQ(record.mark, '*');
+        }
+        // The record loop's scan, which reads the common form a word at a
+        // time, gives the same.
+        const std::string padded = c.line + std::string(tally::kScanPadding + tally::kLongestCommonLine, '\0');
+        ContributionRecord fast;
+        ScanResult fast_result = tally::scan_padded_record(padded.c_str(), &fast);
+        EXPECT_EQ(fast_result, c.result) << "word at a time: \"" << c.line << '"';
+        if (fast_result == ScanResult::record && c.result == ScanResult::record) {
+            EXPECT_EQ(fast.amount, c.amount) << "word at a time: " << c.line;
+            EXPECT_EQ(fast.person, c.person) << "word at a time: " << c.line;
         }
     }
 }
