@@ -5,9 +5,9 @@ namespace {
 
 // Closes a run: the opening run while it is pending is kept for combine().
 void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
-    if (t.opening_pending_mask != 0) {
+    if (t.opening_pending) {
         t.opening = run;
-        t.opening_pending_mask = 0;
+        t.opening_pending = false;
         return;
     }
     settle_run(t, run, zero_list);
@@ -19,11 +19,9 @@ void list_zero_run(ZeroList& zero_list, std::int32_t person) { add_zero_line(zer
 
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
     if (opening_settled(t)) return add_settled_record(t, record, zero_list);
-    // A run numbered 0 takes the number of the next record that carries one.
+    // Up to the close of the opening run: the steps of add_settled_record(),
+    // with the first record and the opening run looked out for besides.
     std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;
-    // Whether the open run closes here is as good as random from record to
-    // record, so it is not branched on: `closing` is all ones when it does
-    // and zero when it does not, and masks the sums.
     std::int64_t closing = record.person != open_person ? -1 : 0;
     std::int64_t open_sum = 0;
     std::int64_t grand_total = 0;
@@ -43,14 +41,11 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     // The opening run closes once per segment, and only there is it kept
     // apart instead of being settled.
     std::int64_t settling = closing;
-    if ((closing & t.opening_pending_mask) != 0) {
+    if (closing != 0 && t.opening_pending) {
         t.opening = PersonRun{open_person, t.open.sum};
-        t.opening_pending_mask = 0;
+        t.opening_pending = false;
         settling = 0;
     }
-    // When no run is settled, settle_run() sees the sum -1, which is neither
-    // zero nor above the top total (that starts at 0 and only grows), and so
-    // changes nothing, as a closed run with any negative sum changes nothing.
     settle_run(t, PersonRun{open_person, t.open.sum | ~settling}, zero_list);
     t.runs -= closing;
     t.open = PersonRun{record.person, open_sum};
@@ -73,7 +68,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     }
     // The right's opening run goes on from the left's last run when that
     // has no number yet, or has the number of the right's first record.
-    PersonRun run = right.opening_pending_mask != 0 ? right.open : right.opening;
+    PersonRun run = right.opening_pending ? right.open : right.opening;
     bool goes_on =
         left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
     if (goes_on) {
@@ -84,7 +79,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
         left.starts_with_person_0 = right.starts_with_person_0;
     }
     left.runs += right.runs - (goes_on ? 1 : 0);
-    if (right.opening_pending_mask != 0) {
+    if (right.opening_pending) {
         left.open = run;
         return true;
     }
@@ -105,10 +100,10 @@ SegmentTally opening_run_of(const SegmentTally& t) {
     if (t.runs == 0) return opening;
     opening.runs = 1;
     opening.starts_with_person_0 = t.starts_with_person_0;
-    if (t.opening_pending_mask != 0) {
+    if (t.opening_pending) {
         opening.open = t.open;
     } else {
-        opening.opening_pending_mask = 0;
+        opening.opening_pending = false;
         opening.opening = t.opening;
     }
     return opening;

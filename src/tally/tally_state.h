@@ -64,11 +64,10 @@ struct SegmentTally {
     // The first record has person number 0: the opening run cannot be the
     // run before going on, unless that one has no number either.
     bool starts_with_person_0 = false;
-    // All ones while the opening run may yet turn out to go on from the
-    // segment before and has not closed, zero otherwise (a mask, so that
-    // booking a record takes no branch on it). Once it closes, it is kept in
-    // `opening` for combine() to settle, instead of being counted here.
-    std::int64_t opening_pending_mask = 0;
+    // While the opening run may yet turn out to go on from the segment
+    // before and has not closed. Once it closes, it is kept in `opening` for
+    // combine() to settle, instead of being counted here.
+    bool opening_pending = false;
     PersonRun opening;
     PersonRun open;  // the last run, not closed yet
 
@@ -88,7 +87,7 @@ inline SegmentTally tally_from_start() { return {}; }
 // The tally of a segment that starts at a cut, after other lines.
 inline SegmentTally tally_after_cut() {
     SegmentTally t;
-    t.opening_pending_mask = -1;
+    t.opening_pending = true;
     return t;
 }
 
@@ -104,7 +103,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
 // Whether the opening run has closed (or, in a tally that starts the input,
 // a first record is booked): from then on add_settled_record() books
 // records alike in fewer steps.
-inline bool opening_settled(const SegmentTally& t) { return t.runs > 0 && t.opening_pending_mask == 0; }
+inline bool opening_settled(const SegmentTally& t) { return t.runs > 0 && !t.opening_pending; }
 
 // The zero-list line of a run: out of line, so that a tally kept in
 // registers never has its address taken for it.
