@@ -124,8 +124,10 @@ TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
             // in one pass from the segment where that line falls.
             std::int64_t doubt_from = cuts.empty() ? 0 : static_cast<std::int64_t>(doubter() % 70) + 1;
             doubt_within += doubt_from != 0 && doubt_from <= expected.last_line ? 1 : 0;
-            for (auto [plain_only, sums_fit_below_line] :
-                 {std::pair{false, std::int64_t{0}}, {true, std::int64_t{0}}, {false, doubt_from}, {true, doubt_from}}) {
+            for (auto [plain_only, sums_fit_below_line] : {std::pair{false, std::int64_t{0}},
+                                                           {true, std::int64_t{0}},
+                                                           {false, doubt_from},
+                                                           {true, doubt_from}}) {
                 if (cuts.empty() && sums_fit_below_line != 0) continue;
                 testing_support::ReadingWay way{
                     .plain_only = plain_only, .cuts = cuts, .sums_fit_below_line = sums_fit_below_line};

@@ -133,8 +133,8 @@ TEST(Segments, AWriteFailureWhileASegmentWritesStraightToTheFile) {
         SCOPED_TRACE(testing_support::describe(way));
         testing_support::InputFile input(bytes);
         testing_support::InputFile unwritable("");  // open for reading only: every write fails
-        testing_support::RecordPathRun run =
-            testing_support::run_record_path(input.file(), unwritable.file(), testing_support::plan_for(input.file(), way));
+        testing_support::RecordPathRun run = testing_support::run_record_path(
+            input.file(), unwritable.file(), testing_support::plan_for(input.file(), way));
         EXPECT_FALSE(run.zero_list_flushed);
         EXPECT_NE(run.zero_list_error, 0);
         if (way.cuts.empty()) one_pass_error = run.zero_list_error;

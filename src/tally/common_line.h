@@ -67,14 +67,14 @@ inline LeadingDigits leading_digits(const char* p) {
 // Multipliers that move the first `count` bytes of a word to its top:
 // 256 to the power 8 - count (a multiply costs less than a variable shift).
 inline constexpr std::uint64_t kToTop[9] = {0,
-                                     std::uint64_t{1} << 56,
-                                     std::uint64_t{1} << 48,
-                                     std::uint64_t{1} << 40,
-                                     std::uint64_t{1} << 32,
-                                     std::uint64_t{1} << 24,
-                                     std::uint64_t{1} << 16,
-                                     std::uint64_t{1} << 8,
-                                     1};
+                                            std::uint64_t{1} << 56,
+                                            std::uint64_t{1} << 48,
+                                            std::uint64_t{1} << 40,
+                                            std::uint64_t{1} << 32,
+                                            std::uint64_t{1} << 24,
+                                            std::uint64_t{1} << 16,
+                                            std::uint64_t{1} << 8,
+                                            1};
 
 // The value of the leading digits (1 to 8 of them), each byte 0 to 9.
 inline std::int32_t digits_value(LeadingDigits digits) {

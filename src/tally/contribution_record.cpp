@@ -2,7 +2,6 @@
 
 #include "tally/common_line.h"
 
-
 namespace tally {
 namespace {
 

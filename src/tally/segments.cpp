@@ -250,8 +250,8 @@ InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, cons
 // The file from segment `from` on, in one pass that goes on from the tally
 // of the segments before it; the first `bytes_written` bytes of its zero-list
 // lines are in the file already.
-void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_list, const ReadPlan& plan,
-                int from, std::uint64_t bytes_written) {
+void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_list, const ReadPlan& plan, int from,
+                std::uint64_t bytes_written) {
     text::TextInput input;
     text::start_segment(input, input_file, plan.at[from], text::kToTheEnd);
     input.plain_only = plan.plain_only;

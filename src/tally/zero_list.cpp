@@ -24,7 +24,8 @@ bool flush_zero_list(ZeroList& zero_list) {
     const char* bytes = zero_list.bytes;
     std::size_t size = zero_list.used;
     if (zero_list.written_before > 0) {
-        std::size_t skipped = zero_list.written_before < size ? static_cast<std::size_t>(zero_list.written_before) : size;
+        std::size_t skipped =
+            zero_list.written_before < size ? static_cast<std::size_t>(zero_list.written_before) : size;
         zero_list.written_before -= skipped;
         bytes += skipped;
         size -= skipped;

@@ -24,7 +24,7 @@ struct ZeroList;
 using TakeFullBuffer = void (*)(void* owner, ZeroList& zero_list);
 
 struct ZeroList {
-    text::OutputFile* file = nullptr;  // every write's failure is kept there
+    text::OutputFile* file = nullptr;    // every write's failure is kept there
     TakeFullBuffer when_full = nullptr;  // nullptr: a full buffer goes to the file
     void* owner = nullptr;
     // Bytes of the lines to come that are in the file already: they are
