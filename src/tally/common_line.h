@@ -96,8 +96,9 @@ inline std::int32_t digits_value(LeadingDigits digits) {
 inline void two_digits_values(LeadingDigits first, LeadingDigits second, std::int32_t* first_value,
                               std::int32_t* second_value) {
 #if defined(__SSE2__) || defined(_M_X64)
-    __m128i v = _mm_set_epi64x(static_cast<long long>(second.less_0 * kToTop[second.count()]),
-                               static_cast<long long>(first.less_0 * kToTop[first.count()]));
+    std::uint64_t first_at_top = first.less_0 * kToTop[first.count()];
+    std::uint64_t second_at_top = second.less_0 * kToTop[second.count()];
+    __m128i v = _mm_set_epi64x(static_cast<long long>(second_at_top), static_cast<long long>(first_at_top));
     // Ten times each even byte plus the odd one after it, in 16 bits; then a
     // hundred times each even 16-bit lane plus the next, in 32; then ten
     // thousand times each even 32-bit lane plus the next, in 64.

@@ -165,29 +165,31 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
     platform::leave(run.monitor);
 }
 
-// Once the segment is read: in its turn, combines its tally into the
-// prefix and writes the lines not written yet.
+// Under the monitor, in the segment's turn once it is read: combines its
+// tally into the prefix and writes the lines not written yet. False, with
+// nothing written, when a sum leaves 64 bits.
+bool combine_and_write(Segment& segment, ZeroList& zero_list) {
+    SegmentedRun& run = *segment.run;
+    if (segment.writes_to_file) {
+        ZeroList in_the_file_already;  // the seam's lines
+        start_zero_list(in_the_file_already, *run.zero_list->file);
+        if (!combine(run.prefix, segment.tally, in_the_file_already)) return false;
+    } else if (!write_lines_before(segment, run.prefix, segment.tally)) {
+        return false;
+    }
+    segment.bytes_written += zero_list.used;
+    write_zero_lines(*run.zero_list, zero_list.bytes, zero_list.used);
+    flush_zero_list(*run.zero_list);
+    return true;
+}
+
+// Once the segment is read: in its turn, its tally and lines join those of
+// the segments before, or it gives up.
 void finish_turn(Segment& segment, ZeroList& zero_list) {
     SegmentedRun& run = *segment.run;
     platform::enter(run.monitor);
     if (await_turn(segment)) {
-        SegmentTally& prefix = run.prefix;
-        if (!sums_sure(segment, segment.tally.lines)) {
-            give_up(segment);
-        } else if (segment.writes_to_file) {
-            ZeroList in_the_file_already;  // the seam's lines
-            start_zero_list(in_the_file_already, *run.zero_list->file);
-            if (combine(prefix, segment.tally, in_the_file_already)) {
-                segment.bytes_written += zero_list.used;
-                write_zero_lines(*run.zero_list, zero_list.bytes, zero_list.used);
-                flush_zero_list(*run.zero_list);
-                mark_written(run, segment.index);
-            } else {
-                give_up(segment);
-            }
-        } else if (write_lines_before(segment, prefix, segment.tally)) {
-            write_zero_lines(*run.zero_list, zero_list.bytes, zero_list.used);
-            flush_zero_list(*run.zero_list);
+        if (sums_sure(segment, segment.tally.lines) && combine_and_write(segment, zero_list)) {
             mark_written(run, segment.index);
         } else {
             give_up(segment);

@@ -8,7 +8,9 @@
 // lines are held back until every segment before it is written; when the
 // room for them fills first, the segment waits for that and then writes
 // straight to the file. A segment whose lines no longer matter, because the
-// records ended in one before it, stops reading within a block.
+// records ended in one before it, stops reading within a block. Where a
+// segment's sums might not be those of one pass (past 2^32 lines), the file
+// is read again in one pass from that segment's start.
 #pragma once
 
 #include <cstddef>
