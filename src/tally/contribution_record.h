@@ -40,4 +40,8 @@ inline constexpr std::size_t kScanPadding = 16;
 // the text on, which must be there to read.
 ScanResult scan_padded_record(const char* text, ContributionRecord* record);
 
+// Whether a line holds nothing but white space, up to its line feed or a
+// zero byte.
+bool is_blank_line(const char* text);
+
 }  // namespace tally

@@ -26,8 +26,9 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     // whenever the plain scan is a call of its own.
     ContributionRecord record;
     RecordsEnd end = RecordsEnd::not_yet;
+    const char* line = nullptr;
     while (end == RecordsEnd::not_yet) {
-        const char* line = text::next_piece(input);
+        line = text::next_piece(input);
         if (line == nullptr) {
             if (input.read_failed) {
                 end = RecordsEnd::read_failed;
@@ -41,12 +42,15 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     }
     t.lines += input.line_number;
     t.end = end;
+    if (end == RecordsEnd::not_a_record && !is_blank_line(line)) t.first_other_line = input.line_number;
     tally = t;
 }
 
-std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line) {
+std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line,
+                               std::int64_t* first_other_line) {
     // The reader's own paths, with nothing booked.
     while (const char* line = text::next_piece(input)) {
+        if (*first_other_line == 0 && !is_blank_line(line)) *first_other_line = input.line_number;
         ContributionRecord record;
         if (scan_padded_record(line, &record) == ScanResult::not_record) continue;
         // The rest of the line that ended the records is no later line.

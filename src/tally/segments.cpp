@@ -118,7 +118,7 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     if (run != nullptr && tally.end != RecordsEnd::not_yet) stop_after(*run, index);
     if (tally.end != RecordsEnd::not_a_record) return;
     text::read_on_to_the_end(input);
-    tally.later_record_line = find_later_record(input, input.line_number);
+    tally.later_record_line = find_later_record(input, input.line_number, &tally.first_other_line);
 }
 
 void work_on_segment(void* argument) {

@@ -73,6 +73,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
 bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     if (left.end != RecordsEnd::not_yet) return true;
     left.later_record_line = right.later_record_line == 0 ? 0 : left.lines + right.later_record_line;
+    left.first_other_line = right.first_other_line == 0 ? 0 : left.lines + right.first_other_line;
     left.lines += right.lines;
     left.end = right.end;
     left.read_error = right.read_error;

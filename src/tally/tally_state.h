@@ -52,6 +52,9 @@ struct SegmentTally {
     // When they end at a line that is not a record: the first later line
     // that has the form of a record, 0 when none has.
     std::int64_t later_record_line = 0;
+    // When they end at a line that is not a record: the first line from
+    // there on that is not blank (white space only), 0 when none is.
+    std::int64_t first_other_line = 0;
     int read_error = 0;  // the system's code, when they end at a read error
 
     // The runs begun here, the opening one included.

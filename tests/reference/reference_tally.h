@@ -22,6 +22,8 @@ struct Outcome {
     // first later line that has the form of a record (0: none).
     std::int64_t records_end_line = 0;
     std::int64_t later_record_line = 0;
+    // ... and the first line from that one on that is not blank (0: none).
+    std::int64_t first_other_line = 0;
 };
 
 Outcome tally_bytes(const std::string& file_bytes);

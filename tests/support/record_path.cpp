@@ -34,6 +34,7 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
     if (tally.end == tally::RecordsEnd::not_a_record) {
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
+        out.first_other_line = tally.first_other_line;
     }
     return {out, tally, flushed};
 }
@@ -59,6 +60,7 @@ std::string differences(const reference::Outcome& expected, const reference::Out
     if (!expected.out_of_range && !actual.out_of_range) {
         check("records_end_line", expected.records_end_line, actual.records_end_line);
         check("later_record_line", expected.later_record_line, actual.later_record_line);
+        check("first_other_line", expected.first_other_line, actual.first_other_line);
     }
     return out.str();
 }
