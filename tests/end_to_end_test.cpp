@@ -201,13 +201,12 @@ TEST(EndToEnd, ArgumentChecks) {
         {"five arguments", input, {"in", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments)},
         {"mode 0", input, {"in", "z", "r", "0"}, "", 0, kCompleted, done},
         {"mode 1, the rest of the argument unread", input, {"in", "z", "r", "1xyz"}, "", 0, kCompleted, done},
-        {"mode 2: the outputs are already emptied",
+        {"mode 2: old outputs are kept",
          {{"in", "5 *1\n"}, {"z", "old"}, {"r", "old"}},
          {"in", "z", "r", "2"},
          "",
          2,
-         usage(text::kWrongArguments),
-         emptied},
+         usage(text::kWrongArguments)},
         {"a letter as mode", input, {"in", "z", "r", "x"}, "", 2, usage(text::kWrongArguments), emptied},
         {"an empty mode", input, {"in", "z", "r", ""}, "", 2, usage(text::kWrongArguments), emptied},
         {"mode byte 0x31 + 256 is no 1", input, {"in", "z", "r", "\xb1"}, "", 2, usage(text::kWrongArguments), emptied},
@@ -282,6 +281,52 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          message(text::kUnreadable, "*.txt"),
          {},
          reason("*.txt")},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+// A mistake on the command line costs nothing: the outputs of an earlier run
+// keep every byte until the run goes ahead. (Outputs that did not exist may
+// be left created and empty.)
+TEST(EndToEnd, AMistakeKeepsOldOutputs) {
+    const Files old = {{"in", "5 *1\n"}, {"z", "*9\r\n"}, {"r", kOneRecordReport}};
+    const Case cases[] = {
+        {"a letter as mode", old, {"in", "z", "r", "x"}, "", 2, usage(text::kWrongArguments)},
+        {"an empty mode", old, {"in", "z", "r", ""}, "", 2, usage(text::kWrongArguments)},
+        {"the input as report",
+         old,
+         {"in", "z", "in"},
+         "",
+         1,
+         message(text::kUncreatable, "in"),
+         {},
+         filled(text::kReasonSameFile, {"in", "in"})},
+        {"the zero list as report",
+         old,
+         {"in", "z", "./z"},
+         "",
+         1,
+         message(text::kUncreatable, "./z"),
+         {},
+         filled(text::kReasonSameFile, {"./z", "z"})},
+        {"the input as zero list",
+         old,
+         {"in", "in", "r"},
+         "",
+         1,
+         message(text::kUncreatable, "in"),
+         {},
+         filled(text::kReasonSameFile, {"in", "in"})},
+        {"report in a missing folder",
+         old,
+         {"in", "z", "nowhere/r"},
+         "",
+         1,
+         message(text::kUncreatable, "nowhere/r"),
+         {},
+         reason("nowhere/r")},
+        {"a missing input", old, {"missing", "z", "r"}, "", 1, message(text::kUnreadable, "missing"), {},
+         reason("missing")},
     };
     for (const Case& c : cases) run_case(c);
 }

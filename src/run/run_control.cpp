@@ -70,9 +70,9 @@ RunFile open_input_file(const platform::FileName& name) {
     return input;
 }
 
-// Opens an output file and empties it, unless it is one of the files the run
-// already has open: giving the input's name as an output must never empty
-// the input.
+// Opens an output file, unless it is one of the files the run already has
+// open: giving the input's name as an output must never empty the input.
+// Its contents are kept until the run goes ahead (empty_outputs()).
 RunFile open_output_unless_open(const platform::FileName& name, std::initializer_list<const RunFile*> open_files) {
     RunFile output = {.name = name};
     if (!platform::open_output(name, &output.file)) {
@@ -84,12 +84,20 @@ RunFile open_output_unless_open(const platform::FileName& name, std::initializer
     for (const RunFile* other : open_files) {
         if (platform::same_file(output.identity, other->identity)) output.same_as = other;
     }
-    output.ok = output.same_as == nullptr && platform::empty_file(output.file);
-    if (!output.ok) {
-        if (output.same_as == nullptr) output.error = platform::last_error();
+    if (output.same_as != nullptr) {
+        output.ok = false;
         platform::close_file(output.file);
     }
     return output;
+}
+
+// Empties an output once nothing stands in the run's way: a mistake on the
+// command line never costs the results of an earlier run.
+bool empty_output(RunFile& output) {
+    if (platform::empty_file(output.file)) return true;
+    output.ok = false;
+    output.error = platform::last_error();
+    return false;
 }
 
 // --- The tally
@@ -210,8 +218,8 @@ int run_main(int argc, char** argv) {
 
     // The three files, in argument order. Each name is opened as the system
     // spells it and shown as the bytes that the command line gave (or, to a
-    // person, as the system spells it). The mode digit is checked only once
-    // they are open, so a bad digit still leaves both outputs emptied.
+    // person, as the system spells it). The mode digit is checked once they
+    // are open; only when all is well are the outputs emptied.
     RunFile input = open_input_file(platform::argument_name(argc, argv, 1));
     if (!input.ok) return tell_failure(say, text::kUnreadable, input);
     RunFile zero_list_file = open_output_unless_open(platform::argument_name(argc, argv, 2), {&input});
@@ -222,6 +230,8 @@ int run_main(int argc, char** argv) {
         RunMode mode = run_mode(argv[4]);
         if (mode != 0 && mode != 1) return show_usage(say, text::kWrongArguments);
     }
+    if (!empty_output(zero_list_file)) return tell_failure(say, text::kUncreatable, zero_list_file);
+    if (!empty_output(report_file)) return tell_failure(say, text::kUncreatable, report_file);
 
     // The records, with the zero list written as runs close; then the report,
     // unless the records ended in a failure.
