@@ -509,6 +509,33 @@ TEST(EndToEnd, RecordsThatEndEarly) {
     for (const Case& c : cases) run_case(c);
 }
 
+// A file from which no record was read, though it holds more than blank
+// lines, gives a warning that names its first such line; the run is as ever.
+TEST(EndToEnd, FilesWithNoRecords) {
+    const Files no_outputs = {{"z", ""}, {"r", kNoRecordsReport}};
+    const std::string full_width_digits = "\x82\x50\x82\x4f\x82\x4f *1\n";  // １００ in Shift_JIS
+    const Case cases[] = {
+        {"a CSV export", {{"in.csv", "amount,person\n100,1\n"}}, {"in.csv", "z", "r"}, "", 0, kCompleted,
+         no_outputs, testing_support::no_records("in.csv", 1)},
+        {"full-width digits", {{"in", full_width_digits}}, {"in", "z", "r"}, "", 0, kCompleted, no_outputs,
+         testing_support::no_records("in", 1)},
+        {"blank lines, then words", {{"in", "\n \t\r\n\nnotes\n"}}, {"in", "z", "r"}, "", 0, kCompleted,
+         no_outputs, testing_support::no_records("in", 4)},
+        {"blank lines only: no warning", {{"in", "\n  \r\n\n"}}, {"in", "z", "r"}, "", 0, kCompleted, no_outputs},
+        {"words after a Ctrl-Z: no warning", {{"in", "\n\x1anotes\n"}}, {"in", "z", "r"}, "", 0, kCompleted,
+         no_outputs},
+        {"a later record: only the warning that names it",
+         {{"in", "total\n5 *1\n"}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs,
+         records_end_early("in", 1, 2)},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
 TEST(EndToEnd, ByteOrderMarks) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string with_bom = bom + kExample;

@@ -171,12 +171,23 @@ int tell_failure(const Consoles& say, const char* message, const RunFile& file) 
     return kFileFailed;
 }
 
+// The records ended before the first record, yet the data holds more than
+// blank lines: most likely a file of some other form (a header, a CSV export,
+// full-width digits).
+bool no_record_in_data(const tally::SegmentTally& tally) {
+    return tally.end == tally::RecordsEnd::not_a_record && tally.runs == 0 && tally.first_other_line != 0;
+}
+
 // Every warning and failure of a run that got as far as the tally, then the
 // completion message if there was no failure.
 int tell_outcome(const Consoles& say, const RunFile& input, const tally::InputTally& read,
                  const RunFile& zero_list_file, const RunFile& report_file) {
     const tally::SegmentTally& tally = read.tally;
-    if (read.mark == text::ByteOrderMark::utf16) text::write_message(say.errors, text::kInputIsUtf16, {input.name});
+    if (read.mark == text::ByteOrderMark::utf16) {
+        text::write_message(say.errors, text::kInputIsUtf16, {input.name});
+    } else if (tally.later_record_line == 0 && no_record_in_data(tally)) {
+        text::write_message(say.errors, text::kNoRecords, {input.name, tally.first_other_line});
+    }
     if (tally.later_record_line != 0) {
         text::write_message(say.errors, text::kRecordsEndEarly, {input.name, tally.lines, tally.later_record_line});
     }

@@ -108,6 +108,14 @@ inline constexpr char kInputIsUtf16[] =
     "BShift_JIS \x82\xa9 UTF-8 "
     "\x82\xc5\x95\xdb\x91\xb6\x82\xb5\x92\xbc\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
 
+// 警告: %s には記録が 1 件もありません。%ld 行目が記録の形になっていません。記録は「100 *1」のように半角文字で書いてください
+// (warning: no record was read from a file that holds other lines: file
+// name, the first line that is not blank)
+inline constexpr char kNoRecords[] =
+    "\x8cx\x8d\x90: %s \x82\xc9\x82\xcd\x8bL\x98^\x82\xaa 1 \x8c\x8f\x82\xe0\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B%ld \x8ds\x96\xda\x82\xaa\x8bL\x98^\x82\xcc\x8c`\x82\xc9\x82\xc8\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B\x8bL\x98^\x82\xcd\x81u100 *1\x81v\x82\xcc\x82\xe6\x82\xa4\x82\xc9\x94\xbc\x8ap\x95\xb6\x8e\x9a\x82\xc5\x8f\x91\x82\xa2\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
+
 // 理由: %s: %s
 // (why a file failed: its name, then the system's own words)
 inline constexpr char kReason[] = "\x97\x9d\x97R: %s: %s\n";
@@ -190,6 +198,7 @@ inline constexpr TerminalForm kTerminalForms[] = {
     {kPrompt, ">"},
     {kRecordsEndEarly, "警告: %s の記録は %ld 行目で終わりました。%ld 行目にも記録があります\n"},
     {kInputIsUtf16, "警告: %s は UTF-16 で保存されています。Shift_JIS か UTF-8 で保存し直してください\n"},
+    {kNoRecords, "警告: %s には記録が 1 件もありません。%ld 行目が記録の形になっていません。記録は「100 *1」のように半角文字で書いてください\n"},
     {kReason, "理由: %s: %s\n"},
     {kReasonSameFile, "理由: %s: %s と同じファイルです\n"},
     {kProgress, "読み込み中 %ld% (%ld MB, %ld MB/s)"},
