@@ -25,9 +25,9 @@ TEST(Console, FormForEachKindOfStream) {
         text::Form form;
     };
     const Case cases[] = {
-        {{}, text::Form::shift_jis},                                  // a file or a pipe
-        {{.shift_jis_locale = true}, text::Form::shift_jis},          // the same, whatever the locale
-        {{.terminal = true}, text::Form::utf8_terminal},              // a terminal reads UTF-8 ...
+        {{}, text::Form::shift_jis},                                            // a file or a pipe
+        {{.shift_jis_locale = true}, text::Form::shift_jis},                    // the same, whatever the locale
+        {{.terminal = true}, text::Form::utf8_terminal},                        // a terminal reads UTF-8 ...
         {{.terminal = true, .shift_jis_locale = true}, text::Form::shift_jis},  // ... unless its locale says not
         {{.terminal = true, .console = true}, text::Form::utf16_console},  // a Windows console, whatever its code page
         {{.terminal = true, .console = true, .shift_jis_locale = true}, text::Form::utf16_console},
@@ -40,10 +40,20 @@ TEST(Console, FormForEachKindOfStream) {
 
 TEST(Console, LocaleNamesThatMeanShiftJis) {
     const std::pair<const char*, bool> names[] = {
-        {"ja_JP.SJIS", true},       {"ja_JP.Shift_JIS", true}, {"SHIFT_JIS", true},  {"ja_JP.sjis@euro", true},
-        {"ja_JP.CP932", true},      {"WINDOWS-31J", true},     {"ja_JP.UTF-8", false}, {"ja_JP", false},
-        {"ja_JP.eucJP", false},     {"C", false},              {"", false},           {"ANSI_X3.4-1968", false},
-        {"ja_JP.SJISX", false},     {"x.shift_jis_and_more_than_fits", false},
+        {"ja_JP.SJIS", true},
+        {"ja_JP.Shift_JIS", true},
+        {"SHIFT_JIS", true},
+        {"ja_JP.sjis@euro", true},
+        {"ja_JP.CP932", true},
+        {"WINDOWS-31J", true},
+        {"ja_JP.UTF-8", false},
+        {"ja_JP", false},
+        {"ja_JP.eucJP", false},
+        {"C", false},
+        {"", false},
+        {"ANSI_X3.4-1968", false},
+        {"ja_JP.SJISX", false},
+        {"x.shift_jis_and_more_than_fits", false},
     };
     for (const auto& [name, shift_jis] : names) EXPECT_EQ(platform::names_shift_jis(name), shift_jis) << name;
 }

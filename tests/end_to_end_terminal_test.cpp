@@ -125,7 +125,7 @@ TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
          1,
          std::string("入力ファイルが読めません>missing\n理由: missing: ") + std::strerror(ENOENT) + "\n"},
         {"too few arguments", {"in"}, 2, "引数が少なすぎます！！\nmain.exe 入力File ゾルベンout 一般out \n"},
-        {"the help", {"--help"}, 0, text::utf8_form(text::kHelp)},
+        {"the help, in English in this locale", {"--help"}, 0, text::kHelpInEnglish},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,8 +142,9 @@ TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
 // A terminal reads UTF-8 unless the locale says Shift_JIS: the locale when
 // it is installed, else the variables as written, else UTF-8.
 TEST(EndToEndTerminal, TheLocaleChoosesTheTerminalsCharacterSet) {
-    const std::string utf8 = "警告: in には記録が 1 件もありません。1 行目が記録の形になっていません。"
-                             "記録は「100 *1」のように半角文字で書いてください\n処理は終了しました\n";
+    const std::string utf8 =
+        "警告: in には記録が 1 件もありません。1 行目が記録の形になっていません。"
+        "記録は「100 *1」のように半角文字で書いてください\n処理は終了しました\n";
     const std::string shift_jis = testing_support::no_records("in", 1) + testing_support::crlf(text::kCompleted);
     const std::pair<Locale, std::string> cases[] = {
         {{"LC_ALL=C.UTF-8"}, utf8},

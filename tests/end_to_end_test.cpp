@@ -325,7 +325,13 @@ TEST(EndToEnd, AMistakeKeepsOldOutputs) {
          message(text::kUncreatable, "nowhere/r"),
          {},
          reason("nowhere/r")},
-        {"a missing input", old, {"missing", "z", "r"}, "", 1, message(text::kUnreadable, "missing"), {},
+        {"a missing input",
+         old,
+         {"missing", "z", "r"},
+         "",
+         1,
+         message(text::kUnreadable, "missing"),
+         {},
          reason("missing")},
     };
     for (const Case& c : cases) run_case(c);
@@ -418,7 +424,35 @@ TEST(EndToEnd, ChoicePrompt) {
     run_case({"four zeros", names, {"0", "0", "0", "0"}, "9\r\n", 99, ">"});
 }
 
+#ifndef _WIN32
+// The locale variables that the program inherits, for the length of a test.
+struct LocaleForRuns {
+    explicit LocaleForRuns(const char* lc_all) {
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG"}) unsetenv(variable);
+        if (lc_all != nullptr) setenv("LC_ALL", lc_all, 1);
+    }
+    ~LocaleForRuns() { unsetenv("LC_ALL"); }
+};
+
+// The help is in Japanese for a reader of Japanese, in English for others.
+TEST(EndToEnd, HelpInTheUsersLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja_JP.UTF-8", text::kHelp},          {"ja_JP.SJIS", text::kHelp}, {"ja", text::kHelp},
+        {"en_US.UTF-8", text::kHelpInEnglish}, {"C", text::kHelpInEnglish}, {"japanese", text::kHelpInEnglish},
+        {nullptr, text::kHelpInEnglish},
+    };
+    for (const auto& [locale, help] : cases) {
+        SCOPED_TRACE(locale == nullptr ? "no locale" : locale);
+        LocaleForRuns with(locale);
+        run_case({"--help", {}, {"--help"}, "", 0, crlf(help)});
+    }
+}
+#endif
+
 TEST(EndToEnd, HelpAndVersion) {
+#ifndef _WIN32
+    LocaleForRuns japanese("ja_JP.UTF-8");  // as the user interface of the Windows tests is
+#endif
     const Files input = {{"in", "5 *1\n"}};
     const std::string version = filled(text::kVersionLine, {PROJECT_VERSION_TEXT});
     const Case cases[] = {
@@ -515,14 +549,37 @@ TEST(EndToEnd, FilesWithNoRecords) {
     const Files no_outputs = {{"z", ""}, {"r", kNoRecordsReport}};
     const std::string full_width_digits = "\x82\x50\x82\x4f\x82\x4f *1\n";  // １００ in Shift_JIS
     const Case cases[] = {
-        {"a CSV export", {{"in.csv", "amount,person\n100,1\n"}}, {"in.csv", "z", "r"}, "", 0, kCompleted,
-         no_outputs, testing_support::no_records("in.csv", 1)},
-        {"full-width digits", {{"in", full_width_digits}}, {"in", "z", "r"}, "", 0, kCompleted, no_outputs,
+        {"a CSV export",
+         {{"in.csv", "amount,person\n100,1\n"}},
+         {"in.csv", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs,
+         testing_support::no_records("in.csv", 1)},
+        {"full-width digits",
+         {{"in", full_width_digits}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs,
          testing_support::no_records("in", 1)},
-        {"blank lines, then words", {{"in", "\n \t\r\n\nnotes\n"}}, {"in", "z", "r"}, "", 0, kCompleted,
-         no_outputs, testing_support::no_records("in", 4)},
+        {"blank lines, then words",
+         {{"in", "\n \t\r\n\nnotes\n"}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs,
+         testing_support::no_records("in", 4)},
         {"blank lines only: no warning", {{"in", "\n  \r\n\n"}}, {"in", "z", "r"}, "", 0, kCompleted, no_outputs},
-        {"words after a Ctrl-Z: no warning", {{"in", "\n\x1anotes\n"}}, {"in", "z", "r"}, "", 0, kCompleted,
+        {"words after a Ctrl-Z: no warning",
+         {{"in", "\n\x1anotes\n"}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
          no_outputs},
         {"a later record: only the warning that names it",
          {{"in", "total\n5 *1\n"}},

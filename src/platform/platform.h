@@ -59,6 +59,10 @@ StreamTraits stream_traits(File stream);
 // "CP932") means Shift_JIS, in any case and with or without '-' and '_'.
 bool names_shift_jis(const char* name);
 
+// Whether the user reads Japanese, by the language of the locale (LC_ALL,
+// LC_MESSAGES, LANG) on POSIX, of the user interface on Windows.
+bool user_reads_japanese();
+
 // Writes UTF-8 text to a Windows console as UTF-16, so that it reads right
 // whatever the console's code page; elsewhere the bytes as they are.
 bool write_console(File console, const char* utf8, std::size_t size);

@@ -12,8 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <ctime>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -49,6 +49,16 @@ const char* locale_as_written() {
         if (value != nullptr && value[0] != '\0') return value;
     }
     return "";
+}
+
+bool user_reads_japanese() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            return value[0] == 'j' && value[1] == 'a' && (value[2] == '\0' || value[2] == '_' || value[2] == '.');
+        }
+    }
+    return false;
 }
 
 StreamTraits stream_traits(File stream) {

@@ -214,7 +214,7 @@ int run_main(int argc, char** argv) {
     // alike), or three file names and an optional mode digit.
     int count = argc - 1;
     if (count == 1 && asks_for_help(argv[1])) {
-        text::write_message(say.out, text::kHelp);
+        text::write_message(say.out, platform::user_reads_japanese() ? text::kHelp : text::kHelpInEnglish);
         return kDone;
     }
     if (count == 1 && std::strcmp(argv[1], "--version") == 0) {

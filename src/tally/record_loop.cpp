@@ -46,8 +46,7 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     tally = t;
 }
 
-std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line,
-                               std::int64_t* first_other_line) {
+std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line) {
     // The reader's own paths, with nothing booked.
     while (const char* line = text::next_piece(input)) {
         if (*first_other_line == 0 && !is_blank_line(line)) *first_other_line = input.line_number;

@@ -108,13 +108,17 @@ inline constexpr char kInputIsUtf16[] =
     "BShift_JIS \x82\xa9 UTF-8 "
     "\x82\xc5\x95\xdb\x91\xb6\x82\xb5\x92\xbc\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
 
-// 警告: %s には記録が 1 件もありません。%ld 行目が記録の形になっていません。記録は「100 *1」のように半角文字で書いてください
-// (warning: no record was read from a file that holds other lines: file
-// name, the first line that is not blank)
+// 警告: %s には記録が 1 件もありません。%ld 行目が記録の形になっていません。記録は「100
+// *1」のように半角文字で書いてください (warning: no record was read from a file that holds other lines: file name, the
+// first line that is not blank)
 inline constexpr char kNoRecords[] =
-    "\x8cx\x8d\x90: %s \x82\xc9\x82\xcd\x8bL\x98^\x82\xaa 1 \x8c\x8f\x82\xe0\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B%ld \x8ds\x96\xda\x82\xaa\x8bL\x98^\x82\xcc\x8c`\x82\xc9\x82\xc8\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B\x8bL\x98^\x82\xcd\x81u100 *1\x81v\x82\xcc\x82\xe6\x82\xa4\x82\xc9\x94\xbc\x8ap\x95\xb6\x8e\x9a\x82\xc5\x8f\x91\x82\xa2\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
+    "\x8cx\x8d\x90: %s \x82\xc9\x82\xcd\x8bL\x98^\x82\xaa 1 "
+    "\x8c\x8f\x82\xe0\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B%ld "
+    "\x8ds\x96\xda\x82\xaa\x8bL\x98^\x82\xcc\x8c`\x82\xc9\x82\xc8\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B\x8bL\x98^\x82\xcd\x81u100 "
+    "*1\x81v\x82\xcc\x82\xe6\x82\xa4\x82\xc9\x94\xbc\x8ap\x95\xb6\x8e\x9a\x82\xc5\x8f\x91\x82\xa2\x82\xc4\x82\xad\x82"
+    "\xbe\x82\xb3\x82\xa2\n";
 
 // 理由: %s: %s
 // (why a file failed: its name, then the system's own words)
@@ -136,14 +140,16 @@ inline constexpr char kProgress[] = "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86 %l
 inline constexpr char kVersionLine[] = "main %s\n";
 
 // 使い方: main 入力 ゼロ一覧 レポート [モード] ...
-// (the help: usage, the menu, the exit statuses, where the README is; its
-// whole text in UTF-8 stands in kTerminalForms below)
+// (the help for a reader of Japanese: usage, the menu, the exit statuses,
+// where the documents are; its whole text in UTF-8 stands in kTerminalForms
+// below)
 inline constexpr char kHelp[] =
     "\x8eg\x82\xa2\x95\xfb: main \x93\xfc\x97\xcd \x83[\x83\x8d\x88\xea\x97\x97 \x83\x8c\x83|\x81[\x83g "
     "[\x83\x82\x81[\x83h]\n"
-    "  \x93\xfc\x97\xcd\x82\xcc\x8bL\x98^\x82\xf0\x90l\x82\xb2\x82\xc6\x82\xc9\x8fW\x8cv\x82\xb5\x81"
+    "  \x93\xfc\x97\xcd\x83t\x83@\x83"
+    "C\x83\x8b\x82\xcc\x8bL\x98^\x82\xf0\x90l\x82\xb2\x82\xc6\x82\xc9\x8fW\x8cv\x82\xb5\x81"
     "A\x8d\x87\x8cv\x82\xaa 0 \x82\xcc\x90l\x82\xcc\x88\xea\x97\x97 (\x83[\x83\x8d\x88\xea\x97\x97) \x82\xc6 5 "
-    "\x8ds\x82\xcc\x83\x8c\x83|\x81[\x83g\x82\xf0\x8f\x91\x82\xab\x82\xdc\x82\xb7\x81"
+    "\x8ds\x82\xcc\x83\x8c\x83|\x81[\x83g\x82\xf0\x8f\x91\x82\xab\x8fo\x82\xb5\x82\xdc\x82\xb7\x81"
     "B\n"
     "  \x83\x82\x81[\x83h\x82\xcd 0 \x82\xa9 1 \x82\xc5\x81"
     "A\x8f\xc8\x97\xaa\x82\xc5\x82\xab\x82\xdc\x82\xb7 "
@@ -152,15 +158,15 @@ inline constexpr char kHelp[] =
     "  "
     "\x8el\x82\xc2\x82\xcc\x88\xf8\x90\x94\x82\xaa\x82\xb7\x82\xd7\x82\xc4\x93\xaf\x82\xb6\x95\xb6\x8e\x9a\x82\xc5\x8en"
     "\x82\xdc\x82\xe9\x82\xc6\x82\xab (main m m m m \x82\xc8\x82\xc7) "
-    "\x82\xcd\x88\xea\x95\xb6\x8e\x9a\x83\x81\x83j\x83\x85\x81[\x82\xc5\x82\xb7:\n"
-    "  > \x82\xf0\x8fo\x82\xb5\x82\xc4\x88\xea\x95\xb6\x8e\x9a\x93\xc7\x82\xdd\x81"
+    "\x82\xcd\x88\xea\x95\xb6\x8e\x9a\x83\x81\x83j\x83\x85\x81[\x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7:\n"
+    "  > \x82\xf0\x95\\\x8e\xa6\x82\xb5\x82\xc4\x88\xea\x95\xb6\x8e\x9a\x93\xc7\x82\xdd\x81"
     "A0 \x82\xa9\x82\xe7 3 \x82\xcd\x82\xbb\x82\xcc\x90\x94\x8e\x9a\x81"
-    "AEnter \x82\xbe\x82\xaf\x82\xcd 0\x81"
-    "A\x82\xd9\x82\xa9\x82\xcc\x83L\x81[\x82\xcd 99 \x82\xc5\x8fI\x82\xed\x82\xe8\x82\xdc\x82\xb7\x81"
+    "AEnter \x82\xbe\x82\xaf\x82\xc8\x82\xe7 0\x81"
+    "A\x82\xbb\x82\xea\x88\xc8\x8aO\x82\xcc\x83L\x81[\x82\xcd 99 \x82\xf0\x95\xd4\x82\xb5\x82\xdc\x82\xb7\x81"
     "B\n"
     "  main --help (-h\x81"
-    "A/?) \x82\xcd\x82\xb1\x82\xcc\x90\xe0\x96\xbe\x82\xf0\x81"
-    "Amain --version \x82\xcd\x94\xc5\x82\xf0\x8fo\x82\xb5\x82\xdc\x82\xb7\x81"
+    "A/?) \x82\xc5\x82\xb1\x82\xcc\x90\xe0\x96\xbe\x82\xf0\x81"
+    "Amain --version \x82\xc5\x83o\x81[\x83W\x83\x87\x83\x93\x82\xf0\x95\\\x8e\xa6\x82\xb5\x82\xdc\x82\xb7\x81"
     "B\n"
     "\x8fI\x97\xb9\x83R\x81[\x83h:\n"
     "  0  \x8f\x88\x97\x9d\x82\xaa\x8fI\x82\xed\x82\xc1\x82\xbd\n"
@@ -170,11 +176,34 @@ inline constexpr char kHelp[] =
     "E\x8f\x91\x82\xaf\x82\xc8\x82\xa2\x81"
     "A\x82\xdc\x82\xbd\x82\xcd\x93\xfc\x97\xcd\x82\xcc\x90\x94\x92l\x82\xaa\x94\xcd\x88\xcd\x8aO\n"
     "  2  \x88\xf8\x90\x94\x82\xaa\x88\xe1\x82\xa4\n"
-    "\x8f\xda\x82\xb5\x82\xad\x82\xcd README.ja.md (\x89p\x8c\xea\x82\xcd README.md) "
+    "\x8f\xda\x82\xb5\x82\xad\x82\xcd README.ja.md (\x89p\x8c\xea\x82\xcd USERS-GUIDE.md) "
+    "\x82\xf0\x82\xb2\x97\x97\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "BWindows \x94\xc5\x82\xc5\x82\xcd main.exe \x82\xc6\n"
+    "\x93\xaf\x82\xb6\x83t\x83H\x83\x8b\x83_\x81[\x82\xc9\x81"
+    "ALinux \x82\xc5\x82\xcd\x83"
+    "C\x83\x93\x83X\x83g\x81[\x83\x8b\x90\xe6\x82\xcc share/doc/contribution-tally/ "
     "\x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81"
-    "BWindows \x94\xc5\x82\xcc zip \x82\xc5\x82\xcd main.exe \x82\xc6\n"
-    "\x93\xaf\x82\xb6\x83t\x83H\x83\x8b\x83_\x81[\x82\xc9\x93\xfc\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81"
     "B\n";
+
+// The help for everyone else, in English (plain ASCII, the same bytes in
+// every form).
+inline constexpr char kHelpInEnglish[] =
+    "Usage: main INPUT ZERO-LIST REPORT [MODE]\n"
+    "  Tallies the records of INPUT by person, and writes the list of the people\n"
+    "  whose total is 0 (the zero list) and a report of five lines.\n"
+    "  MODE is 0 or 1 and may be left out (both give the same run).\n"
+    "  Four arguments that all begin with the same character (main m m m m) make\n"
+    "  a one-key menu: it shows > and reads one key; 0 to 3 end with that digit,\n"
+    "  Enter alone with 0, any other key with 99.\n"
+    "  main --help (-h, /?) shows this text, main --version the version.\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  a file cannot be opened, read or written, or a number in the input is\n"
+    "     out of range\n"
+    "  2  wrong arguments\n"
+    "Messages, the zero list and the report are written in Japanese. More in\n"
+    "USERS-GUIDE.md (in Japanese: README.ja.md): beside main.exe in the Windows\n"
+    "zip, under share/doc/contribution-tally/ where the program is installed.\n";
 
 // The messages a person may read on a terminal, each beside its text in
 // UTF-8: a terminal whose character set is UTF-8, and a Windows console, get
@@ -198,24 +227,27 @@ inline constexpr TerminalForm kTerminalForms[] = {
     {kPrompt, ">"},
     {kRecordsEndEarly, "警告: %s の記録は %ld 行目で終わりました。%ld 行目にも記録があります\n"},
     {kInputIsUtf16, "警告: %s は UTF-16 で保存されています。Shift_JIS か UTF-8 で保存し直してください\n"},
-    {kNoRecords, "警告: %s には記録が 1 件もありません。%ld 行目が記録の形になっていません。記録は「100 *1」のように半角文字で書いてください\n"},
+    {kNoRecords,
+     "警告: %s には記録が 1 件もありません。%ld 行目が記録の形になっていません。記録は「100 "
+     "*1」のように半角文字で書いてください\n"},
     {kReason, "理由: %s: %s\n"},
     {kReasonSameFile, "理由: %s: %s と同じファイルです\n"},
     {kProgress, "読み込み中 %ld% (%ld MB, %ld MB/s)"},
     {kVersionLine, "main %s\n"},
     {kHelp,
      "使い方: main 入力 ゼロ一覧 レポート [モード]\n"
-     "  入力の記録を人ごとに集計し、合計が 0 の人の一覧 (ゼロ一覧) と 5 行のレポートを書きます。\n"
+     "  入力ファイルの記録を人ごとに集計し、合計が 0 の人の一覧 (ゼロ一覧) と 5 行のレポートを書き出します。\n"
      "  モードは 0 か 1 で、省略できます (どちらも同じ処理です)。\n"
-     "  四つの引数がすべて同じ文字で始まるとき (main m m m m など) は一文字メニューです:\n"
-     "  > を出して一文字読み、0 から 3 はその数字、Enter だけは 0、ほかのキーは 99 で終わります。\n"
-     "  main --help (-h、/?) はこの説明を、main --version は版を出します。\n"
+     "  四つの引数がすべて同じ文字で始まるとき (main m m m m など) は一文字メニューになります:\n"
+     "  > を表示して一文字読み、0 から 3 はその数字、Enter だけなら 0、それ以外のキーは 99 を返します。\n"
+     "  main --help (-h、/?) でこの説明を、main --version でバージョンを表示します。\n"
      "終了コード:\n"
      "  0  処理が終わった\n"
      "  1  ファイルを開けない・読めない・書けない、または入力の数値が範囲外\n"
      "  2  引数が違う\n"
-     "詳しくは README.ja.md (英語は README.md) にあります。Windows 版の zip では main.exe と\n"
-     "同じフォルダーに入っています。\n"},
+     "詳しくは README.ja.md (英語は USERS-GUIDE.md) をご覧ください。Windows 版では main.exe と\n"
+     "同じフォルダーに、Linux ではインストール先の share/doc/contribution-tally/ にあります。\n"},
+    {kHelpInEnglish, kHelpInEnglish},
 };
 
 // The UTF-8 text of a message of the table above, or nullptr.
