@@ -27,7 +27,7 @@ TEST(Console, FormForEachKindOfStream) {
     const Case cases[] = {
         {{}, text::Form::shift_jis},                                            // a file or a pipe
         {{.shift_jis_locale = true}, text::Form::shift_jis},                    // the same, whatever the locale
-        {{.terminal = true}, text::Form::utf8_terminal},                        // a terminal reads UTF-8 ...
+        {{.terminal = true}, text::Form::utf8},                        // a terminal reads UTF-8 ...
         {{.terminal = true, .shift_jis_locale = true}, text::Form::shift_jis},  // ... unless its locale says not
         {{.terminal = true, .console = true}, text::Form::utf16_console},  // a Windows console, whatever its code page
         {{.terminal = true, .console = true, .shift_jis_locale = true}, text::Form::utf16_console},
@@ -87,9 +87,9 @@ std::string written(text::Form form, const char* message, std::initializer_list<
 TEST(Console, EachFormWritesItsOwnBytes) {
     EXPECT_EQ(written(text::Form::shift_jis, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
               testing_support::filled(text::kRecordsEndEarly, {"in.txt", "3", "4"}));
-    EXPECT_EQ(written(text::Form::utf8_terminal, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
+    EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
               "警告: in.txt の記録は 3 行目で終わりました。4 行目にも記録があります\n");
-    EXPECT_EQ(written(text::Form::utf8_terminal, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
+    EXPECT_EQ(written(text::Form::utf8, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
     EXPECT_EQ(written(text::Form::shift_jis, text::kCompleted, {}), testing_support::crlf(text::kCompleted));
 }
 

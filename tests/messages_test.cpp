@@ -48,6 +48,7 @@ const Entry kEntries[] = {
     {text::kRecordsEndEarly, "警告: %s の記録は %ld 行目で終わりました。%ld 行目にも記録があります\n"},
     {text::kInputIsUtf16, "警告: %s は UTF-16 で保存されています。Shift_JIS か UTF-8 で保存し直してください\n"},
     {text::kNoRecords, text::utf8_form(text::kNoRecords)},
+    {text::kNotARecord, text::utf8_form(text::kNotARecord)},
     {text::kReason, "理由: %s: %s\n"},
     {text::kReasonSameFile, "理由: %s: %s と同じファイルです\n"},
     {text::kProgress, "読み込み中 %ld% (%ld MB, %ld MB/s)"},

@@ -65,6 +65,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     // changes nothing, as a closed run with any negative sum changes nothing.
     settle_run(t, PersonRun{open_person, t.open.sum | ~settling}, zero_list);
     t.runs -= closing;
+    ++t.records;
     t.open = PersonRun{record.person, open_sum};
     t.grand_total = grand_total;
     return true;
@@ -77,6 +78,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     left.lines += right.lines;
     left.end = right.end;
     left.read_error = right.read_error;
+    left.records += right.records;
     if (right.runs == 0) return true;
 
     if (__builtin_add_overflow(left.grand_total, right.grand_total, &left.grand_total)) return false;

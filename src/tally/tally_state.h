@@ -57,6 +57,8 @@ struct SegmentTally {
     std::int64_t first_other_line = 0;
     int read_error = 0;  // the system's code, when they end at a read error
 
+    // The records booked here.
+    std::int64_t records = 0;
     // The runs begun here, the opening one included.
     std::int64_t runs = 0;
     // The first record has person number 0: the opening run cannot be the

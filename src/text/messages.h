@@ -120,6 +120,16 @@ inline constexpr char kNoRecords[] =
     "*1\x81v\x82\xcc\x82\xe6\x82\xa4\x82\xc9\x94\xbc\x8ap\x95\xb6\x8e\x9a\x82\xc5\x8f\x91\x82\xa2\x82\xc4\x82\xad\x82"
     "\xbe\x82\xb3\x82\xa2\n";
 
+// 警告: %s の %ld 行目は記録ではありません。この行から後は集計していません。直すか削除してください
+// (with --strict, when no other warning names it: the line that ended the
+// records: file name, line)
+inline constexpr char kNotARecord[] =
+    "\x8cx\x8d\x90: %s \x82\xcc %ld "
+    "\x8ds\x96\xda\x82\xcd\x8bL\x98^\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B\x82\xb1\x82\xcc\x8ds\x82\xa9\x82\xe7\x8c\xe3\x82\xcd\x8fW\x8cv\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"
+    "\x81"
+    "B\x92\xbc\x82\xb7\x82\xa9\x8d\xed\x8f\x9c\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
+
 // 理由: %s: %s
 // (why a file failed: its name, then the system's own words)
 inline constexpr char kReason[] = "\x97\x9d\x97R: %s: %s\n";
@@ -144,8 +154,8 @@ inline constexpr char kVersionLine[] = "main %s\n";
 // where the documents are; its whole text in UTF-8 stands in kTerminalForms
 // below)
 inline constexpr char kHelp[] =
-    "\x8eg\x82\xa2\x95\xfb: main \x93\xfc\x97\xcd \x83[\x83\x8d\x88\xea\x97\x97 \x83\x8c\x83|\x81[\x83g "
-    "[\x83\x82\x81[\x83h]\n"
+    "\x8eg\x82\xa2\x95\xfb: main [--strict] [--json] [--] \x93\xfc\x97\xcd \x83[\x83\x8d\x88\xea\x97\x97 "
+    "\x83\x8c\x83|\x81[\x83g [\x83\x82\x81[\x83h]\n"
     "  \x93\xfc\x97\xcd\x83t\x83@\x83"
     "C\x83\x8b\x82\xcc\x8bL\x98^\x82\xf0\x90l\x82\xb2\x82\xc6\x82\xc9\x8fW\x8cv\x82\xb5\x81"
     "A\x8d\x87\x8cv\x82\xaa 0 \x82\xcc\x90l\x82\xcc\x88\xea\x97\x97 (\x83[\x83\x8d\x88\xea\x97\x97) \x82\xc6 5 "
@@ -155,18 +165,33 @@ inline constexpr char kHelp[] =
     "A\x8f\xc8\x97\xaa\x82\xc5\x82\xab\x82\xdc\x82\xb7 "
     "(\x82\xc7\x82\xbf\x82\xe7\x82\xe0\x93\xaf\x82\xb6\x8f\x88\x97\x9d\x82\xc5\x82\xb7)\x81"
     "B\n"
+    "  \x93\xfc\x97\xcd\x82\xf0 - "
+    "\x82\xc9\x82\xb7\x82\xe9\x82\xc6\x95W\x8f\x80\x93\xfc\x97\xcd\x82\xa9\x82\xe7\x93\xc7\x82\xdd\x82\xdc\x82\xb7 (- "
+    "\x82\xc6\x82\xa2\x82\xa4\x96\xbc\x91O\x82\xcc\x83t\x83@\x83"
+    "C\x83\x8b\x82\xcd ./- \x82\xc6\x8f\x91\x82\xab\x82\xdc\x82\xb7)\x81"
+    "B\n"
+    "  --strict  \x8bL\x98^\x82\xcc\x82\xa0\x82\xc6\x82\xc9\x8b\xf3\x8ds\x88\xc8\x8aO\x82\xcc\x8ds\x82\xaa\x8e"
+    "c\x82\xc1\x82\xc4\x82\xa2\x82\xea\x82\xce\x81"
+    "A\x8fI\x97\xb9\x83R\x81[\x83h 3 \x82\xc5\x8fI\x82\xed\x82\xe8\x82\xdc\x82\xb7\x81"
+    "B\n"
+    "  --json    \x83\x81\x83"
+    "b\x83Z\x81[\x83W\x82\xcc\x91\xe3\x82\xed\x82\xe8\x82\xc9\x81"
+    "A\x8c\x8b\x89\xca\x82\xf0 1 \x8ds\x82\xcc JSON (UTF-8) "
+    "\x82\xc5\x95W\x8f\x80\x8fo\x97\xcd\x82\xc9\x8f\x91\x82\xab\x82\xdc\x82\xb7\x81"
+    "B\n"
     "  "
     "\x8el\x82\xc2\x82\xcc\x88\xf8\x90\x94\x82\xaa\x82\xb7\x82\xd7\x82\xc4\x93\xaf\x82\xb6\x95\xb6\x8e\x9a\x82\xc5\x8en"
     "\x82\xdc\x82\xe9\x82\xc6\x82\xab (main m m m m \x82\xc8\x82\xc7) "
     "\x82\xcd\x88\xea\x95\xb6\x8e\x9a\x83\x81\x83j\x83\x85\x81[\x82\xc9\x82\xc8\x82\xe8\x82\xdc\x82\xb7:\n"
-    "  > \x82\xf0\x95\\\x8e\xa6\x82\xb5\x82\xc4\x88\xea\x95\xb6\x8e\x9a\x93\xc7\x82\xdd\x81"
+    "  > \x82\xcc\x82\xa0\x82\xc6\x82\xc9\x88\xea\x95\xb6\x8e\x9a\x82\xf0\x93\xc7\x82\xdd\x8e\xe6\x82\xe8\x81"
     "A0 \x82\xa9\x82\xe7 3 \x82\xcd\x82\xbb\x82\xcc\x90\x94\x8e\x9a\x81"
     "AEnter \x82\xbe\x82\xaf\x82\xc8\x82\xe7 0\x81"
     "A\x82\xbb\x82\xea\x88\xc8\x8aO\x82\xcc\x83L\x81[\x82\xcd 99 \x82\xf0\x95\xd4\x82\xb5\x82\xdc\x82\xb7\x81"
     "B\n"
     "  main --help (-h\x81"
     "A/?) \x82\xc5\x82\xb1\x82\xcc\x90\xe0\x96\xbe\x82\xf0\x81"
-    "Amain --version \x82\xc5\x83o\x81[\x83W\x83\x87\x83\x93\x82\xf0\x95\\\x8e\xa6\x82\xb5\x82\xdc\x82\xb7\x81"
+    "Amain --version "
+    "\x82\xc5\x83o\x81[\x83W\x83\x87\x83\x93\x94\xd4\x8d\x86\x82\xf0\x8fo\x97\xcd\x82\xb5\x82\xdc\x82\xb7\x81"
     "B\n"
     "\x8fI\x97\xb9\x83R\x81[\x83h:\n"
     "  0  \x8f\x88\x97\x9d\x82\xaa\x8fI\x82\xed\x82\xc1\x82\xbd\n"
@@ -176,6 +201,8 @@ inline constexpr char kHelp[] =
     "E\x8f\x91\x82\xaf\x82\xc8\x82\xa2\x81"
     "A\x82\xdc\x82\xbd\x82\xcd\x93\xfc\x97\xcd\x82\xcc\x90\x94\x92l\x82\xaa\x94\xcd\x88\xcd\x8aO\n"
     "  2  \x88\xf8\x90\x94\x82\xaa\x88\xe1\x82\xa4\n"
+    "  3  (--strict \x82\xcc\x82\xc6\x82\xab) "
+    "\x8bL\x98^\x82\xc5\x82\xc8\x82\xa2\x8ds\x82\xc5\x8fW\x8cv\x82\xaa\x8e~\x82\xdc\x82\xc1\x82\xbd\n"
     "\x8f\xda\x82\xb5\x82\xad\x82\xcd README.ja.md (\x89p\x8c\xea\x82\xcd USERS-GUIDE.md) "
     "\x82\xf0\x82\xb2\x97\x97\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "BWindows \x94\xc5\x82\xc5\x82\xcd main.exe \x82\xc6\n"
@@ -188,10 +215,15 @@ inline constexpr char kHelp[] =
 // The help for everyone else, in English (plain ASCII, the same bytes in
 // every form).
 inline constexpr char kHelpInEnglish[] =
-    "Usage: main INPUT ZERO-LIST REPORT [MODE]\n"
+    "Usage: main [--strict] [--json] [--] INPUT ZERO-LIST REPORT [MODE]\n"
     "  Tallies the records of INPUT by person, and writes the list of the people\n"
     "  whose total is 0 (the zero list) and a report of five lines.\n"
     "  MODE is 0 or 1 and may be left out (both give the same run).\n"
+    "  INPUT - reads standard input (a file named - is ./-).\n"
+    "  --strict  end with status 3 when lines other than blank ones stand after\n"
+    "            the records\n"
+    "  --json    write the outcome on standard output as one line of JSON (UTF-8)\n"
+    "            in place of the messages\n"
     "  Four arguments that all begin with the same character (main m m m m) make\n"
     "  a one-key menu: it shows > and reads one key; 0 to 3 end with that digit,\n"
     "  Enter alone with 0, any other key with 99.\n"
@@ -201,6 +233,7 @@ inline constexpr char kHelpInEnglish[] =
     "  1  a file cannot be opened, read or written, or a number in the input is\n"
     "     out of range\n"
     "  2  wrong arguments\n"
+    "  3  (with --strict) the records stopped at a line that is not a record\n"
     "Messages, the zero list and the report are written in Japanese. More in\n"
     "USERS-GUIDE.md (in Japanese: README.ja.md): beside main.exe in the Windows\n"
     "zip, under share/doc/contribution-tally/ where the program is installed.\n";
@@ -230,21 +263,26 @@ inline constexpr TerminalForm kTerminalForms[] = {
     {kNoRecords,
      "警告: %s には記録が 1 件もありません。%ld 行目が記録の形になっていません。記録は「100 "
      "*1」のように半角文字で書いてください\n"},
+    {kNotARecord, "警告: %s の %ld 行目は記録ではありません。この行から後は集計していません。直すか削除してください\n"},
     {kReason, "理由: %s: %s\n"},
     {kReasonSameFile, "理由: %s: %s と同じファイルです\n"},
     {kProgress, "読み込み中 %ld% (%ld MB, %ld MB/s)"},
     {kVersionLine, "main %s\n"},
     {kHelp,
-     "使い方: main 入力 ゼロ一覧 レポート [モード]\n"
+     "使い方: main [--strict] [--json] [--] 入力 ゼロ一覧 レポート [モード]\n"
      "  入力ファイルの記録を人ごとに集計し、合計が 0 の人の一覧 (ゼロ一覧) と 5 行のレポートを書き出します。\n"
      "  モードは 0 か 1 で、省略できます (どちらも同じ処理です)。\n"
+     "  入力を - にすると標準入力から読みます (- という名前のファイルは ./- と書きます)。\n"
+     "  --strict  記録のあとに空行以外の行が残っていれば、終了コード 3 で終わります。\n"
+     "  --json    メッセージの代わりに、結果を 1 行の JSON (UTF-8) で標準出力に書きます。\n"
      "  四つの引数がすべて同じ文字で始まるとき (main m m m m など) は一文字メニューになります:\n"
-     "  > を表示して一文字読み、0 から 3 はその数字、Enter だけなら 0、それ以外のキーは 99 を返します。\n"
-     "  main --help (-h、/?) でこの説明を、main --version でバージョンを表示します。\n"
+     "  > のあとに一文字を読み取り、0 から 3 はその数字、Enter だけなら 0、それ以外のキーは 99 を返します。\n"
+     "  main --help (-h、/?) でこの説明を、main --version でバージョン番号を出力します。\n"
      "終了コード:\n"
      "  0  処理が終わった\n"
      "  1  ファイルを開けない・読めない・書けない、または入力の数値が範囲外\n"
      "  2  引数が違う\n"
+     "  3  (--strict のとき) 記録でない行で集計が止まった\n"
      "詳しくは README.ja.md (英語は USERS-GUIDE.md) をご覧ください。Windows 版では main.exe と\n"
      "同じフォルダーに、Linux ではインストール先の share/doc/contribution-tally/ にあります。\n"},
     {kHelpInEnglish, kHelpInEnglish},

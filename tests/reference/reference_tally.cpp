@@ -180,6 +180,7 @@ Outcome tally_bytes(const std::string& file_bytes) {
             return out;
         }
         out.summary.grand_total = static_cast<std::int64_t>(grand_total);
+        ++out.records;
     }
     if (any_record) close_run();
     return out;

@@ -16,6 +16,7 @@ struct Outcome {
     bool out_of_range = false;   // the run stops with the out-of-range message
     std::int64_t last_line = 0;  // line number of the last line or piece read (0: none)
     tally::Summary summary;      // the report's figures, when there is a report
+    std::int64_t records = 0;    // the records booked, when there is a report
     std::string zero_list;       // the zero list file's bytes
     bool utf16_mark = false;     // the file starts with a UTF-16 byte order mark
     // When the records end at a line that is no record: that line, and the

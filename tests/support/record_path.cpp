@@ -30,7 +30,10 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
     out.utf16_mark = read.mark == text::ByteOrderMark::utf16;
     out.out_of_range = tally.end == tally::RecordsEnd::out_of_range;
     out.last_line = tally.lines;
-    if (tally::ended_ordinarily(tally.end)) out.summary = tally::summary_of(tally);
+    if (tally::ended_ordinarily(tally.end)) {
+        out.summary = tally::summary_of(tally);
+        out.records = tally.records;
+    }
     if (tally.end == tally::RecordsEnd::not_a_record) {
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
@@ -54,7 +57,10 @@ std::string differences(const reference::Outcome& expected, const reference::Out
     };
     check("out_of_range", expected.out_of_range, actual.out_of_range);
     check("last_line", expected.last_line, actual.last_line);
-    if (!expected.out_of_range && !actual.out_of_range) check("summary", expected.summary, actual.summary);
+    if (!expected.out_of_range && !actual.out_of_range) {
+        check("summary", expected.summary, actual.summary);
+        check("records", expected.records, actual.records);
+    }
     check("zero_list", expected.zero_list, actual.zero_list);
     check("utf16_mark", expected.utf16_mark, actual.utf16_mark);
     if (!expected.out_of_range && !actual.out_of_range) {
