@@ -27,7 +27,7 @@ TEST(Console, FormForEachKindOfStream) {
     const Case cases[] = {
         {{}, text::Form::shift_jis},                                            // a file or a pipe
         {{.shift_jis_locale = true}, text::Form::shift_jis},                    // the same, whatever the locale
-        {{.terminal = true}, text::Form::utf8},                        // a terminal reads UTF-8 ...
+        {{.terminal = true}, text::Form::utf8},                                 // a terminal reads UTF-8 ...
         {{.terminal = true, .shift_jis_locale = true}, text::Form::shift_jis},  // ... unless its locale says not
         {{.terminal = true, .console = true}, text::Form::utf16_console},  // a Windows console, whatever its code page
         {{.terminal = true, .console = true, .shift_jis_locale = true}, text::Form::utf16_console},

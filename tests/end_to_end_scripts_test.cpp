@@ -26,7 +26,9 @@ const std::string kTypo = "100 *1\n200 *1\n3OO *2\n400 *2\n";
 const std::string kFooter = "100 *1\n0 *2\n\ntotal 100\n";
 const std::string kTrailingBlanks = "100 *1\n0 *2\n\n \t\r\n\n";
 const std::string kNoRecords = "amount,person\n100,1\n";
-const std::string kPastCtrlZ = "100 *1\n\x1a" "footer\n";
+const std::string kPastCtrlZ =
+    "100 *1\n\x1a"
+    "footer\n";
 const std::string kWide = "2147483647 *1\n2147483647 *1\n-5 *2\n5 *2\n";
 
 ProgramResult run_in(const ScratchDir& dir, const std::string& input, const std::vector<std::string>& args) {
@@ -140,14 +142,29 @@ TEST(EndToEndScripts, JsonFailures) {
         {"too many arguments", {"--json", "in", "z", "r", "0", "x"}, 2, "too_many_arguments", nullptr, nullptr, false},
         {"a wrong mode", {"--json", "in", "z", "r", "5"}, 2, "wrong_arguments", nullptr, nullptr, false},
         {"a missing input", {"--json", "missing", "z", "r"}, 1, "unreadable", "missing", nullptr, true},
-        {"an output in a missing folder", {"--json", "in", "nowhere/z", "r"}, 1, "uncreatable", "nowhere/z", nullptr,
+        {"an output in a missing folder",
+         {"--json", "in", "nowhere/z", "r"},
+         1,
+         "uncreatable",
+         "nowhere/z",
+         nullptr,
          true},
         {"a number out of range", {"--json", "wide", "z", "r"}, 1, "out_of_range", "wide", 2, false},
 #ifndef _WIN32
-        {"an input that cannot be read", {"--json", "/proc/self/mem", "z", "r"}, 1, "read_failed", "/proc/self/mem",
-         nullptr, true},
-        {"an output that cannot be written", {"--json", "in", "/dev/full", "r"}, 1, "unwritable", "/dev/full",
-         nullptr, true},
+        {"an input that cannot be read",
+         {"--json", "/proc/self/mem", "z", "r"},
+         1,
+         "read_failed",
+         "/proc/self/mem",
+         nullptr,
+         true},
+        {"an output that cannot be written",
+         {"--json", "in", "/dev/full", "r"},
+         1,
+         "unwritable",
+         "/dev/full",
+         nullptr,
+         true},
 #endif
     };
     for (const Case& c : cases) {

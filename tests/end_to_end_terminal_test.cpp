@@ -124,7 +124,11 @@ TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
          {"missing", "z", "r"},
          1,
          std::string("入力ファイルが読めません>missing\n理由: missing: ") + std::strerror(ENOENT) + "\n"},
-        {"too few arguments", {"in"}, 2, "引数が少なすぎます！！\nmain.exe 入力File ゾルベンout 一般out \n"},
+        {"too few arguments, and what is expected",
+         {"in"},
+         2,
+         "引数が少なすぎます！！\nmain.exe 入力File ゾルベンout 一般out \n"
+         "理由: 入力ファイル、ゼロ一覧、レポートの 3 つの名前が必要です。使い方は main --help で確認できます\n"},
         {"the help, in English in this locale", {"--help"}, 0, text::kHelpInEnglish},
     };
     for (const Case& c : cases) {
@@ -143,8 +147,8 @@ TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
 // it is installed, else the variables as written, else UTF-8.
 TEST(EndToEndTerminal, TheLocaleChoosesTheTerminalsCharacterSet) {
     const std::string utf8 =
-        "警告: in には記録が 1 件もありません。1 行目が記録の形になっていません。"
-        "記録は「100 *1」のように半角文字で書いてください\n処理は終了しました\n";
+        "警告: in から記録を 1 件も読み取れませんでした (1 行目が記録の形になっていません)。"
+        "記録は「100 *1」のように、金額・*・番号を半角で書いてください\n処理は終了しました\n";
     const std::string shift_jis = testing_support::no_records("in", 1) + testing_support::crlf(text::kCompleted);
     const std::pair<Locale, std::string> cases[] = {
         {{"LC_ALL=C.UTF-8"}, utf8},
@@ -197,7 +201,8 @@ TEST(EndToEndTerminal, OutputToAFileWarningOnTheTerminal) {
     close(out);
     std::string screen;
     EXPECT_EQ(finish(t, screen), 0);
-    EXPECT_EQ(screen, shown("警告: in の記録は 2 行目で終わりました。3 行目にも記録があります\n"));
+    EXPECT_EQ(screen, shown("警告: in の 2 行目は記録の形になっていないため、集計はその前の行までです。"
+                            "3 行目などそれより後の記録は数えていません。その行を直すか削除してください\n"));
     EXPECT_EQ(testing_support::read_bytes(dir.path().string() + ".stdout"), testing_support::crlf(text::kCompleted));
     fs::remove(dir.path().string() + ".stdout");
 }

@@ -79,13 +79,17 @@ bool all_begin_alike(char** args) {
 
 RunMode run_mode(const char* arg) { return static_cast<RunMode>(arg[0] - '0'); }
 
-int show_usage(const Consoles& say, const char* message, const char* kind) {
+// The message and the usage line (or the JSON object), and on standard
+// error what is wrong and what is expected.
+int show_usage(const Consoles& say, const char* message, const char* kind, const char* reason,
+               std::initializer_list<text::FormatArg> args = {}) {
     if (say.json) {
         write_json_failure(say.out, {.status = kWrongArguments, .error = kind});
     } else {
         text::write_message(say.out, message);
         text::write_message(say.out, text::kUsage);
     }
+    text::write_message(say.errors, reason, args);
     return kWrongArguments;
 }
 
@@ -208,7 +212,8 @@ struct Failure {
     const char* message;
     const char* kind;
     const RunFile* file;
-    std::int64_t line = 0;  // where a number of the input is out of range
+    std::int64_t line = 0;         // where a number of the input is out of range
+    const char* reason = nullptr;  // of the table, naming the file and the line; else the system's words
 };
 
 int tell_failure(const Consoles& say, const Failure& failure, bool first = true) {
@@ -223,7 +228,9 @@ int tell_failure(const Consoles& say, const Failure& failure, bool first = true)
     } else if (!say.json) {
         text::write_message(say.out, failure.message, {file.name, failure.line});
     }
-    if (file.same_as != nullptr) {
+    if (failure.reason != nullptr) {
+        text::write_message(say.errors, failure.reason, {file.name, failure.line});
+    } else if (file.same_as != nullptr) {
         text::write_message(say.errors, text::kReasonSameFile, {file.name, file.same_as->name});
     } else {
         show_reason(say.errors, file.name, file.error);
@@ -265,7 +272,7 @@ int tell_outcome(const Consoles& say, bool strict, const RunFile& input, const t
     if (!input.ok) {
         failures[failed++] = {text::kUnreadable, "read_failed", &input};
     } else if (tally.end == tally::RecordsEnd::out_of_range) {
-        failures[failed++] = {text::kOutOfRange, "out_of_range", &input, tally.lines};
+        failures[failed++] = {text::kOutOfRange, "out_of_range", &input, tally.lines, text::kReasonOutOfRange};
     }
     if (!zero_list_file.ok) failures[failed++] = {text::kUnwritable, "unwritable", &zero_list_file};
     if (!report_file.ok) failures[failed++] = {text::kUnwritable, "unwritable", &report_file};
@@ -304,8 +311,8 @@ int run_main(int argc, char** argv) {
         text::write_message(say.out, text::kVersionLine, {kVersion});
         return kDone;
     }
-    if (count < 3) return show_usage(say, text::kTooFewArguments, "too_few_arguments");
-    if (count > 4) return show_usage(say, text::kTooManyArguments, "too_many_arguments");
+    if (count < 3) return show_usage(say, text::kTooFewArguments, "too_few_arguments", text::kReasonTooFew);
+    if (count > 4) return show_usage(say, text::kTooManyArguments, "too_many_arguments", text::kReasonTooMany);
     if (count == 4 && all_begin_alike(args)) {
         return run_choice_prompt(platform::standard_input(), platform::standard_output());
     }
@@ -323,7 +330,10 @@ int run_main(int argc, char** argv) {
     if (!report_file.ok) return tell_failure(say, {text::kUncreatable, "uncreatable", &report_file});
     if (count == 4) {
         RunMode mode = run_mode(args[3]);
-        if (mode != 0 && mode != 1) return show_usage(say, text::kWrongArguments, "wrong_arguments");
+        if (mode != 0 && mode != 1) {
+            return show_usage(say, text::kWrongArguments, "wrong_arguments", text::kReasonWrongMode,
+                              {platform::argument_name(argc, argv, options.first + 3)});
+        }
     }
     if (!empty_output(zero_list_file)) return tell_failure(say, {text::kUncreatable, "uncreatable", &zero_list_file});
     if (!empty_output(report_file)) return tell_failure(say, {text::kUncreatable, "uncreatable", &report_file});
