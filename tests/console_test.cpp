@@ -25,17 +25,37 @@ TEST(Console, FormForEachKindOfStream) {
         text::Form form;
     };
     const Case cases[] = {
-        {{}, text::Form::shift_jis},                                           // a file or a pipe
-        {{.utf8_locale = true}, text::Form::shift_jis},                        // the same, whatever the locale
-        {{.terminal = true}, text::Form::shift_jis},                           // a terminal that does not read UTF-8
-        {{.terminal = true, .utf8_locale = true}, text::Form::utf8_terminal},  // a terminal that reads UTF-8
+        {{}, text::Form::shift_jis},                                            // a file or a pipe
+        {{.shift_jis_locale = true}, text::Form::shift_jis},                    // the same, whatever the locale
+        {{.terminal = true}, text::Form::utf8},                                 // a terminal reads UTF-8 ...
+        {{.terminal = true, .shift_jis_locale = true}, text::Form::shift_jis},  // ... unless its locale says not
         {{.terminal = true, .console = true}, text::Form::utf16_console},  // a Windows console, whatever its code page
-        {{.terminal = true, .console = true, .utf8_locale = true}, text::Form::utf16_console},
+        {{.terminal = true, .console = true, .shift_jis_locale = true}, text::Form::utf16_console},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text::form_for(c.traits), c.form) << "terminal " << c.traits.terminal << ", console "
-                                                    << c.traits.console << ", UTF-8 " << c.traits.utf8_locale;
+                                                    << c.traits.console << ", Shift_JIS " << c.traits.shift_jis_locale;
     }
+}
+
+TEST(Console, LocaleNamesThatMeanShiftJis) {
+    const std::pair<const char*, bool> names[] = {
+        {"ja_JP.SJIS", true},
+        {"ja_JP.Shift_JIS", true},
+        {"SHIFT_JIS", true},
+        {"ja_JP.sjis@euro", true},
+        {"ja_JP.CP932", true},
+        {"WINDOWS-31J", true},
+        {"ja_JP.UTF-8", false},
+        {"ja_JP", false},
+        {"ja_JP.eucJP", false},
+        {"C", false},
+        {"", false},
+        {"ANSI_X3.4-1968", false},
+        {"ja_JP.SJISX", false},
+        {"x.shift_jis_and_more_than_fits", false},
+    };
+    for (const auto& [name, shift_jis] : names) EXPECT_EQ(platform::names_shift_jis(name), shift_jis) << name;
 }
 
 // Files and pipes always get the bytes that scripts rely on.
@@ -67,9 +87,9 @@ std::string written(text::Form form, const char* message, std::initializer_list<
 TEST(Console, EachFormWritesItsOwnBytes) {
     EXPECT_EQ(written(text::Form::shift_jis, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
               testing_support::filled(text::kRecordsEndEarly, {"in.txt", "3", "4"}));
-    EXPECT_EQ(written(text::Form::utf8_terminal, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
+    EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
               "警告: in.txt の記録は 3 行目で終わりました。4 行目にも記録があります\n");
-    EXPECT_EQ(written(text::Form::utf8_terminal, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
+    EXPECT_EQ(written(text::Form::utf8, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
     EXPECT_EQ(written(text::Form::shift_jis, text::kCompleted, {}), testing_support::crlf(text::kCompleted));
 }
 

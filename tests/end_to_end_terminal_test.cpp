@@ -46,7 +46,11 @@ struct OnTerminal {
     }
 };
 
-void start_on_terminal(OnTerminal& t, const fs::path& dir, const std::vector<std::string>& args, const char* locale,
+// The locale variables of a run, as "NAME=value"; the rest are unset.
+using Locale = std::vector<std::string>;
+const Locale kUtf8 = {"LC_ALL=C.UTF-8"};
+
+void start_on_terminal(OnTerminal& t, const fs::path& dir, const std::vector<std::string>& args, const Locale& locale,
                        int in = kOnTerminal, int out = kOnTerminal, int err = kOnTerminal) {
     if (openpty(&t.screen, &t.terminal, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
     std::string program = fs::absolute(testing_support::program_path()).string();
@@ -54,6 +58,7 @@ void start_on_terminal(OnTerminal& t, const fs::path& dir, const std::vector<std
     std::vector<char*> argv = {program.data()};
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::vector<std::string> settings = locale;
     t.pid = fork();
     if (t.pid < 0) throw std::runtime_error("fork failed");
     if (t.pid == 0) {
@@ -65,7 +70,8 @@ void start_on_terminal(OnTerminal& t, const fs::path& dir, const std::vector<std
         }
         close(t.screen);
         close(t.terminal);
-        setenv("LC_ALL", locale, 1);
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"}) unsetenv(variable);
+        for (std::string& setting : settings) putenv(setting.data());
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -118,27 +124,61 @@ TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
          {"missing", "z", "r"},
          1,
          std::string("入力ファイルが読めません>missing\n理由: missing: ") + std::strerror(ENOENT) + "\n"},
-        {"too few arguments", {"in"}, 2, "引数が少なすぎます！！\nmain.exe 入力File ゾルベンout 一般out \n"},
-        {"the help", {"--help"}, 0, text::utf8_form(text::kHelp)},
+        {"too few arguments, and what is expected",
+         {"in"},
+         2,
+         "引数が少なすぎます！！\nmain.exe 入力File ゾルベンout 一般out \n"
+         "理由: 入力ファイル、ゼロ一覧、レポートの 3 つの名前が必要です。使い方は main --help で確認できます\n"},
+        {"the help, in English in this locale", {"--help"}, 0, text::kHelpInEnglish},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         testing_support::write_bytes(dir / "in", kExample);
         OnTerminal t;
-        start_on_terminal(t, dir.path(), c.args, "C.UTF-8");
+        start_on_terminal(t, dir.path(), c.args, kUtf8);
         std::string screen;
         EXPECT_EQ(finish(t, screen), c.status);
         EXPECT_EQ(screen, shown(c.screen));
     }
 }
 
-// Any other terminal gets the bytes it always got; so do the files.
-TEST(EndToEndTerminal, OtherTerminalsGetShiftJis) {
+// A terminal reads UTF-8 unless the locale says Shift_JIS: the locale when
+// it is installed, else the variables as written, else UTF-8.
+TEST(EndToEndTerminal, TheLocaleChoosesTheTerminalsCharacterSet) {
+    const std::string utf8 =
+        "警告: in から記録を 1 件も読み取れませんでした (1 行目が記録の形になっていません)。"
+        "記録は「100 *1」のように、金額・*・番号を半角で書いてください\n処理は終了しました\n";
+    const std::string shift_jis = testing_support::no_records("in", 1) + testing_support::crlf(text::kCompleted);
+    const std::pair<Locale, std::string> cases[] = {
+        {{"LC_ALL=C.UTF-8"}, utf8},
+        {{"LANG=ja_JP.UTF-8"}, utf8},  // not installed here
+        {{"LANG=en_US.UTF-8"}, utf8},
+        {{}, utf8},
+        {{"LC_ALL=C"}, utf8},
+        {{"LANG=ja_JP.SJIS"}, shift_jis},
+        {{"LC_CTYPE=ja_JP.CP932", "LANG=ja_JP.UTF-8"}, shift_jis},
+        {{"LC_ALL=", "LC_CTYPE=ja_JP.Shift_JIS"}, shift_jis},
+        {{"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.SJIS"}, utf8},
+    };
+    for (const auto& [locale, expected] : cases) {
+        SCOPED_TRACE(locale.empty() ? "no locale variable" : locale.front());
+        ScratchDir dir;
+        testing_support::write_bytes(dir / "in", "amount person\n");
+        OnTerminal t;
+        start_on_terminal(t, dir.path(), {"in", "z", "r"}, locale);
+        std::string screen;
+        EXPECT_EQ(finish(t, screen), 0);
+        EXPECT_EQ(screen, shown(expected));
+    }
+}
+
+// A Shift_JIS terminal gets the bytes it always got; so do the files.
+TEST(EndToEndTerminal, AShiftJisTerminalGetsShiftJis) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", kExample);
     OnTerminal t;
-    start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C");
+    start_on_terminal(t, dir.path(), {"in", "z", "r"}, {"LANG=ja_JP.SJIS"});
     std::string screen;
     EXPECT_EQ(finish(t, screen), 0);
     EXPECT_EQ(screen, shown(testing_support::crlf(text::kCompleted)));
@@ -157,11 +197,12 @@ TEST(EndToEndTerminal, OutputToAFileWarningOnTheTerminal) {
     int out = open((dir.path().string() + ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(out, 0);
     OnTerminal t;
-    start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C.UTF-8", kOnTerminal, out);
+    start_on_terminal(t, dir.path(), {"in", "z", "r"}, kUtf8, kOnTerminal, out);
     close(out);
     std::string screen;
     EXPECT_EQ(finish(t, screen), 0);
-    EXPECT_EQ(screen, shown("警告: in の記録は 2 行目で終わりました。3 行目にも記録があります\n"));
+    EXPECT_EQ(screen, shown("警告: in の 2 行目は記録の形になっていないため、集計はその前の行までです。"
+                            "3 行目などそれより後の記録は数えていません。その行を直すか削除してください\n"));
     EXPECT_EQ(testing_support::read_bytes(dir.path().string() + ".stdout"), testing_support::crlf(text::kCompleted));
     fs::remove(dir.path().string() + ".stdout");
 }
@@ -174,7 +215,7 @@ TEST(EndToEndTerminal, MenuKeysNeverReachTheShell) {
         SCOPED_TRACE(key);
         ScratchDir dir;
         OnTerminal t;
-        start_on_terminal(t, dir.path(), {"m", "m", "m", "m"}, "C.UTF-8");
+        start_on_terminal(t, dir.path(), {"m", "m", "m", "m"}, kUtf8);
         std::string screen;
         read_screen(t, screen, 10000, ">");
         ASSERT_EQ(screen, ">");
@@ -216,7 +257,7 @@ void expect_progress_cleared(const std::string& input) {
     testing_support::write_bytes(dir / "in", input);
     ASSERT_EQ(mkfifo((dir / "z").c_str(), 0644), 0);
     OnTerminal t;
-    start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C.UTF-8");
+    start_on_terminal(t, dir.path(), {"in", "z", "r"}, kUtf8);
     std::string screen;
     hold_then_drain(t, dir / "z", screen);
     EXPECT_EQ(finish(t, screen), 0);
@@ -251,7 +292,7 @@ TEST(EndToEndTerminal, NoProgressWhenStandardErrorIsNoTerminal) {
     int err = open(errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(err, 0);
     OnTerminal t;
-    start_on_terminal(t, dir.path(), {"in", "z", "r"}, "C.UTF-8", kOnTerminal, kOnTerminal, err);
+    start_on_terminal(t, dir.path(), {"in", "z", "r"}, kUtf8, kOnTerminal, kOnTerminal, err);
     close(err);
     std::string screen;
     hold_then_drain(t, dir / "z", screen);
@@ -268,7 +309,7 @@ TEST(EndToEndTerminal, NoProgressWhenTheInputIsNoRegularFile) {
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
     OnTerminal t;
-    start_on_terminal(t, dir.path(), {"/dev/stdin", "z", "r"}, "C.UTF-8", ends[0]);
+    start_on_terminal(t, dir.path(), {"/dev/stdin", "z", "r"}, kUtf8, ends[0]);
     close(ends[0]);
     std::string screen;
     const std::size_t half = input.size() / 2;

@@ -195,22 +195,51 @@ TEST(EndToEnd, ArgumentChecks) {
     const Files emptied = {{"z", ""}, {"r", ""}};
     const Files done = {{"z", ""}, {"r", kFiveByOneReport}};
     const Case cases[] = {
-        {"no arguments", input, {}, "", 2, usage(text::kTooFewArguments)},
-        {"one argument", input, {"in"}, "", 2, usage(text::kTooFewArguments)},
-        {"two arguments", input, {"in", "z"}, "", 2, usage(text::kTooFewArguments)},
-        {"five arguments", input, {"in", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments)},
+        {"no arguments", input, {}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
+        {"one argument", input, {"in"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
+        {"two arguments", input, {"in", "z"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
+        {"five arguments",
+         input,
+         {"in", "z", "r", "0", "x"},
+         "",
+         2,
+         usage(text::kTooManyArguments),
+         {},
+         crlf(text::kReasonTooMany)},
         {"mode 0", input, {"in", "z", "r", "0"}, "", 0, kCompleted, done},
         {"mode 1, the rest of the argument unread", input, {"in", "z", "r", "1xyz"}, "", 0, kCompleted, done},
-        {"mode 2: the outputs are already emptied",
+        {"mode 2: old outputs are kept",
          {{"in", "5 *1\n"}, {"z", "old"}, {"r", "old"}},
          {"in", "z", "r", "2"},
          "",
          2,
          usage(text::kWrongArguments),
-         emptied},
-        {"a letter as mode", input, {"in", "z", "r", "x"}, "", 2, usage(text::kWrongArguments), emptied},
-        {"an empty mode", input, {"in", "z", "r", ""}, "", 2, usage(text::kWrongArguments), emptied},
-        {"mode byte 0x31 + 256 is no 1", input, {"in", "z", "r", "\xb1"}, "", 2, usage(text::kWrongArguments), emptied},
+         {},
+         filled(text::kReasonWrongMode, {"2"})},
+        {"a letter as mode",
+         input,
+         {"in", "z", "r", "x"},
+         "",
+         2,
+         usage(text::kWrongArguments),
+         emptied,
+         filled(text::kReasonWrongMode, {"x"})},
+        {"an empty mode",
+         input,
+         {"in", "z", "r", ""},
+         "",
+         2,
+         usage(text::kWrongArguments),
+         emptied,
+         filled(text::kReasonWrongMode, {""})},
+        {"mode byte 0x31 + 256 is no 1",
+         input,
+         {"in", "z", "r", "\xb1"},
+         "",
+         2,
+         usage(text::kWrongArguments),
+         emptied,
+         filled(text::kReasonWrongMode, {"\xb1"})},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -286,6 +315,72 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
     for (const Case& c : cases) run_case(c);
 }
 
+// A mistake on the command line costs nothing: the outputs of an earlier run
+// keep every byte until the run goes ahead. (Outputs that did not exist may
+// be left created and empty.)
+TEST(EndToEnd, AMistakeKeepsOldOutputs) {
+    const Files old = {{"in", "5 *1\n"}, {"z", "*9\r\n"}, {"r", kOneRecordReport}};
+    const Case cases[] = {
+        {"a letter as mode",
+         old,
+         {"in", "z", "r", "x"},
+         "",
+         2,
+         usage(text::kWrongArguments),
+         {},
+         filled(text::kReasonWrongMode, {"x"})},
+        {"an empty mode",
+         old,
+         {"in", "z", "r", ""},
+         "",
+         2,
+         usage(text::kWrongArguments),
+         {},
+         filled(text::kReasonWrongMode, {""})},
+        {"the input as report",
+         old,
+         {"in", "z", "in"},
+         "",
+         1,
+         message(text::kUncreatable, "in"),
+         {},
+         filled(text::kReasonSameFile, {"in", "in"})},
+        {"the zero list as report",
+         old,
+         {"in", "z", "./z"},
+         "",
+         1,
+         message(text::kUncreatable, "./z"),
+         {},
+         filled(text::kReasonSameFile, {"./z", "z"})},
+        {"the input as zero list",
+         old,
+         {"in", "in", "r"},
+         "",
+         1,
+         message(text::kUncreatable, "in"),
+         {},
+         filled(text::kReasonSameFile, {"in", "in"})},
+        {"report in a missing folder",
+         old,
+         {"in", "z", "nowhere/r"},
+         "",
+         1,
+         message(text::kUncreatable, "nowhere/r"),
+         {},
+         reason("nowhere/r")},
+        {"a missing input",
+         old,
+         {"missing", "z", "r"},
+         "",
+         1,
+         message(text::kUnreadable, "missing"),
+         {},
+         reason("missing")},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
 // Each argument arrives whole, byte for byte: blanks, quotes and backslashes
 // included (on Windows, the C runtime splits the command line back into them).
 TEST(EndToEnd, ArgumentsArriveWhole) {
@@ -326,21 +421,24 @@ TEST(EndToEnd, NumbersOutOfRangeStopTheRun) {
          "",
          1,
          message(text::kOutOfRange, "in", 3),
-         {{"z", ""}, {"r", ""}}},
+         {{"z", ""}, {"r", ""}},
+         filled(text::kReasonOutOfRange, {"in", "3"})},
         {"a person number past 32 bits, after a zero run",
          {{"in", "0 *1\n5 *2\n1 *-99999999999999999999\n"}},
          {"in", "z", "r"},
          "",
          1,
          message(text::kOutOfRange, "in", 3),
-         {{"z", "*1\r\n"}, {"r", ""}}},
+         {{"z", "*1\r\n"}, {"r", ""}},
+         filled(text::kReasonOutOfRange, {"in", "3"})},
         {"a piece of a long line carries its line's number",
          {{"in", piece_of_line_2}},
          {"in", "z", "r"},
          "",
          1,
          message(text::kOutOfRange, "in", 2),
-         {{"z", ""}, {"r", ""}}},
+         {{"z", ""}, {"r", ""}},
+         filled(text::kReasonOutOfRange, {"in", "2"})},
     };
     for (const Case& c : cases) run_case(c);
 }
@@ -373,7 +471,35 @@ TEST(EndToEnd, ChoicePrompt) {
     run_case({"four zeros", names, {"0", "0", "0", "0"}, "9\r\n", 99, ">"});
 }
 
+#ifndef _WIN32
+// The locale variables that the program inherits, for the length of a test.
+struct LocaleForRuns {
+    explicit LocaleForRuns(const char* lc_all) {
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG"}) unsetenv(variable);
+        if (lc_all != nullptr) setenv("LC_ALL", lc_all, 1);
+    }
+    ~LocaleForRuns() { unsetenv("LC_ALL"); }
+};
+
+// The help is in Japanese for a reader of Japanese, in English for others.
+TEST(EndToEnd, HelpInTheUsersLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja_JP.UTF-8", text::kHelp},          {"ja_JP.SJIS", text::kHelp}, {"ja", text::kHelp},
+        {"en_US.UTF-8", text::kHelpInEnglish}, {"C", text::kHelpInEnglish}, {"japanese", text::kHelpInEnglish},
+        {nullptr, text::kHelpInEnglish},
+    };
+    for (const auto& [locale, help] : cases) {
+        SCOPED_TRACE(locale == nullptr ? "no locale" : locale);
+        LocaleForRuns with(locale);
+        run_case({"--help", {}, {"--help"}, "", 0, crlf(help)});
+    }
+}
+#endif
+
 TEST(EndToEnd, HelpAndVersion) {
+#ifndef _WIN32
+    LocaleForRuns japanese("ja_JP.UTF-8");  // as the user interface of the Windows tests is
+#endif
     const Files input = {{"in", "5 *1\n"}};
     const std::string version = filled(text::kVersionLine, {PROJECT_VERSION_TEXT});
     const Case cases[] = {
@@ -381,11 +507,32 @@ TEST(EndToEnd, HelpAndVersion) {
         {"-h", input, {"-h"}, "", 0, crlf(text::kHelp)},
         {"/?", input, {"/?"}, "", 0, crlf(text::kHelp)},
         {"--version", input, {"--version"}, "", 0, version},
-        {"any other single argument", input, {"--HELP"}, "", 2, usage(text::kTooFewArguments)},
-        {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments)},
-        {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments)},
-        {"--help, not alone", input, {"--help", "z"}, "", 2, usage(text::kTooFewArguments)},
-        {"--version, not alone", input, {"--version", "z", "r", "0", "x"}, "", 2, usage(text::kTooManyArguments)},
+        {"any other single argument",
+         input,
+         {"--HELP"},
+         "",
+         2,
+         usage(text::kTooFewArguments),
+         {},
+         crlf(text::kReasonTooFew)},
+        {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
+        {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
+        {"--help, not alone",
+         input,
+         {"--help", "z"},
+         "",
+         2,
+         usage(text::kTooFewArguments),
+         {},
+         crlf(text::kReasonTooFew)},
+        {"--version, not alone",
+         input,
+         {"--version", "z", "r", "0", "x"},
+         "",
+         2,
+         usage(text::kTooManyArguments),
+         {},
+         crlf(text::kReasonTooMany)},
         {"--help as the input's name",
          input,
          {"--help", "z", "r"},
@@ -464,6 +611,56 @@ TEST(EndToEnd, RecordsThatEndEarly) {
     for (const Case& c : cases) run_case(c);
 }
 
+// A file from which no record was read, though it holds more than blank
+// lines, gives a warning that names its first such line; the run is as ever.
+TEST(EndToEnd, FilesWithNoRecords) {
+    const Files no_outputs = {{"z", ""}, {"r", kNoRecordsReport}};
+    const std::string full_width_digits = "\x82\x50\x82\x4f\x82\x4f *1\n";  // １００ in Shift_JIS
+    const Case cases[] = {
+        {"a CSV export",
+         {{"in.csv", "amount,person\n100,1\n"}},
+         {"in.csv", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs,
+         testing_support::no_records("in.csv", 1)},
+        {"full-width digits",
+         {{"in", full_width_digits}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs,
+         testing_support::no_records("in", 1)},
+        {"blank lines, then words",
+         {{"in", "\n \t\r\n\nnotes\n"}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs,
+         testing_support::no_records("in", 4)},
+        {"blank lines only: no warning", {{"in", "\n  \r\n\n"}}, {"in", "z", "r"}, "", 0, kCompleted, no_outputs},
+        {"words after a Ctrl-Z: no warning",
+         {{"in", "\n\x1anotes\n"}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs},
+        {"a later record: only the warning that names it",
+         {{"in", "total\n5 *1\n"}},
+         {"in", "z", "r"},
+         "",
+         0,
+         kCompleted,
+         no_outputs,
+         records_end_early("in", 1, 2)},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
 TEST(EndToEnd, ByteOrderMarks) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string with_bom = bom + kExample;
@@ -502,7 +699,8 @@ TEST(EndToEnd, ByteOrderMarks) {
          "",
          1,
          message(text::kOutOfRange, "in", 2),
-         {{"z", ""}, {"r", ""}}},
+         {{"z", ""}, {"r", ""}},
+         filled(text::kReasonOutOfRange, {"in", "2"})},
         {"the mark anywhere else is no mark",
          {{"in", late_bom}},
          {"in", "z", "r"},

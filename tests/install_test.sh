@@ -12,16 +12,26 @@ rm -rf "$work"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work.log" || { cat "$work.log"; exit 1; }
 
-docs="$prefix/share/doc/contribution_tally"
-for file in "$prefix/bin/main" "$docs/README.ja.md" "$docs/USERS-GUIDE.md" "$docs/examples/contributions.txt"; do
+# The program under a name of its own, stripped; every document that --help
+# names, where it says they are.
+program="$prefix/bin/contribution-tally"
+docs="$prefix/share/doc/contribution-tally"
+for file in "$program" "$docs/README.ja.md" "$docs/USERS-GUIDE.md" "$docs/README.md" "$docs/examples/contributions.txt"; do
     [ -f "$file" ] || { echo "not installed: $file"; exit 1; }
+done
+[ ! -e "$prefix/bin/main" ] || { echo "installed as bin/main"; exit 1; }
+if readelf -S "$program" | grep -q '\.symtab'; then echo "not stripped: $program"; exit 1; fi
+for help in "$(LC_ALL=C "$program" --help)" "$(LC_ALL=ja_JP.UTF-8 "$program" --help | iconv -f CP932 -t UTF-8)"; do
+    for named in README.ja.md USERS-GUIDE.md share/doc/contribution-tally/; do
+        grep -qF "$named" <<<"$help" || { echo "--help does not name $named: $help"; exit 1; }
+    done
 done
 
 # Shift_JIS text with CR LF line ends, as the program writes it.
 sjis() { printf '%s\n' "$1" | iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
 
 status=0
-"$prefix/bin/main" "$docs/examples/contributions.txt" "$work/zero.txt" "$work/report.txt" >"$work/stdout" || status=$?
+"$program" "$docs/examples/contributions.txt" "$work/zero.txt" "$work/report.txt" >"$work/stdout" || status=$?
 problems=0
 [ "$status" -eq 0 ] || { echo "exit status $status"; problems=1; }
 cmp -s "$work/stdout" <(sjis '処理は終了しました') || { echo "standard output: $(od -c "$work/stdout")"; problems=1; }

@@ -26,7 +26,7 @@ std::string shown(text::Form form, const std::function<void(text::ProgressLine&)
 }
 
 TEST(Progress, NothingInTheFirstSecond) {
-    EXPECT_EQ(shown(text::Form::utf8_terminal,
+    EXPECT_EQ(shown(text::Form::utf8,
                     [](text::ProgressLine& line) {
                         text::update_progress(line, 150000000, kStart + 10);
                         text::update_progress(line, 190000000, kStart + text::kProgressDelayMs - 1);
@@ -39,7 +39,7 @@ TEST(Progress, ShowsPercentMegabytesAndRateThenGoesAway) {
     const std::string first = "\r読み込み中 50% (100 MB, 100 MB/s)";   // 33 columns
     const std::string grown = "\r読み込み中 100% (250 MB, 208 MB/s)";  // 34 columns
     const std::string shorter = "\r読み込み中 0% (1 MB, 0 MB/s)";      // 28 columns
-    EXPECT_EQ(shown(text::Form::utf8_terminal,
+    EXPECT_EQ(shown(text::Form::utf8,
                     [](text::ProgressLine& line) {
                         text::update_progress(line, 100000000, kStart + 1000);
                         // Not again so soon.

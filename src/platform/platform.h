@@ -50,10 +50,18 @@ File standard_error();
 struct StreamTraits {
     bool terminal = false;     // a person reads it: a POSIX terminal or a Windows console
     bool console = false;      // a Windows console, which takes UTF-16 text through its own call
-    bool utf8_locale = false;  // the locale's character set (LC_CTYPE) is UTF-8
+    bool shift_jis_locale = false;  // the user's locale names Shift_JIS (or code page 932) as its character set
 };
 
 StreamTraits stream_traits(File stream);
+
+// Whether a locale name ("ja_JP.SJIS") or a character set name ("SHIFT_JIS",
+// "CP932") means Shift_JIS, in any case and with or without '-' and '_'.
+bool names_shift_jis(const char* name);
+
+// Whether the user reads Japanese, by the language of the locale (LC_ALL,
+// LC_MESSAGES, LANG) on POSIX, of the user interface on Windows.
+bool user_reads_japanese();
 
 // Writes UTF-8 text to a Windows console as UTF-16, so that it reads right
 // whatever the console's code page; elsewhere the bytes as they are.

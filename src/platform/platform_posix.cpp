@@ -10,8 +10,10 @@
 #include <clocale>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -39,15 +41,40 @@ File standard_output() { return file_of(STDOUT_FILENO); }
 
 File standard_error() { return file_of(STDERR_FILENO); }
 
+// The locale as the environment writes it, by the order in which it counts:
+// LC_ALL, then LC_CTYPE, then LANG. "" when none is set.
+const char* locale_as_written() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') return value;
+    }
+    return "";
+}
+
+bool user_reads_japanese() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            return value[0] == 'j' && value[1] == 'a' && (value[2] == '\0' || value[2] == '_' || value[2] == '.');
+        }
+    }
+    return false;
+}
+
 StreamTraits stream_traits(File stream) {
     StreamTraits traits;
     traits.terminal = isatty(fd_of(stream)) == 1;
-    // The user's character set matters only to a person at a terminal. It is
-    // asked for once and set back, so that nothing else depends on the locale.
-    if (traits.terminal && std::setlocale(LC_CTYPE, "") != nullptr) {
-        const char* codeset = nl_langinfo(CODESET);
-        traits.utf8_locale = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    if (!traits.terminal) return traits;
+    // The user's character set matters only to a person at a terminal. A
+    // Linux terminal reads UTF-8 unless its locale says Shift_JIS; a locale
+    // that is not installed (common in containers and fresh systems) still
+    // says what the user wants. The locale is set back at once, so that
+    // nothing else depends on it.
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        traits.shift_jis_locale = names_shift_jis(nl_langinfo(CODESET));
         (void)std::setlocale(LC_CTYPE, "C");
+    } else {
+        traits.shift_jis_locale = names_shift_jis(locale_as_written());
     }
     return traits;
 }

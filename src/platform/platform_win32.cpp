@@ -138,6 +138,8 @@ constexpr int kWideChunk = 2048;
 
 }  // namespace
 
+bool user_reads_japanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
+
 StreamTraits stream_traits(File stream) {
     StreamTraits traits;
     traits.console = is_console(handle_of(stream));

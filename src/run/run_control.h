@@ -11,6 +11,8 @@ using RunMode = unsigned char;
 inline constexpr int kDone = 0;
 inline constexpr int kFileFailed = 1;
 inline constexpr int kWrongArguments = 2;
+// With --strict: a line other than a blank one stands after the records.
+inline constexpr int kRecordsEndedEarly = 3;
 
 // Runs the program on its argument vector and returns the exit status.
 int run_main(int argc, char** argv);

@@ -74,4 +74,9 @@ ScanResult scan_padded_record(const char* text, ContributionRecord* record) {
     return scan_record(text, record);
 }
 
+bool is_blank_line(const char* text) {
+    const char* p = skip_blanks(text);
+    return *p == '\n' || *p == '\0';
+}
+
 }  // namespace tally

@@ -49,4 +49,8 @@ std::size_t scan_common_line(const char* text, ContributionRecord* record);
 // the text on, which must be there to read.
 ScanResult scan_padded_record(const char* text, ContributionRecord* record);
 
+// Whether a line holds nothing but white space, up to its line feed or a
+// zero byte.
+bool is_blank_line(const char* text);
+
 }  // namespace tally

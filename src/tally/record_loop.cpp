@@ -22,10 +22,9 @@ RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally&
 // Books the lines of the common form that stand at the reader's position,
 // taking them where they stand, up to the first line of another form or
 // one not read whole yet. Returns not_yet then, or out_of_range when a sum
-// would leave 64 bits. Once the opening run is settled, the tally, the
-// reading position and the record are copies that the compiler keeps in
-// registers; the tally is written back first, as a hook of the zero list
-// may read the opening run from there (no zero-list line comes before).
+// would leave 64 bits. Once the opening run is settled, records take the
+// shorter step, and the reading position, the line count and the record
+// are kept in registers.
 RecordsEnd book_common_lines(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list) {
     const char* const start = text::unread_bytes(input);
     const char* at = start;
@@ -46,6 +45,7 @@ RecordsEnd book_common_lines(text::TextInput& input, SegmentTally& tally, ZeroLi
     }
     if (end == RecordsEnd::not_yet && opening_settled(tally)) {
         ContributionRecord record;
+        std::int64_t booked = 0;  // counted here rather than record by record
         while (std::size_t length = scan_common_line(at, &record)) {
             at += length;
             ++lines;
@@ -53,7 +53,9 @@ RecordsEnd book_common_lines(text::TextInput& input, SegmentTally& tally, ZeroLi
                 end = RecordsEnd::out_of_range;
                 break;
             }
+            ++booked;
         }
+        tally.records += booked;
     }
     text::take_in_place(input, static_cast<std::size_t>(at - start), lines);
     return end;
@@ -67,6 +69,7 @@ void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) 
     // whenever the plain scan is a call of its own.
     ContributionRecord record;
     RecordsEnd end = RecordsEnd::not_yet;
+    const char* line = nullptr;
     while (end == RecordsEnd::not_yet) {
         // Lines of the common form are scanned and taken where they stand,
         // without the reader's listing of line feeds; the first other line
@@ -76,7 +79,7 @@ void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) 
             if (end != RecordsEnd::not_yet) break;
             text::catch_up_listing(input);
         }
-        const char* line = text::next_piece(input);
+        line = text::next_piece(input);
         if (line == nullptr) {
             if (input.read_failed) {
                 end = RecordsEnd::read_failed;
@@ -90,11 +93,13 @@ void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) 
     }
     t.lines += input.line_number;
     t.end = end;
+    if (end == RecordsEnd::not_a_record && !is_blank_line(line)) t.first_other_line = input.line_number;
 }
 
-std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line) {
+std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line) {
     // The reader's own paths, with nothing booked.
     while (const char* line = text::next_piece(input)) {
+        if (*first_other_line == 0 && !is_blank_line(line)) *first_other_line = input.line_number;
         ContributionRecord record;
         if (scan_padded_record(line, &record) == ScanResult::not_record) continue;
         // The rest of the line that ended the records is no later line.

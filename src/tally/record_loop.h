@@ -20,7 +20,8 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 // past it: reads on to the first later line that has the form of a record
 // (one that would have been booked, or stopped the run as out of range, had
 // the records gone on) and returns its number; 0 when no later line has it.
-// Reads no further than that line, nor past a Ctrl-Z.
-std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line);
+// Reads no further than that line, nor past a Ctrl-Z. Sets
+// `*first_other_line`, if still 0, to the first line read that is not blank.
+std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line);
 
 }  // namespace tally

@@ -209,8 +209,10 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     if (run != nullptr && tally.end != RecordsEnd::not_yet) stop_after(*run, index);
     if (tally.end != RecordsEnd::not_a_record) return;
     text::read_on_to_the_end(input);
-    std::int64_t later = find_later_record(input, input.line_number);
+    std::int64_t first_other = tally.first_other_line;
+    std::int64_t later = find_later_record(input, input.line_number, &first_other);
     tally.later_record_line = later == 0 ? 0 : lines_before + later;
+    tally.first_other_line = first_other == 0 ? 0 : lines_before + first_other;
 }
 
 void work_on_segment(void* argument) {

@@ -18,7 +18,11 @@ void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
 void list_zero_run(ZeroList& zero_list, std::int32_t person) { add_zero_line(zero_list, person); }
 
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
-    if (opening_settled(t)) return add_settled_record(t, record, zero_list);
+    if (opening_settled(t)) {
+        if (!add_settled_record(t, record, zero_list)) return false;
+        ++t.records;
+        return true;
+    }
     // Up to the close of the opening run: the steps of add_settled_record(),
     // with the first record and the opening run looked out for besides.
     std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;
@@ -48,6 +52,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     }
     settle_run(t, PersonRun{open_person, t.open.sum | ~settling}, zero_list);
     t.runs -= closing;
+    ++t.records;
     t.open = PersonRun{record.person, open_sum};
     t.grand_total = grand_total;
     return true;
@@ -56,9 +61,11 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
 bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     if (left.end != RecordsEnd::not_yet) return true;
     left.later_record_line = right.later_record_line == 0 ? 0 : left.lines + right.later_record_line;
+    left.first_other_line = right.first_other_line == 0 ? 0 : left.lines + right.first_other_line;
     left.lines += right.lines;
     left.end = right.end;
     left.read_error = right.read_error;
+    left.records += right.records;
     if (right.runs == 0) return true;
 
     if (__builtin_add_overflow(left.grand_total, right.grand_total, &left.grand_total)) return false;

@@ -57,8 +57,13 @@ struct SegmentTally {
     // When they end at a line that is not a record: the first later line
     // that has the form of a record, 0 when none has.
     std::int64_t later_record_line = 0;
+    // When they end at a line that is not a record: the first line from
+    // there on that is not blank (white space only), 0 when none is.
+    std::int64_t first_other_line = 0;
     int read_error = 0;  // the system's code, when they end at a read error
 
+    // The records booked here.
+    std::int64_t records = 0;
     // The runs begun here, the opening one included.
     std::int64_t runs = 0;
     // The first record has person number 0: the opening run cannot be the
@@ -121,8 +126,9 @@ inline void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_lis
     }
 }
 
-// add_record() for a tally whose opening run is settled: inline, for the
-// record loop.
+// add_record() for a tally whose opening run is settled, except that the
+// caller counts the record in `records`: inline, for the record loop, which
+// counts a run of records at once.
 inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
     // A run numbered 0 takes the number of the next record that carries one.
     std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;

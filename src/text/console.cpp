@@ -6,7 +6,7 @@ namespace text {
 
 Form form_for(const platform::StreamTraits& traits) {
     if (traits.console) return Form::utf16_console;
-    if (traits.terminal && traits.utf8_locale) return Form::utf8_terminal;
+    if (traits.terminal && !traits.shift_jis_locale) return Form::utf8;
     return Form::shift_jis;
 }
 

@@ -77,7 +77,7 @@ void write_text(TextOutput& out, const char* bytes, std::size_t size) {
             return;
         }
         put_raw(out, bytes, static_cast<std::size_t>(lf - bytes));
-        if (out.form == Form::utf8_terminal) {
+        if (out.form == Form::utf8) {
             put_raw(out, "\n", 1);
         } else {
             put_raw(out, "\r\n", 2);

@@ -20,7 +20,7 @@ inline constexpr std::size_t kOutputBufferSize = std::size_t{16} * 1024;
 // How the text reaches its reader.
 enum class Form {
     shift_jis,      // the bytes as given, LF written as CR LF: files, pipes, and any other reader
-    utf8_terminal,  // UTF-8 text for a POSIX terminal, LF left as it is (the terminal moves to a new line)
+    utf8,           // UTF-8 text, LF left as it is: a POSIX terminal (which moves to a new line), JSON
     utf16_console,  // UTF-8 text handed to a Windows console as UTF-16, LF written as CR LF
 };
 

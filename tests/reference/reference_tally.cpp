@@ -47,6 +47,15 @@ std::vector<Piece> pieces_of(const std::string& text) {
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// White space only, up to a zero byte.
+bool is_blank(std::string line) {
+    if (auto nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
+    for (char c : line) {
+        if (!is_space(c)) return false;
+    }
+    return true;
+}
+
 // A number as written: sign and digits, kept as text.
 struct Number {
     bool found = false;
@@ -132,6 +141,12 @@ Outcome tally_bytes(const std::string& file_bytes) {
         Scan s = scan(piece.bytes, a, p);
         if (s == Scan::not_record) {
             out.records_end_line = piece.line;
+            for (std::size_t i = static_cast<std::size_t>(&piece - pieces.data()); i < pieces.size(); ++i) {
+                if (!is_blank(pieces[i].bytes)) {
+                    out.first_other_line = pieces[i].line;
+                    break;
+                }
+            }
             for (const Piece& later : pieces) {
                 if (later.line > piece.line && scan(later.bytes, a, p) != Scan::not_record) {
                     out.later_record_line = later.line;
@@ -165,6 +180,7 @@ Outcome tally_bytes(const std::string& file_bytes) {
             return out;
         }
         out.summary.grand_total = static_cast<std::int64_t>(grand_total);
+        ++out.records;
     }
     if (any_record) close_run();
     return out;

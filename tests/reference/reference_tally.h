@@ -16,12 +16,15 @@ struct Outcome {
     bool out_of_range = false;   // the run stops with the out-of-range message
     std::int64_t last_line = 0;  // line number of the last line or piece read (0: none)
     tally::Summary summary;      // the report's figures, when there is a report
+    std::int64_t records = 0;    // the records booked, when there is a report
     std::string zero_list;       // the zero list file's bytes
     bool utf16_mark = false;     // the file starts with a UTF-16 byte order mark
     // When the records end at a line that is no record: that line, and the
     // first later line that has the form of a record (0: none).
     std::int64_t records_end_line = 0;
     std::int64_t later_record_line = 0;
+    // ... and the first line from that one on that is not blank (0: none).
+    std::int64_t first_other_line = 0;
 };
 
 Outcome tally_bytes(const std::string& file_bytes);

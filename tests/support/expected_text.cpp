@@ -60,6 +60,10 @@ std::string records_end_early(const std::string& name, long long end, long long 
     return filled(text::kRecordsEndEarly, {name, std::to_string(end), std::to_string(later)});
 }
 
+std::string no_records(const std::string& name, long long line) {
+    return filled(text::kNoRecords, {name, std::to_string(line)});
+}
+
 bool errors_match(const std::string& expected, const std::string& actual) {
     std::size_t a = 0;
     for (char e : expected) {
@@ -95,8 +99,15 @@ std::string report_of(const tally::Summary& s) {
 ExpectedRun expected_run(const std::string& input, const std::string& name) {
     reference::Outcome o = reference::tally_bytes(input);
     std::string errors = o.utf16_mark ? filled(text::kInputIsUtf16, {name}) : "";
-    if (o.out_of_range) return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
-    if (o.later_record_line != 0) errors += records_end_early(name, o.records_end_line, o.later_record_line);
+    if (o.out_of_range) {
+        errors += filled(text::kReasonOutOfRange, {name, std::to_string(o.last_line)});
+        return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
+    }
+    if (o.later_record_line != 0) {
+        errors += records_end_early(name, o.records_end_line, o.later_record_line);
+    } else if (!o.utf16_mark && o.summary.people == 0 && o.first_other_line != 0) {
+        errors += no_records(name, o.first_other_line);
+    }
     return {0, crlf(text::kCompleted), o.zero_list, report_of(o.summary), errors};
 }
 

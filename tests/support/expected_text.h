@@ -33,6 +33,10 @@ std::string reason(const std::string& name);
 // is a record.
 std::string records_end_early(const std::string& name, long long end, long long later);
 
+// The warning that no record was read from `name`, whose line `line` is the
+// first that is not blank.
+std::string no_records(const std::string& name, long long line);
+
 // True when `actual` is `expected`, with each kSystemWords in `expected`
 // standing for any text that is not empty, up to a line end.
 bool errors_match(const std::string& expected, const std::string& actual);

@@ -33,10 +33,14 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
     out.utf16_mark = read.mark == text::ByteOrderMark::utf16;
     out.out_of_range = tally.end == tally::RecordsEnd::out_of_range;
     out.last_line = tally.lines;
-    if (tally::ended_ordinarily(tally.end)) out.summary = tally::summary_of(tally);
+    if (tally::ended_ordinarily(tally.end)) {
+        out.summary = tally::summary_of(tally);
+        out.records = tally.records;
+    }
     if (tally.end == tally::RecordsEnd::not_a_record) {
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
+        out.first_other_line = tally.first_other_line;
     }
     return {out, tally, flushed, output.error};
 }
@@ -56,7 +60,10 @@ std::string differences(const reference::Outcome& expected, const reference::Out
     };
     check("out_of_range", expected.out_of_range, actual.out_of_range);
     check("last_line", expected.last_line, actual.last_line);
-    if (!expected.out_of_range && !actual.out_of_range) check("summary", expected.summary, actual.summary);
+    if (!expected.out_of_range && !actual.out_of_range) {
+        check("summary", expected.summary, actual.summary);
+        check("records", expected.records, actual.records);
+    }
     if (std::string zero_list = first_difference(expected.zero_list, actual.zero_list); !zero_list.empty()) {
         out << "zero_list: " << zero_list;
     }
@@ -64,6 +71,7 @@ std::string differences(const reference::Outcome& expected, const reference::Out
     if (!expected.out_of_range && !actual.out_of_range) {
         check("records_end_line", expected.records_end_line, actual.records_end_line);
         check("later_record_line", expected.later_record_line, actual.later_record_line);
+        check("first_other_line", expected.first_other_line, actual.first_other_line);
     }
     return out.str();
 }

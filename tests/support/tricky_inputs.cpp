@@ -77,6 +77,12 @@ std::vector<std::string> tricky_inputs() {
         "5 *7\n8 *9\n\n10 *11\n",
         "5 *7\nnot a record\n8 *9\n",
         "5 *0\n-5 *0\n3 *3\n",
+        // Blank lines after the records, with and without other text after
+        // them.
+        "5 *7\n \t\n\r\n\nfooter\n",
+        "5 *7\n\n \v\f\n",
+        std::string("5 *7\n\0x\n", 8),
+        "\n\nheader\n5 *7\n",
     };
     // Lines about the piece limit: short in bytes, long with their CRs, or
     // long enough to come in two or three pieces.
@@ -87,6 +93,7 @@ std::vector<std::string> tricky_inputs() {
         inputs.push_back("1 *2\n5 *" + repeated('7', pad) + "\n3 *4\n");
         inputs.push_back("1 *2\n" + repeated('x', pad) + "\n3 *4\n");
         inputs.push_back(repeated(' ', pad) + "5 *7");
+        inputs.push_back("1 *2\n" + repeated(' ', pad) + "x\n");
     }
     // A record straddling the end of the first block at each offset.
     for (std::size_t shift = 0; shift < 24; ++shift) {

@@ -1,0 +1,86 @@
+#include "run/json_outcome.h"
+
+#include "text/json.h"
+#include "text/text_output.h"
+
+namespace run {
+namespace {
+
+// JSON is UTF-8 with LF line ends; a Windows console gets it as UTF-16.
+void start_json(text::TextOutput& out, const text::Console& console) {
+    text::start_output(out, console.file, console.form == text::Form::utf16_console ? console.form : text::Form::utf8);
+}
+
+void put_key(text::TextOutput& out, const char* key) {
+    text::write_format(out, ",\"%s\":", {key});
+}
+
+void put_number(text::TextOutput& out, const char* key, std::int64_t value) {
+    put_key(out, key);
+    text::write_format(out, "%ld", {value});
+}
+
+// A line number, or null when there is none.
+void put_line(text::TextOutput& out, const char* key, std::int64_t line) {
+    if (line == 0) {
+        put_key(out, key);
+        text::write_text(out, "null", 4);
+    } else {
+        put_number(out, key, line);
+    }
+}
+
+// A command-line name or a system message, as UTF-8.
+void put_native(text::TextOutput& out, const char* key, const platform::FileName& text) {
+    char utf8[16384];
+    put_key(out, key);
+    text::write_json_string(out, platform::native_as_utf8(text, utf8, sizeof utf8));
+}
+
+void put_person_amount(text::TextOutput& out, const char* key, std::int32_t person, std::int64_t amount) {
+    put_key(out, key);
+    text::write_format(out, "{\"person\":%ld,\"amount\":%ld}", {std::int64_t{person}, amount});
+}
+
+void end_json(text::TextOutput& out) {
+    text::write_text(out, "}\n", 2);
+    text::flush_output(out);
+}
+
+}  // namespace
+
+void write_json_failure(const text::Console& console, const JsonFailure& failure) {
+    text::TextOutput out;
+    start_json(out, console);
+    text::write_format(out, "{\"status\":%ld,\"error\":\"%s\"", {std::int64_t{failure.status}, failure.error});
+    if (failure.file != nullptr) put_native(out, "file", *failure.file);
+    if (failure.line != 0) put_number(out, "line", failure.line);
+    if (failure.same_as != nullptr) put_native(out, "same_as", *failure.same_as);
+    if (failure.system_error != 0) {
+        char reason[512];
+        platform::describe_error(failure.system_error, reason, sizeof reason);
+        put_native(out, "reason", platform::FileName{reason, nullptr});
+    }
+    end_json(out);
+}
+
+void write_json_result(const text::Console& console, int status, const platform::FileName& input,
+                       const tally::SegmentTally& tally) {
+    const tally::Summary summary = tally::summary_of(tally);
+    text::TextOutput out;
+    start_json(out, console);
+    text::write_format(out, "{\"status\":%ld", {std::int64_t{status}});
+    put_native(out, "input", input);
+    put_number(out, "records", tally.records);
+    put_line(out, "ended_at_line", tally.end == tally::RecordsEnd::not_a_record ? tally.lines : 0);
+    put_line(out, "later_record_line", tally.later_record_line);
+    put_number(out, "people", summary.people);
+    put_number(out, "nonzero_people", summary.people - summary.zero_people);
+    put_number(out, "zero_people", summary.zero_people);
+    put_person_amount(out, "top_total", summary.top_total_person, summary.top_total);
+    put_person_amount(out, "top_single", summary.top_single_person, summary.top_single);
+    put_number(out, "grand_total", summary.grand_total);
+    end_json(out);
+}
+
+}  // namespace run

@@ -1,0 +1,31 @@
+// The outcome of a run as one JSON object on one line, for scripts: what
+// --json writes on standard output in place of the messages.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "tally/tally_state.h"
+#include "text/console.h"
+
+namespace run {
+
+// A run that failed: its status, the kind of failure ("unreadable" and the
+// like), and where they apply the file it names, the line of the input, the
+// system's code for it, and the open file that an output turned out to be.
+struct JsonFailure {
+    int status = 0;
+    const char* error = "";
+    const platform::FileName* file = nullptr;
+    std::int64_t line = 0;
+    int system_error = 0;
+    const platform::FileName* same_as = nullptr;
+};
+
+void write_json_failure(const text::Console& out, const JsonFailure& failure);
+
+// A run that reached the report: its status, the input's name and the tally.
+void write_json_result(const text::Console& out, int status, const platform::FileName& input,
+                       const tally::SegmentTally& tally);
+
+}  // namespace run
