@@ -138,7 +138,13 @@ inline std::size_t scan_common_line(const char* text, ContributionRecord* record
     record->amount = negative ? -amount_value : amount_value;
     record->mark = '*';
     record->person = person_value;
-    return static_cast<std::size_t>(line_feed + 1 - text);
+    std::size_t length = static_cast<std::size_t>(line_feed + 1 - text);
+#if defined(__GNUC__)
+    // Never 0 here, which a caller that loops while the length is not 0 need
+    // not test again.
+    if (length < 4) __builtin_unreachable();
+#endif
+    return length;
 }
 
 }  // namespace tally

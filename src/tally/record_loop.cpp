@@ -19,12 +19,34 @@ RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally&
     return RecordsEnd::not_yet;
 }
 
+// Books lines of the common form from `at` on with add_settled_record(),
+// taking them where they stand, up to the first line of another form or one
+// not read whole yet. The reading position, the line count and the record
+// stay in registers.
+template <bool checked>
+RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, SegmentTally& tally, ZeroList& zero_list) {
+    ContributionRecord record;
+    std::int64_t booked = 0;  // counted here rather than record by record
+    RecordsEnd end = RecordsEnd::not_yet;
+    while (std::size_t length = scan_common_line(at, &record)) {
+        at += length;
+        ++lines;
+        if (!add_settled_record<checked>(tally, record, zero_list)) {
+            end = RecordsEnd::out_of_range;
+            break;
+        }
+        ++booked;
+    }
+    tally.records += booked;
+    return end;
+}
+
 // Books the lines of the common form that stand at the reader's position,
 // taking them where they stand, up to the first line of another form or
 // one not read whole yet. Returns not_yet then, or out_of_range when a sum
 // would leave 64 bits. Once the opening run is settled, records take the
-// shorter step, and the reading position, the line count and the record
-// are kept in registers.
+// shorter step, without a check on the sums while they are far from the
+// limits (the lines are those of one block).
 RecordsEnd book_common_lines(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list) {
     const char* const start = text::unread_bytes(input);
     const char* at = start;
@@ -44,18 +66,8 @@ RecordsEnd book_common_lines(text::TextInput& input, SegmentTally& tally, ZeroLi
         }
     }
     if (end == RecordsEnd::not_yet && opening_settled(tally)) {
-        ContributionRecord record;
-        std::int64_t booked = 0;  // counted here rather than record by record
-        while (std::size_t length = scan_common_line(at, &record)) {
-            at += length;
-            ++lines;
-            if (!add_settled_record(tally, record, zero_list)) {
-                end = RecordsEnd::out_of_range;
-                break;
-            }
-            ++booked;
-        }
-        tally.records += booked;
+        end = sums_far_from_the_limits(tally) ? book_settled_lines<false>(at, lines, tally, zero_list)
+                                              : book_settled_lines<true>(at, lines, tally, zero_list);
     }
     text::take_in_place(input, static_cast<std::size_t>(at - start), lines);
     return end;

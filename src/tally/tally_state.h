@@ -126,9 +126,21 @@ inline void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_lis
     }
 }
 
+// Sums this far from the 64-bit limits cannot reach them within a block of
+// the input: it holds fewer than 2^20 records of at most 2^31 each.
+inline constexpr std::int64_t kFarFromTheLimits = std::int64_t{1} << 62;
+
+inline bool sums_far_from_the_limits(const SegmentTally& t) {
+    return t.grand_total < kFarFromTheLimits && t.grand_total > -kFarFromTheLimits && t.open.sum < kFarFromTheLimits &&
+           t.open.sum > -kFarFromTheLimits;
+}
+
 // add_record() for a tally whose opening run is settled, except that the
 // caller counts the record in `records`: inline, for the record loop, which
-// counts a run of records at once.
+// counts a run of records at once. Without `checked`, the sums are not
+// checked against the 64-bit limits: only for records of one block, while
+// sums_far_from_the_limits().
+template <bool checked = true>
 inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
     // A run numbered 0 takes the number of the next record that carries one.
     std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;
@@ -138,9 +150,14 @@ inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record
     std::int64_t closing = record.person != open_person ? -1 : 0;
     std::int64_t open_sum = 0;
     std::int64_t grand_total = 0;
-    if (__builtin_add_overflow(t.open.sum & ~closing, std::int64_t{record.amount}, &open_sum) ||
-        __builtin_add_overflow(t.grand_total, std::int64_t{record.amount}, &grand_total)) {
-        return false;
+    if constexpr (checked) {
+        if (__builtin_add_overflow(t.open.sum & ~closing, std::int64_t{record.amount}, &open_sum) ||
+            __builtin_add_overflow(t.grand_total, std::int64_t{record.amount}, &grand_total)) {
+            return false;
+        }
+    } else {
+        open_sum = (t.open.sum & ~closing) + record.amount;
+        grand_total = t.grand_total + record.amount;
     }
     if (record.amount > t.top_single) {
         t.top_single = record.amount;
