@@ -61,7 +61,7 @@ inline LeadingDigits leading_digits(const char* p) {
     // Bit 8 * i is set where byte i stops the digits, and bit 63 stands for
     // a stop after all eight, so that counting takes no branch.
     std::uint64_t ends = (stops >> 7) | (std::uint64_t{1} << 63);
-    return {less_0, (static_cast<std::size_t>(std::countr_zero(ends)) + 1) / 8};
+    return {less_0, (static_cast<unsigned>(std::countr_zero(ends)) + 1U) / 8U};
 }
 
 // Multipliers that move the first `count` bytes of a word to its top:
@@ -102,8 +102,14 @@ inline void two_digits_values(LeadingDigits first, LeadingDigits second, std::in
     // Ten times each even byte plus the odd one after it, in 16 bits; then a
     // hundred times each even 16-bit lane plus the next, in 32; then ten
     // thousand times each even 32-bit lane plus the next, in 64.
+    __m128i ten = _mm_set1_epi16(10);
+#if defined(__GNUC__)
+    // One multiply, which the compiler would otherwise make three shifts and
+    // adds.
+    __asm__("" : "+x"(ten));
+#endif
     __m128i even = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
-    v = _mm_add_epi16(_mm_mullo_epi16(even, _mm_set1_epi16(10)), _mm_srli_epi16(v, 8));
+    v = _mm_add_epi16(_mm_mullo_epi16(even, ten), _mm_srli_epi16(v, 8));
     v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
     v = _mm_add_epi64(_mm_mul_epu32(v, _mm_set1_epi32(10000)), _mm_srli_epi64(v, 32));
     *first_value = _mm_cvtsi128_si32(v);
