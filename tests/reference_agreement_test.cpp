@@ -119,18 +119,19 @@ TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
         out_of_range += expected.out_of_range ? 1 : 0;
         deep += expected.last_line > 10 ? 1 : 0;
         for (const std::vector<std::uint64_t>& cuts : cut_choices(cutter, bytes.size())) {
-            // Where the file is cut, also with the line from which sums may
-            // leave 64 bits lowered into the file, so that it is read again
-            // in one pass from the segment where that line falls.
+            // Where the file is cut, also with the count of records from
+            // which sums may leave 64 bits lowered into the file's, so that
+            // it is read again in one pass from the segment where that
+            // record falls.
             std::int64_t doubt_from = cuts.empty() ? 0 : static_cast<std::int64_t>(doubter() % 70) + 1;
-            doubt_within += doubt_from != 0 && doubt_from <= expected.last_line ? 1 : 0;
-            for (auto [plain_only, sums_fit_below_line] : {std::pair{false, std::int64_t{0}},
-                                                           {true, std::int64_t{0}},
-                                                           {false, doubt_from},
-                                                           {true, doubt_from}}) {
-                if (cuts.empty() && sums_fit_below_line != 0) continue;
+            doubt_within += doubt_from != 0 && doubt_from <= expected.records ? 1 : 0;
+            for (auto [plain_only, sums_fit_below_records] : {std::pair{false, std::int64_t{0}},
+                                                              {true, std::int64_t{0}},
+                                                              {false, doubt_from},
+                                                              {true, doubt_from}}) {
+                if (cuts.empty() && sums_fit_below_records != 0) continue;
                 testing_support::ReadingWay way{
-                    .plain_only = plain_only, .cuts = cuts, .sums_fit_below_line = sums_fit_below_line};
+                    .plain_only = plain_only, .cuts = cuts, .sums_fit_below_records = sums_fit_below_records};
                 std::string diff =
                     testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
                 ASSERT_EQ(diff, "") << "input #" << i << " (" << testing_support::describe(way) << "):\n"
@@ -141,7 +142,7 @@ TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
     // The inputs must reach both kinds of end, and go deep enough to matter.
     EXPECT_GT(out_of_range, 20);
     EXPECT_GT(deep, 50);
-    // And the line where sums come into doubt must often fall within them.
+    // And the record where sums come into doubt must often be among them.
     EXPECT_GT(doubt_within, 100);
 }
 

@@ -86,9 +86,9 @@ TEST(Segments, ZeroListsLongerThanASegmentsBuffer) {
     }
 }
 
-// From the line where sums may leave 64 bits on (lowered here to lines of a
-// small file), the file is read again in one pass from the segment that
-// line falls in, behind whatever lines that segment wrote to the file
+// From the record where sums may leave 64 bits on (lowered here to records
+// of a small file), the file is read again in one pass from the segment that
+// record falls in, behind whatever lines that segment wrote to the file
 // before: the outcome is that of one pass.
 TEST(Segments, ReadAgainInOnePassWhereSumsMayLeave64Bits) {
     const std::string inputs[] = {
@@ -100,9 +100,10 @@ TEST(Segments, ReadAgainInOnePassWhereSumsMayLeave64Bits) {
         reference::Outcome expected = reference::tally_bytes(bytes);
         for (int segments : {2, 3, 7}) {
             for (bool no_room : {false, true}) {
-                for (std::int64_t line : {1, 50000, 150000, 250000}) {
-                    testing_support::ReadingWay way{
-                        .cuts = even_cuts(bytes.size(), segments), .no_room = no_room, .sums_fit_below_line = line};
+                for (std::int64_t records : {1, 50000, 150000, 250000}) {
+                    testing_support::ReadingWay way{.cuts = even_cuts(bytes.size(), segments),
+                                                    .no_room = no_room,
+                                                    .sums_fit_below_records = records};
                     std::string diff =
                         testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
                     EXPECT_EQ(diff, "") << testing_support::describe(way);

@@ -89,17 +89,18 @@ void mark_written(SegmentedRun& run, int i) {
 }
 
 // Under the monitor, when its turn has come: whether the sums of the segment,
-// at most `lines` lines read, are those of one pass.
-bool sums_sure(const Segment& segment, std::int64_t lines) {
+// `records` records booked at most, are those of one pass.
+bool sums_sure(const Segment& segment, std::int64_t records) {
     const SegmentedRun& run = *segment.run;
-    return run.prefix.lines + lines < run.plan->sums_fit_below_line;
+    return run.prefix.records + records < run.plan->sums_fit_below_records;
 }
 
-// A bound on the lines a segment's reader has begun: each takes a byte at
-// least. (The line count itself is kept in registers while lines come.)
-std::int64_t lines_at_most(const Segment& segment) {
+// A bound on the records a segment has booked while it reads: a record's
+// line takes 4 bytes at least ("0*0" and a line feed), but the last. (The
+// count itself is kept in registers while lines come.)
+std::int64_t records_at_most(const Segment& segment) {
     std::uint64_t bytes = segment.input->next_offset - segment.run->plan->at[segment.index];
-    return bytes > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(bytes);
+    return static_cast<std::int64_t>(bytes / 4 + 1);
 }
 
 // Under the monitor: the segment's sums may not be those of one pass. It
@@ -145,7 +146,7 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
     }
     platform::enter(run.monitor);
     if (await_turn(segment)) {
-        if (!sums_sure(segment, lines_at_most(segment))) {
+        if (!sums_sure(segment, records_at_most(segment))) {
             give_up(segment);
         } else if (!segment.writes_to_file) {
             SegmentTally before = run.prefix;
@@ -189,7 +190,7 @@ void finish_turn(Segment& segment, ZeroList& zero_list) {
     SegmentedRun& run = *segment.run;
     platform::enter(run.monitor);
     if (await_turn(segment)) {
-        if (sums_sure(segment, segment.tally.lines) && combine_and_write(segment, zero_list)) {
+        if (sums_sure(segment, segment.tally.records) && combine_and_write(segment, zero_list)) {
             mark_written(run, segment.index);
         } else {
             give_up(segment);

@@ -9,7 +9,7 @@
 // room for them fills first, the segment waits for that and then writes
 // straight to the file. A segment whose lines no longer matter, because the
 // records ended in one before it, stops reading within a block. Where a
-// segment's sums might not be those of one pass (past 2^32 lines), the file
+// segment's sums might not be those of one pass (past 2^32 records), the file
 // is read again in one pass from that segment's start.
 #pragma once
 
@@ -25,12 +25,11 @@ namespace tally {
 
 // Files from this size on are cut into segments.
 inline constexpr std::uint64_t kSegmentedFrom = std::uint64_t{4} << 20;
-// Up to this line no sum can leave 64 bits: fewer lines hold fewer than 2^32
-// records, whose amounts of at most 2^31 add up to less than 2^63. Beyond
-// it a segment's sums, which start from zero, need not be those of one
-// pass, and the file from that segment on is read again in one pass, which
-// checks every sum as it goes.
-inline constexpr std::int64_t kSumsFitBelowLine = std::int64_t{1} << 32;
+// Below this many records no sum can leave 64 bits: amounts of at most 2^31
+// each add up to less than 2^63. From there on a segment's sums, which
+// start from zero, need not be those of one pass, and the file from that
+// segment on is read again in one pass, which checks every sum as it goes.
+inline constexpr std::int64_t kSumsFitBelowRecords = std::int64_t{1} << 32;
 // A segment is at least this long ...
 inline constexpr std::uint64_t kShortestSegment = std::uint64_t{1} << 20;
 // ... and there are at most this many, each with its own reading buffers and
@@ -61,7 +60,7 @@ struct ReadPlan {
     std::size_t memory = kMemoryForSegments;
     text::ReadProgress* progress = nullptr;  // told of every block read, when set
     // Tests lower it, so that small inputs are read again in one pass too.
-    std::int64_t sums_fit_below_line = kSumsFitBelowLine;
+    std::int64_t sums_fit_below_records = kSumsFitBelowRecords;
 };
 
 // Cuts the input at `wanted` (count - 1 offsets, count at most

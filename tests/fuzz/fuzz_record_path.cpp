@@ -3,9 +3,9 @@
 // 7 segments, each held against the plain reference model. Any difference,
 // or any sanitizer report, is a finding. The cuts are read from the input's
 // last bytes, so that the fuzzer chooses them along with the bytes; so is,
-// for each cut, a second run with the line from which sums may leave 64 bits
-// lowered into the input, so that it is read again in one pass from the
-// segment where that line falls. The
+// for each cut, a second run with the count of records from which sums may
+// leave 64 bits lowered into the input's, so that it is read again in one
+// pass from the segment where that record falls. The
 // segments are read on this thread, one after another, with no room to
 // hold zero-list lines back: starting threads and setting that room aside
 // would take most of the time, and inputs this small never fill a segment's
@@ -79,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // 1 to 64, from the byte before the last.
     const std::int64_t doubt_from = size < 2 ? 1 : 1 + data[size - 2] % 64;
     for (int segments : {1, 2, 3, 7}) {
-        for (auto [plain_only, sums_fit_below_line] :
+        for (auto [plain_only, sums_fit_below_records] :
              {std::pair{false, std::int64_t{0}}, {true, std::int64_t{0}}, {false, doubt_from}, {true, doubt_from}}) {
-            if (segments == 1 && sums_fit_below_line != 0) continue;
+            if (segments == 1 && sums_fit_below_records != 0) continue;
             testing_support::ReadingWay way{.plain_only = plain_only,
                                             .cuts = cuts_from(bytes, segments - 1),
                                             .one_thread = true,
                                             .no_room = true,
-                                            .sums_fit_below_line = sums_fit_below_line};
+                                            .sums_fit_below_records = sums_fit_below_records};
             replace_contents(input_fd, bytes);
             replace_contents(zero_list_fd, "");
             const platform::File input{input_fd};

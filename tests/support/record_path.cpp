@@ -17,7 +17,7 @@ tally::ReadPlan plan_for(platform::File input, const ReadingWay& way) {
     plan.plain_only = way.plain_only;
     plan.one_thread = way.one_thread;
     if (way.no_room) plan.memory = 0;
-    if (way.sums_fit_below_line != 0) plan.sums_fit_below_line = way.sums_fit_below_line;
+    if (way.sums_fit_below_records != 0) plan.sums_fit_below_records = way.sums_fit_below_records;
     return plan;
 }
 
@@ -84,7 +84,7 @@ std::string describe(const ReadingWay& way) {
     for (std::uint64_t cut : way.cuts) out << " " << cut;
     if (way.one_thread) out << ", on one thread";
     if (way.no_room) out << ", no room to hold lines back";
-    if (way.sums_fit_below_line != 0) out << ", sums in doubt from line " << way.sums_fit_below_line;
+    if (way.sums_fit_below_records != 0) out << ", sums in doubt from record " << way.sums_fit_below_records;
     return out.str();
 }
 

@@ -21,9 +21,10 @@ struct ReadingWay {
     std::vector<std::uint64_t> cuts{};  // empty: one pass
     bool one_thread = false;            // the segments one after another
     bool no_room = false;               // no room to hold zero-list lines back
-    // The line from which sums may leave 64 bits, lowered so that a small
-    // input is read again in one pass from a later segment; 0: the program's.
-    std::int64_t sums_fit_below_line = 0;
+    // The count of records from which sums may leave 64 bits, lowered so
+    // that a small input is read again in one pass from a later segment; 0:
+    // the program's.
+    std::int64_t sums_fit_below_records = 0;
 };
 
 struct RecordPathRun {
