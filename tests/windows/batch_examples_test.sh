@@ -45,10 +45,22 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # ("examples" unless set), with KEYS on standard input, or with standard
 # input closed when `stdin` is "closed". FILE, a path from the zip's folder,
 # must hold CONTENT afterwards (given as UTF-8 text), or be missing for "-".
+# `setup`, when set, names a function that is given the case's copy of the
+# zip's folder to change before the run.
+#
+# With `stdin` "held", standard input stays open and empty until OUTPUT is on
+# screen; the batch file must then still be running, waiting, three seconds
+# later, and must end on KEYS alone (the input is not closed before it ends).
+# Every run is stopped after two minutes, so that a batch file that loops
+# fails its case instead of hanging the test.
 #
 # `started_as` gives cmd's start-up line, which %cmdcmdline% holds and which
 # tells a double click: "explorer" for the one Explorer gives a double-clicked
-# BATCH, "console" for an interactive command prompt's, or the line itself.
+# BATCH, "dropped" for the one it gives BATCH when files are dropped on it,
+# "console" for an interactive command prompt's, or the line itself. For
+# "dropped", each ARG is a path from the zip's folder, handed over as
+# Explorer hands a dropped file: its full Windows name, in quotes when it has
+# a space.
 # Wine's cmd has no %cmdcmdline%; a variable of that name in the environment
 # stands in for it (on Windows, too, a variable that is set takes the place
 # of cmd's own).
@@ -63,30 +75,69 @@ check() {
     shift
 
     local dir="$work/case$((passed + failed + 1))"
-    rm -rf "$dir" "$dir.stdout" "$dir.stderr"
+    rm -rf "$dir" "$dir.stdout" "$dir.stderr" "$dir.keys"
     cp -r "$unpacked" "$dir"
+    [ -z "${setup:-}" ] || "$setup" "$dir"
     local folder="$dir/${from:-examples}"
+    local -a args=("$@")
     local -a environment=()
     case ${started_as:-} in
     "") ;;
     explorer) environment=("CMDCMDLINE=C:\\Windows\\system32\\cmd.exe /c \"\"$(windows_path "$folder/${batch//\\//}")\" \"") ;;
+    dropped)
+        local line="C:\\Windows\\system32\\cmd.exe /c \"\"$(windows_path "$folder/${batch//\\//}")\"" i
+        for ((i = 0; i < ${#args[@]}; i++)); do
+            args[i]=$(windows_path "$dir/${args[i]}")
+            case ${args[i]} in
+            *" "*) line+=" \"${args[i]}\"" ;;
+            *) line+=" ${args[i]}" ;;
+            esac
+        done
+        environment=("CMDCMDLINE=$line\"")
+        ;;
     console) environment=('CMDCMDLINE="C:\Windows\system32\cmd.exe"') ;;
     *) environment=("CMDCMDLINE=$started_as") ;;
     esac
 
-    local actual_status
-    if [ "${stdin:-}" = closed ]; then
-        (cd "$folder" && env "${environment[@]}" "$wine" cmd /c "$batch" "$@" >"$dir.stdout" 2>"$dir.stderr" <&-)
-    else
-        (cd "$folder" && printf '%s' "$keys" | env "${environment[@]}" "$wine" cmd /c "$batch" "$@" >"$dir.stdout" 2>"$dir.stderr")
-    fi
-    actual_status=$?
-
     local problems=()
+    local actual_status
+    case ${stdin:-} in
+    closed)
+        (cd "$folder" && env "${environment[@]}" timeout 120 "$wine" cmd /c "$batch" "${args[@]}" \
+            >"$dir.stdout" 2>"$dir.stderr" <&-)
+        actual_status=$?
+        ;;
+    held)
+        local keys_fd pid tries
+        mkfifo "$dir.keys"
+        # Open for reading too, so that writing never fails, whenever the batch file ends.
+        exec {keys_fd}<>"$dir.keys"
+        (cd "$folder" && env "${environment[@]}" timeout 120 "$wine" cmd /c "$batch" "${args[@]}" \
+            >"$dir.stdout" 2>"$dir.stderr" <"$dir.keys") &
+        pid=$!
+        for ((tries = 0; tries < 600; tries++)); do
+            cmp -s "$dir.stdout" <(sjis "$output") && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.2
+        done
+        sleep 3
+        kill -0 "$pid" 2>/dev/null || problems+=("ended without waiting for a key")
+        printf '%s' "$keys" >&"$keys_fd"
+        wait "$pid"
+        actual_status=$?
+        exec {keys_fd}>&-
+        ;;
+    *)
+        (cd "$folder" && printf '%s' "$keys" | env "${environment[@]}" timeout 120 "$wine" cmd /c "$batch" "${args[@]}" \
+            >"$dir.stdout" 2>"$dir.stderr")
+        actual_status=$?
+        ;;
+    esac
+
     [ "$actual_status" = "$status" ] || problems+=("exit status $actual_status, expected $status")
     if ! cmp -s "$dir.stdout" <(sjis "$output"); then
         problems+=("standard output differs:
-$(diff <(iconv -f CP932 -t UTF-8 "$dir.stdout" | od -c) <(printf '%s' "$output" | perl -pe 's/\n/\r\n/g' | od -c))")
+$(diff <(iconv -f CP932 -t UTF-8 "$dir.stdout" | od -c) <(printf '%s' "$output" | perl -pe 's/\n/\r\n/g' | od -c) | head -40)")
     fi
     local i
     for ((i = 0; i < ${#files[@]}; i += 2)); do
