@@ -212,6 +212,78 @@ started_as='C:\Windows\system32\cmd.exe /c ""C:\Users\me\Desktop\tally all.bat" 
     check "from a double-clicked batch file of one's own: no wait" run.bat "" 0 \
     "$ran_example" examples/report.txt "$report_text" --
 
+# With --strict, main.exe ends with status 3 when the records stop at a line
+# that is not a record: run.bat then says that the report is incomplete and
+# how to find that line, never that the tally went well. The records before
+# the typo (a full-width 50 on line 3) are all that the outputs hold.
+with_typo() {
+    printf '100 *1\r\n0 *2\r\n\x82\x54\x82\x4f *2\r\n0 *3\r\n300 *4\r\n' >"$1/examples/typo.txt"
+    mkdir "$1/書類"
+    cp "$1/examples/typo.txt" "$1/書類/寄付.txt"
+}
+stopped_early='入力ファイルに記録ではない行があったため、その行から後は集計していません。
+レポートは途中までの集計で、完全ではありません。
+行番号は上の警告に出ています。メモ帳で入力ファイルを開き、Ctrl+G でその行に移動できます。
+その行を直すか削除してから、もう一度実行してください。
+'
+report_before_typo='2 人が入れたようです。
+そのうち0円の人を除くと1 人が入れたようです。
+最高金額 >>1 の人：\100
+1回の最高金額 >>1 の人：\100
+合計金額 ：\100
+'
+setup=with_typo check "run.bat on a file with a typo line: status 3, the report called incomplete" run.bat "" 3 \
+    "${done_text}${stopped_early}" examples/z.txt $'*2\n' examples/r.txt "$report_before_typo" -- typo.txt z.txt r.txt
+
+# main.exe not found (the zip opened in Explorer without unpacking it, or the
+# batch file copied elsewhere alone): before anything else, run.bat says to
+# unpack the whole zip and run the copy in the unpacked folder, waits for a
+# key however it was started, and ends with status 1. A main.exe that
+# cannot run (an empty file: cmd sets 9009 for it under Wine) is told as
+# such, not as wrong arguments or a success.
+unpack_advice='main.exe が見つかりません。
+zip ファイルを右クリックして「すべて展開」を選び、中身をまるごと展開してください。
+そのあと、展開してできたフォルダーの中にある examples\BATCH を実行してください。
+エクスプローラーで zip を開いただけの状態 (「すべて展開」をしていない状態) や、
+バッチファイルだけをほかの場所にコピーした状態では動きません。
+何かキーを押すと終了します。
+'
+cannot_run='main.exe を実行できませんでした (終了コード 9009)。
+zip ファイルをもう一度すべて展開して、展開したフォルダーから実行してください。
+'
+without_main_exe() { rm "$1/main.exe"; }
+with_empty_main_exe() { : >"$1/main.exe"; }
+setup=without_main_exe stdin=held check "run.bat without main.exe: the advice to unpack, then a wait" run.bat x 1 \
+    "${unpack_advice//BATCH/run.bat}" examples/zero.txt - examples/report.txt - --
+setup=with_empty_main_exe check "run.bat with a main.exe that cannot run: status 1, said so" run.bat "" 1 \
+    "$cannot_run" --
+
+# A file dropped on run.bat in Explorer is its one argument: the zero list and
+# the report go beside it, named after it, the report is shown and the window
+# waits for a key. The same call typed at a command prompt does not wait.
+with_donations() {
+    mkdir "$1/書類"
+    cp "$1/examples/contributions.txt" "$1/書類/寄付.txt"
+    cp "$1/examples/contributions.txt" "$1/書類/寄付 12月.txt"
+}
+saved_beside='ゼロ一覧は NAME.zero.txt、レポートは NAME.report.txt として、入力ファイルと同じフォルダーに保存しました。
+'
+closing='何かキーを押すと、このウィンドウを閉じます。
+'
+setup=with_donations started_as=dropped stdin=held check "a file dropped on run.bat: outputs beside it, named after it, then a wait" \
+    run.bat x 0 "${ran_example}${saved_beside//NAME/寄付}${closing}" \
+    書類/寄付.zero.txt "$zero_text" 書類/寄付.report.txt "$report_text" examples/zero.txt - examples/report.txt - \
+    -- 書類/寄付.txt
+setup=with_donations started_as=dropped stdin=closed check "a dropped file with a space in its name, which comes in quotes" \
+    run.bat "" 0 "${ran_example}${saved_beside//NAME/寄付 12月}${closing}" \
+    "書類/寄付 12月.zero.txt" "$zero_text" "書類/寄付 12月.report.txt" "$report_text" -- "書類/寄付 12月.txt"
+setup=with_donations from=. started_as=console stdin=closed check "one file named at a command prompt: outputs beside it, no wait" \
+    'examples\run.bat' "" 0 "${ran_example}${saved_beside//NAME/寄付}" \
+    書類/寄付.zero.txt "$zero_text" 書類/寄付.report.txt "$report_text" -- '書類\寄付.txt'
+setup=with_typo started_as=dropped stdin=closed check "a dropped file with a typo line: status 3, then a wait" \
+    run.bat "" 3 "${done_text}${stopped_early}${closing}" \
+    書類/寄付.zero.txt $'*2\n' 書類/寄付.report.txt "$report_before_typo" -- 書類/寄付.txt
+
 # menu.bat: the key's status picks the branch, tested as 99, 3, 2, 1, then 0.
 check "menu.bat at the end of input finishes at once" menu.bat "" 0 \
     "${menu}終わります。
