@@ -23,10 +23,11 @@ sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | perl -pe 's/\n/\r\n/g'; }
 
 # What is on screen when menu.bat waits for a key.
 menu=$'\n===== 寄付の集計 =====
-1: 集計する (contributions.txt から zero.txt と report.txt を作る)
+1: 集計する (contributions.txt から、ゼロ一覧 zero.txt とレポート report.txt を作る)
 2: レポートを見る
-3: 合計が 0 の人を見る
+3: ゼロ一覧 (合計が 0 の人) を見る
 0: 終わる (Enter だけでも)
+半角の数字を入力して Enter を押してください。
 >'
 report_text='4 人が入れたようです。
 そのうち0円の人を除くと3 人が入れたようです。
@@ -50,7 +51,8 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 #
 # With `stdin` "held", standard input stays open and empty until OUTPUT is on
 # screen; the batch file must then still be running, waiting, three seconds
-# later, and must end on KEYS alone (the input is not closed before it ends).
+# later, and must end on KEYS alone (the input is not closed before it ends);
+# OUTPUT is waited for up to 100 seconds.
 # Every run is stopped after two minutes, so that a batch file that loops
 # fails its case instead of hanging the test.
 #
@@ -115,7 +117,7 @@ check() {
         (cd "$folder" && env "${environment[@]}" timeout 120 "$wine" cmd /c "$batch" "${args[@]}" \
             >"$dir.stdout" 2>"$dir.stderr" <"$dir.keys") &
         pid=$!
-        for ((tries = 0; tries < 600; tries++)); do
+        for ((tries = 0; tries < 500; tries++)); do
             cmp -s "$dir.stdout" <(sjis "$output") && break
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.2
@@ -134,6 +136,7 @@ check() {
         ;;
     esac
 
+    [ "$actual_status" != 124 ] || problems+=("still running after two minutes: stopped")
     [ "$actual_status" = "$status" ] || problems+=("exit status $actual_status, expected $status")
     if ! cmp -s "$dir.stdout" <(sjis "$output"); then
         problems+=("standard output differs:
@@ -236,11 +239,13 @@ setup=with_typo check "run.bat on a file with a typo line: status 3, the report 
     "${done_text}${stopped_early}" examples/z.txt $'*2\n' examples/r.txt "$report_before_typo" -- typo.txt z.txt r.txt
 
 # main.exe not found (the zip opened in Explorer without unpacking it, or the
-# batch file copied elsewhere alone): before anything else, run.bat says to
-# unpack the whole zip and run the copy in the unpacked folder, waits for a
-# key however it was started, and ends with status 1. A main.exe that
-# cannot run (an empty file: cmd sets 9009 for it under Wine) is told as
-# such, not as wrong arguments or a success.
+# batch file copied elsewhere alone): before anything else, both batch files
+# say to unpack the whole zip and run the copy in the unpacked folder, wait
+# for a key however they were started, and end with status 1. menu.bat, given
+# the keys of a whole session, still ends: it no longer takes cmd's status
+# 9009 for a key. A main.exe that cannot run (an empty file: cmd sets 9009
+# for it under Wine) is told as such, not as wrong arguments or a success;
+# the menu then has no prompt, which main.exe writes.
 unpack_advice='main.exe が見つかりません。
 zip ファイルを右クリックして「すべて展開」を選び、中身をまるごと展開してください。
 そのあと、展開してできたフォルダーの中にある examples\BATCH を実行してください。
@@ -255,12 +260,23 @@ without_main_exe() { rm "$1/main.exe"; }
 with_empty_main_exe() { : >"$1/main.exe"; }
 setup=without_main_exe stdin=held check "run.bat without main.exe: the advice to unpack, then a wait" run.bat x 1 \
     "${unpack_advice//BATCH/run.bat}" examples/zero.txt - examples/report.txt - --
+setup=without_main_exe stdin=held check "menu.bat without main.exe: the advice to unpack, then a wait" menu.bat x 1 \
+    "${unpack_advice//BATCH/menu.bat}" examples/zero.txt - examples/report.txt - --
+setup=without_main_exe check "menu.bat without main.exe, given a whole session's keys, ends" menu.bat 1230 1 \
+    "${unpack_advice//BATCH/menu.bat}" --
 setup=with_empty_main_exe check "run.bat with a main.exe that cannot run: status 1, said so" run.bat "" 1 \
     "$cannot_run" --
+setup=with_empty_main_exe stdin=held check "menu.bat with a main.exe that cannot run: says so, waits, ends" menu.bat x 1 \
+    "${menu%>}${cannot_run}何かキーを押すと終了します。
+" --
 
 # A file dropped on run.bat in Explorer is its one argument: the zero list and
 # the report go beside it, named after it, the report is shown and the window
 # waits for a key. The same call typed at a command prompt does not wait.
+# Explorer starts cmd for a drop with the line
+#   C:\Windows\system32\cmd.exe /c ""Z:\...\run.bat" Z:\...\書類\寄付.txt"
+# which %cmdcmdline% holds on Windows; Wine's cmd has none, and the variable
+# CMDCMDLINE, set to that line, stands in for it (started_as=dropped).
 with_donations() {
     mkdir "$1/書類"
     cp "$1/examples/contributions.txt" "$1/書類/寄付.txt"
@@ -290,7 +306,7 @@ check "menu.bat at the end of input finishes at once" menu.bat "" 0 \
 " \
     examples/zero.txt - examples/report.txt - --
 check "menu.bat takes the branches for 99, 1, 2, 3 and 0 in turn" menu.bat "x1230" 0 \
-    "${menu}0 から 3 の数字を押してください。
+    "${menu}0 から 3 の数字を半角で入力してください。
 ${menu}${done_text}${menu}${report_text}${menu}${zero_text}${menu}終わります。
 " \
     examples/zero.txt "$zero_text" examples/report.txt "$report_text" --
@@ -308,6 +324,14 @@ from=. check "menu.bat from the zip's folder tallies beside itself" 'examples\me
     "${menu}${done_text}${menu}${report_text}${menu}終わります。
 " \
     examples/zero.txt "$zero_text" examples/report.txt "$report_text" report.txt - --
+
+# An empty zero list (no total of 0) is said in words, not shown as nothing.
+with_no_total_of_zero() { printf '100 *1\r\n50 *2\r\n' >"$1/examples/contributions.txt"; }
+setup=with_no_total_of_zero check "menu.bat: an empty zero list says that nobody's total is 0" menu.bat "130" 0 \
+    "${menu}${done_text}${menu}合計が 0 の人はいません。
+${menu}終わります。
+" \
+    examples/zero.txt "" --
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
