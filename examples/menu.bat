@@ -34,9 +34,17 @@ goto program_failed
 echo 0 から 3 の数字を半角で入力してください。
 goto menu
 
+rem 集計には --strict を付け、記録ではない行で止まったとき (終了コード 3) はそう伝える。
 :tally
-"%MAIN%" contributions.txt zero.txt report.txt
-if errorlevel 1 echo 集計できませんでした。
+"%MAIN%" --strict contributions.txt zero.txt report.txt
+set "TALLIED=%ERRORLEVEL%"
+if "%TALLIED%"=="3" (
+    echo contributions.txt に記録ではない行があったため、その行から後は集計していません。
+    echo レポートは途中までの集計で、完全ではありません。
+    echo 行番号は上の警告に出ています。メモ帳で contributions.txt を開き、Ctrl+G でその行に移動できます。
+    goto menu
+)
+if not "%TALLIED%"=="0" echo 集計できませんでした。
 goto menu
 
 :show_report

@@ -219,8 +219,9 @@ started_as='C:\Windows\system32\cmd.exe /c ""C:\Users\me\Desktop\tally all.bat" 
 # that is not a record: run.bat then says that the report is incomplete and
 # how to find that line, never that the tally went well. The records before
 # the typo (a full-width 50 on line 3) are all that the outputs hold.
+typo_records='100 *1\r\n0 *2\r\n\x82\x54\x82\x4f *2\r\n0 *3\r\n300 *4\r\n'
 with_typo() {
-    printf '100 *1\r\n0 *2\r\n\x82\x54\x82\x4f *2\r\n0 *3\r\n300 *4\r\n' >"$1/examples/typo.txt"
+    printf "$typo_records" >"$1/examples/typo.txt"
     mkdir "$1/書類"
     cp "$1/examples/typo.txt" "$1/書類/寄付.txt"
 }
@@ -332,6 +333,17 @@ setup=with_no_total_of_zero check "menu.bat: an empty zero list says that nobody
 ${menu}終わります。
 " \
     examples/zero.txt "" --
+
+# The menu's tally runs with --strict too: a typo line in the example is told
+# (the report that 2 then shows holds the records before it), and is no failure.
+with_typo_in_example() { printf "$typo_records" >"$1/examples/contributions.txt"; }
+setup=with_typo_in_example check "menu.bat on an example with a typo line: the early end told" menu.bat "120" 0 \
+    "${menu}${done_text}contributions.txt に記録ではない行があったため、その行から後は集計していません。
+レポートは途中までの集計で、完全ではありません。
+行番号は上の警告に出ています。メモ帳で contributions.txt を開き、Ctrl+G でその行に移動できます。
+${menu}${report_before_typo}${menu}終わります。
+" \
+    examples/zero.txt $'*2\n' examples/report.txt "$report_before_typo" --
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
