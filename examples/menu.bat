@@ -5,32 +5,46 @@ rem それを終了コードにして終わる: 0 から 3 はその数、Enter だけは 0、ほかは 99。
 rem どこから起動しても、このバッチファイルのフォルダーで集計する。
 setlocal
 rem main.exe は、このバッチファイルと同じフォルダーか、一つ上のフォルダーに置く。
+rem 見つからないとき (zip を展開せずに開いたときなど) は、ほかのことをする前にそう伝える。
 set "MAIN=%~dp0main.exe"
 if not exist "%MAIN%" set "MAIN=%~dp0..\main.exe"
+if not exist "%MAIN%" goto no_program
 pushd "%~dp0"
 
 :menu
 echo.
 echo ===== 寄付の集計 =====
-echo 1: 集計する (contributions.txt から zero.txt と report.txt を作る)
+echo 1: 集計する (contributions.txt から、ゼロ一覧 zero.txt とレポート report.txt を作る)
 echo 2: レポートを見る
-echo 3: 合計が 0 の人を見る
+echo 3: ゼロ一覧 (合計が 0 の人) を見る
 echo 0: 終わる (Enter だけでも)
+echo 半角の数字を入力して Enter を押してください。
 "%MAIN%" m m m m
-rem 「if errorlevel N」は N 以上で成り立つので、大きい値から 99, 3, 2, 1 の順に調べる。
-if errorlevel 99 goto unknown_key
-if errorlevel 3 goto show_zero_list
-if errorlevel 2 goto show_report
-if errorlevel 1 goto tally
-goto finish
+rem 終了コードは値そのもので比べる。「if errorlevel N」は N 以上で成り立つので、
+rem main.exe が動かなかったときの 9009 などを 99 と取り違え、キーを待たずに繰り返してしまう。
+set "KEY=%ERRORLEVEL%"
+if "%KEY%"=="0" goto finish
+if "%KEY%"=="1" goto tally
+if "%KEY%"=="2" goto show_report
+if "%KEY%"=="3" goto show_zero_list
+if "%KEY%"=="99" goto unknown_key
+goto program_failed
 
 :unknown_key
-echo 0 から 3 の数字を押してください。
+echo 0 から 3 の数字を半角で入力してください。
 goto menu
 
+rem 集計には --strict を付け、記録ではない行で止まったとき (終了コード 3) はそう伝える。
 :tally
-"%MAIN%" contributions.txt zero.txt report.txt
-if errorlevel 1 echo 集計できませんでした。
+"%MAIN%" --strict contributions.txt zero.txt report.txt
+set "TALLIED=%ERRORLEVEL%"
+if "%TALLIED%"=="3" (
+    echo contributions.txt に記録ではない行があったため、その行から後は集計していません。
+    echo レポートは途中までの集計で、完全ではありません。
+    echo 行番号は上の警告に出ています。メモ帳で contributions.txt を開き、Ctrl+G でその行に移動できます。
+    goto menu
+)
+if not "%TALLIED%"=="0" echo 集計できませんでした。
 goto menu
 
 :show_report
@@ -46,6 +60,11 @@ if not exist zero.txt (
     echo まだ集計していません。先に 1 で集計してください。
     goto menu
 )
+for %%F in (zero.txt) do set "ZERO_LIST_SIZE=%%~zF"
+if "%ZERO_LIST_SIZE%"=="0" (
+    echo 合計が 0 の人はいません。
+    goto menu
+)
 type zero.txt
 goto menu
 
@@ -53,3 +72,23 @@ goto menu
 echo 終わります。
 popd
 exit /b 0
+
+:program_failed
+echo main.exe を実行できませんでした (終了コード %KEY%)。
+echo zip ファイルをもう一度すべて展開して、展開したフォルダーから実行してください。
+echo 何かキーを押すと終了します。
+pause >nul
+popd
+exit /b 1
+
+rem main.exe がないときは、どう起動されても (コマンドプロンプトからでも) キーを待つ。
+rem zip をエクスプローラーで開いてダブルクリックすると、ここに来る。
+:no_program
+echo main.exe が見つかりません。
+echo zip ファイルを右クリックして「すべて展開」を選び、中身をまるごと展開してください。
+echo そのあと、展開してできたフォルダーの中にある examples\%~nx0 を実行してください。
+echo エクスプローラーで zip を開いただけの状態 (「すべて展開」をしていない状態) や、
+echo バッチファイルだけをほかの場所にコピーした状態では動きません。
+echo 何かキーを押すと終了します。
+pause >nul
+exit /b 1

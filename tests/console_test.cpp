@@ -88,7 +88,8 @@ TEST(Console, EachFormWritesItsOwnBytes) {
     EXPECT_EQ(written(text::Form::shift_jis, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
               testing_support::filled(text::kRecordsEndEarly, {"in.txt", "3", "4"}));
     EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
-              "警告: in.txt の記録は 3 行目で終わりました。4 行目にも記録があります\n");
+              "警告: in.txt の 3 行目は記録の形になっていないため、集計はその前の行までです。"
+              "4 行目などそれより後の記録は数えていません。その行を直すか削除してください\n");
     EXPECT_EQ(written(text::Form::utf8, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
     EXPECT_EQ(written(text::Form::shift_jis, text::kCompleted, {}), testing_support::crlf(text::kCompleted));
 }

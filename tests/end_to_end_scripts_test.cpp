@@ -207,6 +207,22 @@ TEST(EndToEndScripts, JsonNamesAreUtf8) {
 }
 #endif
 
+#ifdef _WIN32
+// Names come from the wide command line: those outside the code page are
+// UTF-8 in the object, not the code page's '?'.
+TEST(EndToEndScripts, JsonNamesFromTheWideCommandLine) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir.path() / L"기부.txt", kExample);
+    json done = parsed(testing_support::run_program_wide(dir.path(), {L"--json", L"기부.txt", L"z", L"r"}).output);
+    EXPECT_EQ(done.at("input"), "기부.txt");
+    EXPECT_EQ(done.at("status"), 0);
+    json missing =
+        parsed(testing_support::run_program_wide(dir.path(), {L"--json", L"없음 入力.txt", L"z", L"r"}).output);
+    EXPECT_EQ(missing.at("file"), "없음 入力.txt");
+    EXPECT_EQ(missing.at("error"), "unreadable");
+}
+#endif
+
 // "-" reads standard input by the rules of a file; "./-" is a file named "-".
 TEST(EndToEndScripts, DashIsStandardInput) {
     for (const std::string& input : {kExample, kTypo, kNoRecords, std::string("\xEF\xBB\xBF") + kExample}) {

@@ -209,13 +209,36 @@ TEST(EndToEndTerminal, OutputToAFileWarningOnTheTerminal) {
 
 // What is typed after the key at the menu reaches no one after the program:
 // the shell does not run it.
+// A full-width digit, typed with the input method on, counts as its digit, in
+// the terminal's own encoding.
 TEST(EndToEndTerminal, MenuKeysNeverReachTheShell) {
-    const std::pair<std::string, int> keys[] = {{"2date\n", 2}, {"xyz\n", 99}, {"\n", 0}, {"3\n", 3}};
-    for (const auto& [key, status] : keys) {
+    const Locale shift_jis = {"LANG=ja_JP.SJIS"};
+    struct Key {
+        std::string typed;
+        int status;
+        Locale locale = kUtf8;
+    };
+    const Key keys[] = {
+        {"2date\n", 2},
+        {"xyz\n", 99},
+        {"\n", 0},
+        {"3\n", 3},
+        {"\xEF\xBC\x92\n", 2},  // ２ in UTF-8
+        {"\xEF\xBC\x93\xEF\xBC\x99"
+         "date\n",
+         3},                               // ３９date
+        {"\xEF\xBC\x99\n", 99},            // ９
+        {"\xE3\x81\x82\n", 0},             // あ
+        {"\x82\x51\n", 2, shift_jis},      // ２ in Shift_JIS
+        {"\x82\x4f\n", 0, shift_jis},      // ０
+        {"\x82\xa0\n", 0, shift_jis},      // あ
+        {"\xEF\xBC\x92\n", 0, shift_jis},  // UTF-8 on a Shift_JIS terminal: not a digit
+    };
+    for (const auto& [key, status, locale] : keys) {
         SCOPED_TRACE(key);
         ScratchDir dir;
         OnTerminal t;
-        start_on_terminal(t, dir.path(), {"m", "m", "m", "m"}, kUtf8);
+        start_on_terminal(t, dir.path(), {"m", "m", "m", "m"}, locale);
         std::string screen;
         read_screen(t, screen, 10000, ">");
         ASSERT_EQ(screen, ">");

@@ -463,6 +463,8 @@ TEST(EndToEnd, ChoicePrompt) {
          "3",
          0},
         {"\x82\xa0\r\n", 0},
+        {"\xEF\xBC\x92\r\n", 0},  // a full-width digit from a pipe is bytes, as ever
+        {"\x82\x51\r\n", 0},
     };
     for (const auto& [key, status] : keys) {
         run_case({"four names with one first letter", names, {"aa", "ab", "ac", "ad"}, key, status, ">"});

@@ -48,8 +48,8 @@ File standard_error();
 // What a standard stream is attached to, as far as the choice of how to
 // write text to it goes.
 struct StreamTraits {
-    bool terminal = false;     // a person reads it: a POSIX terminal or a Windows console
-    bool console = false;      // a Windows console, which takes UTF-16 text through its own call
+    bool terminal = false;          // a person reads it: a POSIX terminal or a Windows console
+    bool console = false;           // a Windows console, which takes UTF-16 text through its own call
     bool shift_jis_locale = false;  // the user's locale names Shift_JIS (or code page 932) as its character set
 };
 
@@ -75,10 +75,16 @@ bool write_console(File console, const char* utf8, std::size_t size);
 // already the UTF-8 text, else `buffer`, cut short if it is too small.
 const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size);
 
-// Throws away the rest of the line typed at a terminal or console whose
-// first byte has been read, so that it reaches no later reader (the shell).
-// Does nothing on a pipe or a file.
-void discard_typed_line(File input);
+// What read_typed_character() returns for a pipe or a file.
+inline constexpr int kNotTyped = -2;
+
+// At a terminal or console: reads the line a person typed and returns its
+// first character as a code point, decoded as the terminal or console
+// encodes it, CRs passed over; -1 at the end of input or for a Ctrl-Z. The
+// rest of the line is thrown away, so that it reaches no later reader (the
+// shell). A character that cannot be decoded comes as 0xFFFD. Returns
+// kNotTyped, having read nothing, from a pipe or a file.
+int read_typed_character(File input);
 
 // The system's code for the last failure of a call on this thread (errno,
 // GetLastError), and its own description of a code, in the platform's

@@ -83,10 +83,48 @@ bool write_console(File console, const char* utf8, std::size_t size) { return wr
 
 const char* native_as_utf8(const FileName& text, char* /*buffer*/, std::size_t /*size*/) { return text.bytes; }
 
+namespace {
+
+// The next byte typed, CRs passed over; -1 at the end of input or a Ctrl-Z.
+int next_typed_byte(File input) {
+    for (;;) {
+        unsigned char c = 0;
+        if (read_some(input, &c, 1) != 1 || c == 0x1A) return -1;
+        if (c != '\r') return c;
+    }
+}
+
+// The rest of a character whose first byte is `lead`, in Shift_JIS or in
+// UTF-8; 0xFFFD where it is not a character.
+int rest_of_character(File input, int lead, bool shift_jis) {
+    if (shift_jis) {
+        if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 0xFFFD;  // half-width kana
+        int trail = next_typed_byte(input);
+        // Only the full-width digits matter here: U+FF10 to U+FF19.
+        if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) return 0xFF10 + (trail - 0x4F);
+        return 0xFFFD;
+    }
+    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0) return 0xFFFD;
+    int code = lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length; ++i) {
+        int next = next_typed_byte(input);
+        if (next < 0x80 || next > 0xBF) return 0xFFFD;
+        code = code << 6 | (next & 0x3F);
+    }
+    return code;
+}
+
+}  // namespace
+
 // A terminal hands over a whole line once Enter is pressed; what is left of
-// it after the byte read is in the terminal's input queue.
-void discard_typed_line(File input) {
-    if (isatty(fd_of(input)) == 1) (void)tcflush(fd_of(input), TCIFLUSH);
+// it after the character read is in the terminal's input queue.
+int read_typed_character(File input) {
+    if (isatty(fd_of(input)) != 1) return kNotTyped;
+    int c = next_typed_byte(input);
+    if (c >= 0x80) c = rest_of_character(input, c, stream_traits(input).shift_jis_locale);
+    if (c != -1 && c != '\n') (void)tcflush(fd_of(input), TCIFLUSH);
+    return c;
 }
 
 int last_error() { return errno; }

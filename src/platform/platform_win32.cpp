@@ -183,14 +183,27 @@ const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size)
     return buffer;
 }
 
-// A console hands over a whole line, CR LF included, once Enter is pressed;
-// what is left of it is read up to its line feed and dropped.
-void discard_typed_line(File input) {
-    if (!is_console(handle_of(input))) return;
-    char c = 0;
-    DWORD got = 0;
-    while (ReadFile(handle_of(input), &c, 1, &got, nullptr) && got == 1 && c != '\n') {
+// A console hands over a whole line, CR LF included, once Enter is pressed.
+// It is read as UTF-16, whatever the console's code page, up to its line
+// feed; the first character counts.
+int read_typed_character(File input) {
+    HANDLE h = handle_of(input);
+    if (!is_console(h)) return kNotTyped;
+    int first = -1;
+    bool found = false;
+    wchar_t line[256];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadConsoleW(h, line, 256, &got, nullptr) || got == 0) break;
+        for (DWORD i = 0; i < got && !found; ++i) {
+            if (line[i] == L'\r') continue;
+            found = true;
+            unsigned unit = line[i];
+            first = unit == 0x1A ? -1 : unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : static_cast<int>(unit);
+        }
+        if (line[got - 1] == L'\n') break;
     }
+    return first;
 }
 
 int last_error() { return static_cast<int>(GetLastError()); }

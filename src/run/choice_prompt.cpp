@@ -15,14 +15,23 @@ int choice_status(int byte) {
     return d < 0 || d > 3 ? kNotAChoice : d;
 }
 
+int typed_key(int character) {
+    // A digit typed with the input method on is the digit meant.
+    if (character >= 0xFF10 && character <= 0xFF19) return '0' + (character - 0xFF10);
+    // Any other character beyond ASCII counts as its first byte would, which
+    // is 0x80 or above.
+    return character < 0x80 ? character : 0x80;
+}
+
 int run_choice_prompt(platform::File input, platform::File output) {
     // Written straight away, so that the prompt shows before the wait.
     platform::write_all(output, text::kPrompt, sizeof text::kPrompt - 1);
-    int byte = text::read_console_byte(input);
-    // At a terminal the rest of the typed line must not reach the shell as a
-    // command; a pipe keeps its later bytes for the later menus of a batch file.
-    if (byte >= 0 && byte != '\n') platform::discard_typed_line(input);
-    return choice_status(byte);
+    // A person's key is read as a character, and the rest of the typed line
+    // must not reach the shell as a command; a pipe is read a byte at a time
+    // and keeps its later bytes for the later menus of a batch file.
+    int typed = platform::read_typed_character(input);
+    if (typed != platform::kNotTyped) return choice_status(typed_key(typed));
+    return choice_status(text::read_console_byte(input));
 }
 
 }  // namespace run

@@ -17,4 +17,8 @@ int run_choice_prompt(platform::File input, platform::File output);
 // The status for one byte read (-1 for the end of input).
 int choice_status(int byte);
 
+// The byte that a character typed at a terminal or console counts as: a
+// full-width digit as its ASCII digit.
+int typed_key(int character);
+
 }  // namespace run

@@ -11,9 +11,7 @@ void start_json(text::TextOutput& out, const text::Console& console) {
     text::start_output(out, console.file, console.form == text::Form::utf16_console ? console.form : text::Form::utf8);
 }
 
-void put_key(text::TextOutput& out, const char* key) {
-    text::write_format(out, ",\"%s\":", {key});
-}
+void put_key(text::TextOutput& out, const char* key) { text::write_format(out, ",\"%s\":", {key}); }
 
 void put_number(text::TextOutput& out, const char* key, std::int64_t value) {
     put_key(out, key);

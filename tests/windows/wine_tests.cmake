@@ -44,9 +44,14 @@ add_test(NAME batch_examples
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/batch_examples_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
           ${users_zip}/unpacked/main-${PROJECT_VERSION}-windows-x86_64 ${CMAKE_CURRENT_BINARY_DIR}/batch_examples)
 
+# main.exe on a console of Wine's own, on a pseudo-terminal.
+add_test(NAME windows_console
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+          $<TARGET_FILE:main> ${CMAKE_CURRENT_BINARY_DIR}/windows_console)
+
 set_tests_properties(batch_examples PROPERTIES FIXTURES_REQUIRED "wine;users_zip")
-set_tests_properties(unit_tests end_to_end_tests PROPERTIES FIXTURES_REQUIRED wine)
-set_tests_properties(unit_tests end_to_end_tests batch_examples PROPERTIES
+set_tests_properties(unit_tests end_to_end_tests windows_console PROPERTIES FIXTURES_REQUIRED wine)
+set_tests_properties(unit_tests end_to_end_tests batch_examples windows_console PROPERTIES
   ENVIRONMENT "${wine_environment}"
   # The prompt test hangs on a program that waits before it shows its prompt.
   TIMEOUT 900

@@ -55,5 +55,14 @@ for doc in README.ja.md USERS-GUIDE.md; do
         fi
     done
 done
+# So must every document that main.exe itself names (its help, in either
+# language).
+for named in $(LC_ALL=C grep -aoE '[A-Za-z0-9_.-]+\.md\b' "$unpacked/$folder/main.exe" | sort -u); do
+    if ! grep -qxF "$folder/$named" <<<"$listing"; then
+        echo "main.exe names $named, which the zip does not hold"
+        problems=1
+    fi
+done
+LC_ALL=C grep -qaF 'README.ja.md' "$unpacked/$folder/main.exe" || { echo "main.exe's help names no document"; problems=1; }
 [ "$problems" -eq 0 ] || exit 1
 echo "$zip: main.exe, the user's documentation and the examples, CR LF line ends, no missing files named"

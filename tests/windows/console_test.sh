@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# main.exe on a real console. Wine gives a program started on a
+# pseudo-terminal a console of its own and shows on the terminal, as UTF-8,
+# what the program writes to that console through WriteConsoleW; what a
+# person types reaches the program through the console too. `script` gives
+# each case its pseudo-terminal, with the keys fed in on it.
+#
+#   console_test.sh WINE MAIN_EXE WORK_DIR
+#
+# The Wine environment (WINEPREFIX, a Japanese locale and the rest) comes
+# from the caller.
+set -uo pipefail
+
+wine=$1
+main_exe=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work"
+cp "$main_exe" "$work/main.exe"
+cd "$work" || exit 1
+
+passed=0
+failed=0
+
+# What a terminal shows, as text: without the console's escape sequences
+# (cursor on and off, clearing to the line's end) and without line ends, so
+# that a line the console wrapped at its width reads as the line it was.
+screen_text() { perl -pe 's/\e\[[0-9;?]*[A-Za-z]//g; s/[\r\n]//g'; }
+
+# console NAME KEYS COMMAND [LATER_KEYS]: runs COMMAND on a new
+# pseudo-terminal, with KEYS typed one second after it starts and LATER_KEYS
+# one second after that (Wine's console takes in all that is typed while its
+# program runs); leaves the screen's text in $screen.
+console() {
+    local name=$1 keys=$2 command=$3 later=${4:-}
+    (sleep 1; printf '%s' "$keys"; sleep 1; printf '%s' "$later"; sleep 2) |
+        script -qc "$command" /dev/null >"$name.screen" 2>&1
+    screen=$(screen_text <"$name.screen")
+}
+
+expect_shown() {
+    local name=$1
+    shift
+    local problems=()
+    for wanted in "$@"; do
+        [[ $screen == *"$wanted"* ]] || problems+=("not shown: $wanted")
+    done
+    report "$name" "${problems[@]}"
+}
+
+report() {
+    local name=$1
+    shift
+    if [ $# -eq 0 ]; then
+        echo "ok: $name"
+        passed=$((passed + 1))
+    else
+        echo "FAILED: $name"
+        printf '  %s\n' "$@"
+        echo "  the screen: $screen"
+        failed=$((failed + 1))
+    fi
+}
+
+# Messages and warnings in Japanese, as the console shows them whatever its
+# code page.
+console help "" "'$wine' main.exe --help"
+expect_shown "the help reads right" "使い方: main" "終了コード:" "README.ja.md"
+
+printf '1 *1\n\n2 *2\n' >in.txt
+console warning "" "'$wine' main.exe in.txt z r; echo \"status=\$?\""
+expect_shown "a warning and the completion message read right" \
+    "警告: in.txt の 2 行目は記録の形になっていないため、集計はその前の行までです。3 行目などそれより後の記録は数えていません。" \
+    "処理は終了しました" "status=0"
+
+console missing "" "'$wine' main.exe missing.txt z r; echo \"status=\$?\""
+expect_shown "a failure and its reason read right" "入力ファイルが読めません>missing.txt" "理由: missing.txt:" "status=1"
+
+# The menu: the status of the key, and the rest of the typed line reaches no
+# one after it (the next reader gets the next line).
+console menu $'2abc\r' "'$wine' main.exe m m m m; echo \"status=\$?\"; read -r -t 3 next; echo \"next=[\$next]\"" $'zz\r'
+expect_shown "the menu gives the key's status and discards the rest of the line" "status=2" "next=[zz]"
+
+console full_width $'\xef\xbc\x93\r' "'$wine' main.exe m m m m; echo \"status=\$?\""
+expect_shown "a full-width digit counts as its digit" "status=3"
+
+console letter $'x\r' "'$wine' main.exe m m m m; echo \"status=\$?\""
+expect_shown "another key gives 99" "status=99"
+
+# Standard output redirected beside the console: the file gets the Shift_JIS
+# bytes with CR LF, while the warning on the console reads right.
+rm -f out.txt
+console redirected "" "'$wine' main.exe in.txt z r >out.txt; echo \"status=\$?\""
+problems=()
+[[ $screen == *"警告: in.txt の 2 行目は"* ]] || problems+=("the warning is not on the console")
+[[ $screen != *"処理は終了しました"* ]] || problems+=("the completion message is on the console")
+[[ $screen == *"status=0"* ]] || problems+=("not status 0")
+cmp -s out.txt <(printf '処理は終了しました\r\n' | iconv -f UTF-8 -t CP932) ||
+    problems+=("out.txt holds: $(od -c out.txt | head -3)")
+report "a redirected standard output gets Shift_JIS bytes" "${problems[@]}"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
