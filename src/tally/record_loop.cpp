@@ -10,6 +10,8 @@ namespace {
 static_assert(text::kTextPadding >= kScanPadding);
 // And so may the unread bytes, where lines are taken in place.
 static_assert(text::kTextPadding >= kLongestCommonLine);
+// And the search for a short line's end.
+static_assert(text::kTextPadding >= 32);
 
 // Scans one line into `record` and books it if it is a record.
 RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally& tally, ZeroList& zero_list) {
@@ -28,8 +30,13 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, SegmentTally
     ContributionRecord record;
     std::int64_t booked = 0;  // counted here rather than record by record
     RecordsEnd end = RecordsEnd::not_yet;
-    while (std::size_t length = scan_common_line(at, &record)) {
-        at += length;
+    for (;;) {
+        // The next line's start comes from a search for the line feed,
+        // which is short, rather than from the scan, which is long: so the
+        // scans of successive lines need not wait for each other.
+        std::size_t next = text::short_line_length(at);
+        if (scan_common_line(at, &record) == 0) break;
+        at += next;
         ++lines;
         if (!add_settled_record<checked>(tally, record, zero_list)) {
             end = RecordsEnd::out_of_range;
