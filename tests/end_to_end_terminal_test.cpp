@@ -234,16 +234,16 @@ TEST(EndToEndTerminal, MenuKeysNeverReachTheShell) {
         {"\x82\xa0\n", 0, shift_jis},      // あ
         {"\xEF\xBC\x92\n", 0, shift_jis},  // UTF-8 on a Shift_JIS terminal: not a digit
     };
-    for (const auto& [key, status, locale] : keys) {
-        SCOPED_TRACE(key);
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.typed);
         ScratchDir dir;
         OnTerminal t;
-        start_on_terminal(t, dir.path(), {"m", "m", "m", "m"}, locale);
+        start_on_terminal(t, dir.path(), {"m", "m", "m", "m"}, key.locale);
         std::string screen;
         read_screen(t, screen, 10000, ">");
         ASSERT_EQ(screen, ">");
-        ASSERT_EQ(write(t.screen, key.data(), key.size()), static_cast<ssize_t>(key.size()));
-        EXPECT_EQ(finish(t, screen), status);
+        ASSERT_EQ(write(t.screen, key.typed.data(), key.typed.size()), static_cast<ssize_t>(key.typed.size()));
+        EXPECT_EQ(finish(t, screen), key.status);
         // The next reader of the terminal finds nothing waiting.
         ASSERT_EQ(fcntl(t.terminal, F_SETFL, O_NONBLOCK), 0);
         char rest[64];

@@ -25,7 +25,8 @@ TEST(Json, StringsFromAnyBytes) {
         {"\xF4\x8F\xBF\xBF", "\"\xF4\x8F\xBF\xBF\""},                                     // U+10FFFF itself
     };
     for (const auto& [bytes, expected] : cases) {
-        EXPECT_EQ(testing_support::written([&](text::TextOutput& out) { text::write_json_string(out, bytes.c_str()); }),
+        const char* text = bytes.c_str();
+        EXPECT_EQ(testing_support::written([text](text::TextOutput& out) { text::write_json_string(out, text); }),
                   expected)
             << bytes;
     }

@@ -22,10 +22,10 @@ struct JsonFailure {
     const platform::FileName* same_as = nullptr;
 };
 
-void write_json_failure(const text::Console& out, const JsonFailure& failure);
+void write_json_failure(const text::Console& console, const JsonFailure& failure);
 
 // A run that reached the report: its status, the input's name and the tally.
-void write_json_result(const text::Console& out, int status, const platform::FileName& input,
+void write_json_result(const text::Console& console, int status, const platform::FileName& input,
                        const tally::SegmentTally& tally);
 
 }  // namespace run
