@@ -27,14 +27,44 @@ failed=0
 # that a line the console wrapped at its width reads as the line it was.
 screen_text() { perl -pe 's/\e\[[0-9;?]*[A-Za-z]//g; s/[\r\n]//g'; }
 
+# Waits up to a minute for TEXT to be on the screen file FILE.
+wait_for() {
+    local file=$1 text=$2
+    for _ in $(seq 600); do
+        grep -qF -- "$text" "$file" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # console NAME KEYS COMMAND [LATER_KEYS]: runs COMMAND on a new
-# pseudo-terminal, with KEYS typed one second after it starts and LATER_KEYS
-# one second after that (Wine's console takes in all that is typed while its
-# program runs); leaves the screen's text in $screen.
+# pseudo-terminal; once the prompt ">" is on the screen, types KEYS, and once
+# "status=" is, LATER_KEYS (Wine's console takes in, and keeps, whatever is
+# typed while its program runs; keys typed before it has started would reach
+# the terminal's own line editing instead). Leaves the screen's text in
+# $screen.
 console() {
     local name=$1 keys=$2 command=$3 later=${4:-}
-    (sleep 1; printf '%s' "$keys"; sleep 1; printf '%s' "$later"; sleep 2) |
-        script -qc "$command" /dev/null >"$name.screen" 2>&1
+    rm -f "$name.keys" "$name.screen"
+    mkfifo "$name.keys"
+    script -qc "$command" /dev/null <"$name.keys" >"$name.screen" 2>&1 &
+    local pid=$!
+    exec 3>"$name.keys"
+    if [ -n "$keys" ] && wait_for "$name.screen" ">"; then
+        printf '%s' "$keys" >&3
+        if [ -n "$later" ] && wait_for "$name.screen" "status="; then
+            sleep 0.5
+            printf '%s' "$later" >&3
+        fi
+    fi
+    # At most a minute for the command to end; then it is ended.
+    for _ in $(seq 600); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+    exec 3>&-
+    wait "$pid" 2>/dev/null
     screen=$(screen_text <"$name.screen")
 }
 
