@@ -240,4 +240,28 @@ TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"z", ""}}));
 }
 
+// A full disk under the zero list of a file read in segments: the second
+// half's zero runs are more than a segment can hold back, so it writes
+// straight to the file, and that write fails. The run must end as one pass
+// ends (standard input takes the one-pass path): the unwritable message,
+// status 1, the reason, and the report.
+TEST(EndToEndFaults, AFullDiskUnderASegmentThatWritesStraight) {
+    std::string input;
+    const std::size_t half = std::size_t{8} << 20;
+    for (int i = 0; input.size() < half; ++i) input += "1 *" + std::to_string(1000000 + i) + "\n";
+    for (int i = 0; input.size() < 2 * half; ++i) input += "0 *" + std::to_string(1000000 + i) + "\n";
+    ScratchDir segmented;
+    ScratchDir one_pass;
+    testing_support::write_bytes(segmented / "in", input);
+    ProgramResult by_name = testing_support::run_program(segmented.path(), {"in", "/dev/full", "r"});
+    ProgramResult piped = testing_support::run_program(one_pass.path(), {"-", "/dev/full", "r"}, input);
+    EXPECT_EQ(by_name.status, 1);
+    EXPECT_EQ(by_name.output, message(text::kUnwritable, "/dev/full"));
+    EXPECT_EQ(by_name.errors, testing_support::filled(text::kReason, {"/dev/full", std::strerror(ENOSPC)}));
+    EXPECT_EQ(piped.status, by_name.status);
+    EXPECT_EQ(piped.output, by_name.output);
+    EXPECT_EQ(piped.errors, by_name.errors);
+    EXPECT_EQ(testing_support::read_bytes(segmented / "r"), testing_support::read_bytes(one_pass / "r"));
+}
+
 }  // namespace
