@@ -41,10 +41,11 @@ File standard_output() { return file_of(STDOUT_FILENO); }
 
 File standard_error() { return file_of(STDERR_FILENO); }
 
-// The locale as the environment writes it, by the order in which it counts:
-// LC_ALL, then LC_CTYPE, then LANG. "" when none is set.
-const char* locale_as_written() {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+// The locale of one category as the environment writes it, by the order in
+// which the variables count: LC_ALL, then the category's own, then LANG. ""
+// when none is set.
+const char* locale_as_written(const char* category) {
+    for (const char* variable : {"LC_ALL", category, "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && value[0] != '\0') return value;
     }
@@ -52,13 +53,8 @@ const char* locale_as_written() {
 }
 
 bool user_reads_japanese() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && value[0] != '\0') {
-            return value[0] == 'j' && value[1] == 'a' && (value[2] == '\0' || value[2] == '_' || value[2] == '.');
-        }
-    }
-    return false;
+    const char* value = locale_as_written("LC_MESSAGES");
+    return value[0] == 'j' && value[1] == 'a' && (value[2] == '\0' || value[2] == '_' || value[2] == '.');
 }
 
 StreamTraits stream_traits(File stream) {
@@ -74,7 +70,7 @@ StreamTraits stream_traits(File stream) {
         traits.shift_jis_locale = names_shift_jis(nl_langinfo(CODESET));
         (void)std::setlocale(LC_CTYPE, "C");
     } else {
-        traits.shift_jis_locale = names_shift_jis(locale_as_written());
+        traits.shift_jis_locale = names_shift_jis(locale_as_written("LC_CTYPE"));
     }
     return traits;
 }
