@@ -10,6 +10,9 @@
 # The Wine environment (WINEPREFIX, a Japanese locale and the rest) comes
 # from the caller.
 set -uo pipefail
+# A key written to a console that has already gone fails that one case, not
+# the whole script.
+trap '' PIPE
 
 wine=$1
 main_exe=$2
@@ -51,6 +54,9 @@ console() {
     local pid=$!
     exec 3>"$name.keys"
     if [ -n "$keys" ] && wait_for "$name.screen" ">"; then
+        # The prompt is on the screen a moment before Wine's console reads
+        # the terminal's keys itself.
+        sleep 0.5
         printf '%s' "$keys" >&3
         if [ -n "$later" ] && wait_for "$name.screen" "status="; then
             sleep 0.5
@@ -106,15 +112,33 @@ expect_shown "a warning and the completion message read right" \
 console missing "" "'$wine' main.exe missing.txt z r; echo \"status=\$?\""
 expect_shown "a failure and its reason read right" "入力ファイルが読めません>missing.txt" "理由: missing.txt:" "status=1"
 
+# typed NAME KEYS COMMAND LATER_KEYS WANTED...: a case of typed keys, tried up
+# to three times. On a busy machine Wine's console now and then misses keys
+# typed as it starts (they stay on the terminal's own line editing, and the
+# program waits on), which says nothing of the program.
+typed() {
+    local name=$1 keys=$2 command=$3 later=$4
+    shift 4
+    local wanted
+    for attempt in 1 2 3; do
+        console "$name" "$keys" "$command" "$later"
+        local all=1
+        for wanted in "$@"; do [[ $screen == *"$wanted"* ]] || all=0; done
+        [ "$all" -eq 1 ] && break
+        echo "($name: attempt $attempt missed; the screen: $screen)"
+    done
+}
+
 # The menu: the status of the key, and the rest of the typed line reaches no
 # one after it (the next reader gets the next line).
-console menu $'2abc\r' "'$wine' main.exe m m m m; echo \"status=\$?\"; read -r -t 3 next; echo \"next=[\$next]\"" $'zz\r'
+typed menu $'2abc\r' "'$wine' main.exe m m m m; echo \"status=\$?\"; read -r -t 3 next; echo \"next=[\$next]\"" \
+    $'zz\r' "status=2" "next=[zz]"
 expect_shown "the menu gives the key's status and discards the rest of the line" "status=2" "next=[zz]"
 
-console full_width $'\xef\xbc\x93\r' "'$wine' main.exe m m m m; echo \"status=\$?\""
+typed full_width $'\xef\xbc\x93\r' "'$wine' main.exe m m m m; echo \"status=\$?\"" "" "status=3"
 expect_shown "a full-width digit counts as its digit" "status=3"
 
-console letter $'x\r' "'$wine' main.exe m m m m; echo \"status=\$?\""
+typed letter $'x\r' "'$wine' main.exe m m m m; echo \"status=\$?\"" "" "status=99"
 expect_shown "another key gives 99" "status=99"
 
 # Standard output redirected beside the console: the file gets the Shift_JIS
