@@ -85,6 +85,18 @@ const Case kCases[] = {
     {"4294967296 *1\n", ScanResult::out_of_range},
     {"18446744073709551616 *1\n", ScanResult::out_of_range},
     {"99999999999999999999999999999999 *1\n", ScanResult::out_of_range},
+    // 9 and 10 digits, where the word-at-a-time scan takes a second word.
+    {"123456789 *987654321\r\n", ScanResult::record, 123456789, 987654321},
+    {"-999999999 *1000000000\n", ScanResult::record, -999999999, 1000000000},
+    {"12 *0000000012\n", ScanResult::record, 12, 12},
+    {"-0000012345 *0000067890\n", ScanResult::record, -12345, 67890},
+    {"2147483647 *2147483647\n", ScanResult::record, INT32_MAX, INT32_MAX},
+    {"12 *00000000012\n", ScanResult::record, 12, 12},
+    {"12345678 *123456789x\n", ScanResult::record, 12345678, 123456789},
+    {"1 *9999999999\n", ScanResult::out_of_range},
+    {"-2147483649 *2147483647\r\n", ScanResult::out_of_range},
+    {"12345678: *1\n", ScanResult::not_record},
+    {"1 *12345678/\n", ScanResult::record, 1, 12345678},
     {"214748364\r8 *1\n", ScanResult::out_of_range},
     // Out of range only counts on a line of the record's form.
     {"99999999999999999999999 5\n", ScanResult::not_record},
@@ -104,7 +116,7 @@ TEST(ScanRecord, LinesAndTheirOutcomes) {
         }
         // The record loop's scan, which reads the common form a word at a
         // time, gives the same.
-        const std::string padded = c.line + std::string(tally::kScanPadding + tally::kLongestCommonLine, '\0');
+        const std::string padded = c.line + std::string(tally::kScanPadding + tally::kCommonScanReach, '\0');
         ContributionRecord fast;
         ScanResult fast_result = tally::scan_padded_record(padded.c_str(), &fast);
         EXPECT_EQ(fast_result, c.result) << "word at a time: \"" << c.line << '"';

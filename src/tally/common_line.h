@@ -122,6 +122,11 @@ inline void two_digits_values(LeadingDigits first, LeadingDigits second, std::in
 
 }  // namespace common_form
 
+// scan_common_line() for lines that its first step does not take: those
+// with a number of 9 or 10 digits, and every other form (which gives 0).
+// Out of line, so that the first step stays short.
+[[gnu::noinline]] std::size_t scan_long_common_line(const char* text, ContributionRecord* record);
+
 inline std::size_t scan_common_line(const char* text, ContributionRecord* record) {
     using namespace common_form;
     bool negative = text[0] == '-';
@@ -136,7 +141,12 @@ inline std::size_t scan_common_line(const char* text, ContributionRecord* record
     const char* line_feed = after_person + (after_person[0] == '\r' ? 1 : 0);
     if (amount.digits == 0 || person.digits == 0 || load_pair(after_amount) != pair_of(' ', '*') ||
         *line_feed != '\n') {
-        return 0;
+        // Through a record of its own, so that the caller's record never has
+        // its address taken and may stay in registers.
+        ContributionRecord long_record;
+        std::size_t length = scan_long_common_line(text, &long_record);
+        if (length != 0) *record = long_record;
+        return length;
     }
     std::int32_t amount_value = 0;
     std::int32_t person_value = 0;

@@ -33,15 +33,21 @@ ScanResult scan_record(const char* text, ContributionRecord* record);
 // (its line feed or zero byte) on.
 inline constexpr std::size_t kScanPadding = 16;
 
-// The longest line of the common form: "-", 8 digits, " *", 8 digits, CR LF.
-inline constexpr std::size_t kLongestCommonLine = 21;
+// The longest line of the common form: "-", 10 digits, " *", 10 digits, CR LF.
+inline constexpr std::size_t kLongestCommonLine = 25;
 
-// Reads a line of the common form ("-" or nothing, 1 to 8 digits, one
-// space, "*", 1 to 8 digits, LF or CR LF) into `record`, a word at a time,
-// and returns its length, line feed included; 0, with nothing read, for any
-// other text. It reads kLongestCommonLine bytes from `text` at most, which
-// must be there to read; a zero byte among them ends the text. (Inline, in
-// tally/common_line.h.)
+// The bytes from its start that the scan of the common form may read: a
+// word at a time, it reads up to 8 bytes from where a number starts or goes
+// on.
+inline constexpr std::size_t kCommonScanReach = 29;
+
+// Reads a line of the common form ("-" or nothing, 1 to 10 digits, one
+// space, "*", 1 to 10 digits, LF or CR LF, both numbers within 32 bits) into
+// `record`, a word at a time, and returns its length, line feed included; 0,
+// with nothing read, for any other text. It reads kCommonScanReach bytes
+// from `text` at most, which must be there to read; a zero byte among them
+// ends the text. (Inline, in tally/common_line.h; numbers of 9 or 10 digits
+// take a second step, scan_long_common_line().)
 std::size_t scan_common_line(const char* text, ContributionRecord* record);
 
 // The same scan with the same result for every text: scan_common_line()

@@ -9,7 +9,7 @@ namespace {
 // The lines next_piece() hands out may be scanned a word at a time.
 static_assert(text::kTextPadding >= kScanPadding);
 // And so may the unread bytes, where lines are taken in place.
-static_assert(text::kTextPadding >= kLongestCommonLine);
+static_assert(text::kTextPadding >= kCommonScanReach);
 // And the search for a short line's end.
 static_assert(text::kTextPadding >= 32);
 
