@@ -68,6 +68,9 @@ std::vector<std::string> tricky_inputs() {
         "1 *-2147483649\n",
         "1 *4294967296\n",
         "999999999999999999999999999999 *1\n",
+        "-1234567890 *2147483647\r\n1 *0000000001\n",
+        "123456789 *987654321\n-0000000000 *0000000000\n",
+        "12345678 *123456789 and more\n",
         std::string("5 *7\0 9\n", 8),
         std::string("5\0 *7\n", 6),
         std::string("\0\n5 *7\n", 7),
@@ -101,6 +104,14 @@ std::vector<std::string> tricky_inputs() {
         while (bytes.size() + 40 < text::kBlockSize - shift) bytes += "7 *3\r\n-12 *3\n";
         bytes += repeated(' ', text::kBlockSize - shift - bytes.size() - 1) + "\n";
         bytes += "-12345678 *87654321\r\n5 *6\n1\r2 *3\n";
+        inputs.push_back(bytes);
+    }
+    // And one with numbers of 10 digits, at every offset of its 25 bytes.
+    for (std::size_t shift = 0; shift < 28; ++shift) {
+        std::string bytes;
+        while (bytes.size() + 40 < text::kBlockSize - shift) bytes += "7 *3\r\n-12 *3\n";
+        bytes += repeated(' ', text::kBlockSize - shift - bytes.size() - 1) + "\n";
+        bytes += "-1234567890 *2147483647\r\n5 *2147483647\n";
         inputs.push_back(bytes);
     }
     return inputs;
