@@ -18,7 +18,10 @@ namespace {
 // A zero list fills its buffer and goes on in the file; the lines are those
 // of the message table's format.
 TEST(ZeroList, LinesAsTheFormatWritesThemAcrossFullBuffers) {
-    const std::int32_t people[] = {0, 7, -7, 10, -10, 999999999, 1000000000, INT32_MAX, INT32_MIN, -1};
+    const std::int32_t people[] = {
+        0,         7,          -7,        10,        -10,        99,         100,       999,       1000,     9999,
+        10000,     99999,      100000,    999999,    1000000,    9999999,    10000000,  12345678,  99999999, 100000000,
+        -99999999, -100000000, 102030405, 999999999, 1000000000, 2000000001, INT32_MAX, INT32_MIN, -1};
     const int rounds = 5000;
     testing_support::MemorySink file;
     text::OutputFile output{file.file()};

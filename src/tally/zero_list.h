@@ -5,8 +5,10 @@
 // before it are written).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "text/text_output.h"
 
@@ -40,44 +42,47 @@ void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer
 // Hands the full buffer to the hook, or to the file; called by add_zero_line().
 void hand_on(ZeroList& zero_list);
 
-// "00" to "99", two characters each.
-inline constexpr char kDigitPairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+// The line of a person number that add_zero_line() does not write itself:
+// one of 9 or 10 digits, or a negative one.
+void add_other_zero_line(ZeroList& zero_list, std::int32_t person);
 
-// The number of decimal digits of `n`.
-inline std::size_t digit_count(std::uint32_t n) {
-    std::size_t count = 1;
-    for (std::uint32_t limit = 10; count < 10 && n >= limit; limit *= 10) ++count;
-    return count;
+// The 8 decimal digits of `n` (less than 10^8), zeros before them, as the
+// bytes 0 to 9 of a word, the first digit in its lowest byte. Splits the
+// number in halves of 4 digits, each 4 in 2 and 2, each 2 in 1 and 1, in
+// the lanes of the one word: x / 100 is (x * 5243) >> 19 for x below 10^4,
+// and y / 10 is (y * 103) >> 10 for y below 100.
+inline std::uint64_t eight_digits(std::uint32_t n) {
+    std::uint64_t v = (n / 10000) | std::uint64_t{n % 10000} << 32;
+    std::uint64_t q = ((v * 5243) >> 19) & 0x0000007F0000007F;
+    v = q | (v - q * 100) << 16;
+    q = ((v * 103) >> 10) & 0x000F000F000F000F;
+    return q | (v - q * 10) << 8;
+}
+
+inline constexpr std::uint64_t kZeroDigits = 0x3030303030303030;
+
+// Writes the digits of `n` (less than 10^8) at `out`, without zeros before
+// them, and returns the byte after them. Stores 8 bytes whatever their count.
+inline char* put_up_to_eight_digits(char* out, std::uint32_t n) {
+    std::uint64_t digits = eight_digits(n);
+    // The zeros before the first digit go; the last digit stays, even a
+    // zero, which the bit set in its byte sees to.
+    auto zeros = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
+    std::uint64_t text = (digits + kZeroDigits) >> (8 * zeros);
+    std::memcpy(out, &text, sizeof text);
+    return out + (8 - zeros);
 }
 
 inline void add_zero_line(ZeroList& zero_list, std::int32_t person) {
+    if (person < 0 || person >= 100000000) {
+        add_other_zero_line(zero_list, person);
+        return;
+    }
+    // The buffer has room behind it for the longest line, and so for the 8
+    // bytes that the digits always take.
     char* out = zero_list.bytes + zero_list.used;
-    *out++ = '*';
-    // The magnitude as unsigned, so that the most negative number works too.
-    auto magnitude = static_cast<std::uint32_t>(person);
-    if (person < 0) {
-        *out++ = '-';
-        magnitude = 0 - magnitude;
-    }
-    // The digits from the last, two at a time.
-    char* end = out + digit_count(magnitude);
-    char* p = end;
-    while (magnitude >= 100) {
-        std::uint32_t pair = magnitude % 100;
-        magnitude /= 100;
-        const char* two = kDigitPairs + 2 * static_cast<std::size_t>(pair);
-        *--p = two[1];
-        *--p = two[0];
-    }
-    if (magnitude >= 10) {
-        const char* two = kDigitPairs + 2 * static_cast<std::size_t>(magnitude);
-        p[-2] = two[0];
-        p[-1] = two[1];
-    } else {
-        p[-1] = static_cast<char>('0' + magnitude);
-    }
+    out[0] = '*';
+    char* end = put_up_to_eight_digits(out + 1, static_cast<std::uint32_t>(person));
     end[0] = '\r';
     end[1] = '\n';
     zero_list.used = static_cast<std::size_t>(end + 2 - zero_list.bytes);
