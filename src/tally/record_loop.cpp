@@ -10,8 +10,9 @@ namespace {
 static_assert(text::kTextPadding >= kScanPadding);
 // And so may the unread bytes, where lines are taken in place.
 static_assert(text::kTextPadding >= kCommonScanReach);
-// And the search for a short line's end.
-static_assert(text::kTextPadding >= 32);
+// And the search for a short line's end, which is longer than any line of
+// the common form.
+static_assert(text::kTextPadding >= 32 && kLongestCommonLine <= 32);
 
 // Scans one line into `record` and books it if it is a record.
 RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally& tally, ZeroList& zero_list) {
@@ -27,24 +28,31 @@ RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally&
 // stay in registers.
 template <bool checked>
 RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, SegmentTally& tally, ZeroList& zero_list) {
+    // The tally is worked on in a copy of its own, which never has its
+    // address taken and so may stay in registers. A hook of the zero list's
+    // meanwhile sees the tally as it was, which holds what does not change
+    // once the opening run is settled.
+    SegmentTally t = tally;
     ContributionRecord record;
-    std::int64_t booked = 0;  // counted here rather than record by record
+    const std::int64_t lines_before = lines;
     RecordsEnd end = RecordsEnd::not_yet;
     for (;;) {
         // The next line's start comes from a search for the line feed,
         // which is short, rather than from the scan, which is long: so the
-        // scans of successive lines need not wait for each other.
+        // scans of successive lines need not wait for each other. A line of
+        // the common form is never longer than the search.
         std::size_t next = text::short_line_length(at);
         if (scan_common_line(at, &record) == 0) break;
         at += next;
         ++lines;
-        if (!add_settled_record<checked>(tally, record, zero_list)) {
+        if (!add_settled_record<checked>(t, record, zero_list)) {
             end = RecordsEnd::out_of_range;
             break;
         }
-        ++booked;
     }
-    tally.records += booked;
+    // Each line taken is a record booked, but for one out of range.
+    t.records += lines - lines_before - (end == RecordsEnd::out_of_range ? 1 : 0);
+    tally = t;
     return end;
 }
 

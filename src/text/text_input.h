@@ -138,7 +138,8 @@ inline bool may_take_in_place(const TextInput& in) { return !in.plain_only && !i
 inline const char* unread_bytes(const TextInput& in) { return in.block + in.begin; }
 
 // The length of the line at `p`, its line feed included, when its line feed
-// is among its first 32 bytes; 0 otherwise. Reads 32 bytes from `p`.
+// is among its first 32 bytes; some length above 32 otherwise. Reads 32
+// bytes from `p`.
 inline std::size_t short_line_length(const char* p) {
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i line_feeds = _mm_set1_epi8('\n');
@@ -146,11 +147,12 @@ inline std::size_t short_line_length(const char* p) {
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), line_feeds)));
     auto high = static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), line_feeds)));
-    std::uint32_t found = low | high << 16;
-    return found == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(found)) + 1;
+    // Bit 32 stands for "not among them", so that counting takes no branch.
+    std::uint64_t found = low | std::uint64_t{high} << 16 | std::uint64_t{1} << 32;
+    return static_cast<std::size_t>(std::countr_zero(found)) + 1;
 #else
     const void* line_feed = std::memchr(p, '\n', 32);
-    return line_feed == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(line_feed) - p) + 1;
+    return line_feed == nullptr ? 33 : static_cast<std::size_t>(static_cast<const char*>(line_feed) - p) + 1;
 #endif
 }
 
