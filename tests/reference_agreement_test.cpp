@@ -130,8 +130,12 @@ TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
                                                               {false, doubt_from},
                                                               {true, doubt_from}}) {
                 if (cuts.empty() && sums_fit_below_records != 0) continue;
-                testing_support::ReadingWay way{
-                    .plain_only = plain_only, .cuts = cuts, .sums_fit_below_records = sums_fit_below_records};
+                // Every other file with two threads that take the segments
+                // in turn, instead of one per segment.
+                testing_support::ReadingWay way{.plain_only = plain_only,
+                                                .cuts = cuts,
+                                                .threads = i % 2 == 0 ? 0 : 2,
+                                                .sums_fit_below_records = sums_fit_below_records};
                 std::string diff =
                     testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
                 ASSERT_EQ(diff, "") << "input #" << i << " (" << testing_support::describe(way) << "):\n"

@@ -77,10 +77,15 @@ TEST(Segments, ZeroListsLongerThanASegmentsBuffer) {
         reference::Outcome expected = reference::tally_bytes(bytes);
         for (int segments : {2, 3, 7}) {
             for (bool no_room : {false, true}) {
-                testing_support::ReadingWay way{.cuts = even_cuts(bytes.size(), segments), .no_room = no_room};
-                std::string diff =
-                    testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
-                EXPECT_EQ(diff, "") << testing_support::describe(way);
+                // A thread per segment, or two threads that take the
+                // segments in turn.
+                for (int threads : {0, 2}) {
+                    testing_support::ReadingWay way{
+                        .cuts = even_cuts(bytes.size(), segments), .no_room = no_room, .threads = threads};
+                    std::string diff =
+                        testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
+                    EXPECT_EQ(diff, "") << testing_support::describe(way);
+                }
             }
         }
     }
@@ -103,6 +108,7 @@ TEST(Segments, ReadAgainInOnePassWhereSumsMayLeave64Bits) {
                 for (std::int64_t records : {1, 50000, 150000, 250000}) {
                     testing_support::ReadingWay way{.cuts = even_cuts(bytes.size(), segments),
                                                     .no_room = no_room,
+                                                    .threads = segments == 7 ? 3 : 0,
                                                     .sums_fit_below_records = records};
                     std::string diff =
                         testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);

@@ -16,13 +16,12 @@ struct SegmentedRun;
 
 struct Segment {
     SegmentedRun* run = nullptr;
-    int index = 0;                  // it reads from plan->at[index] up to plan->at[index + 1]
-    std::atomic<bool> stop{false};  // the records ended in a segment before
-    platform::Thread thread;
-    bool started = false;
+    int index = 0;                           // it reads from plan->at[index] up to plan->at[index + 1]
+    std::atomic<bool> stop{false};           // the records ended in a segment before
     const text::TextInput* input = nullptr;  // its reader, while it reads
     SegmentTally tally;                      // what it has read so far
-    // Zero-list lines held back beyond the zero list's own buffer.
+    // Zero-list lines held back beyond the zero list's own buffer, in the
+    // room of the thread that reads it.
     char* held = nullptr;
     std::size_t held_room = 0;
     std::size_t held_used = 0;
@@ -32,17 +31,29 @@ struct Segment {
     std::uint64_t bytes_written = 0;
 };
 
+// A thread that reads segments, one after another, taking the next one not
+// taken yet each time.
+struct Reader {
+    SegmentedRun* run = nullptr;
+    platform::Thread thread;
+    bool started = false;
+    char* room = nullptr;  // where its segment holds lines back
+};
+
 struct SegmentedRun {
     const ReadPlan* plan = nullptr;
     platform::File input;
     ZeroList* zero_list = nullptr;  // written in order: the lines of every segment written so far
     platform::Monitor monitor;
+    int segments_taken = 0;    // by a reader, in order
     int segments_written = 0;  // the segments whose lines are all in the file
     SegmentTally prefix;       // their tally
     // The segment from which the rest of the file is read again in one pass,
     // its sums being in doubt; 0 when none is.
     int read_again_from = 0;
     Segment segments[kMostSegments];
+    Reader readers[kMostSegments];      // readers[0] is the calling thread
+    std::size_t room = 0;               // each reader's, in held_back
     std::unique_ptr<char[]> held_back;  // room for the segments' held-back lines
 };
 
@@ -216,8 +227,7 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     tally.first_other_line = first_other == 0 ? 0 : lines_before + first_other;
 }
 
-void work_on_segment(void* argument) {
-    Segment& segment = *static_cast<Segment*>(argument);
+void work_on_segment(Segment& segment) {
     SegmentedRun& run = *segment.run;
     // The reading buffers live on this thread's stack.
     text::TextInput input;
@@ -233,6 +243,28 @@ void work_on_segment(void* argument) {
     read_segment(input, segment.tally, zero_list, &run, segment.index);
     finish_turn(segment, zero_list);
     segment.input = nullptr;
+}
+
+// A reader's work: the segments not taken yet, in order, until none is left.
+// A segment taken waits for no segment but those before it, which are all
+// taken already and so are being read: the first one not written yet never
+// waits, and every reader gets on.
+void take_segments(void* argument) {
+    Reader& reader = *static_cast<Reader*>(argument);
+    SegmentedRun& run = *reader.run;
+    for (;;) {
+        platform::enter(run.monitor);
+        int index = run.segments_taken < run.plan->count ? run.segments_taken++ : -1;
+        platform::leave(run.monitor);
+        if (index < 0) return;
+        Segment& segment = run.segments[index];
+        // Nothing of it matters once the records have ended before it.
+        if (segment.stop.load(std::memory_order_relaxed)) continue;
+        segment.held = reader.room;
+        segment.held_room = run.room;
+        segment.held_used = 0;
+        work_on_segment(segment);
+    }
 }
 
 // The reader that starts the input: the whole file's or the first segment's.
@@ -275,20 +307,23 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
         run.segments[i].run = &run;
         run.segments[i].index = i;
     }
-    // The room to hold lines back, shared out among the segments after the
-    // first; its pages are only touched as lines come.
-    std::size_t later = static_cast<std::size_t>(plan.count - 1);
-    std::size_t reading = static_cast<std::size_t>(plan.count) * kSegmentMemory;
-    std::size_t room = reading < plan.memory ? (plan.memory - reading) / later : 0;
-    if (room > 0) run.held_back.reset(new (std::nothrow) char[room * later]);
-    if (run.held_back == nullptr) room = 0;
-    for (std::size_t i = 1; i < static_cast<std::size_t>(plan.count); ++i) {
-        run.segments[i].held = run.held_back.get() + (i - 1) * room;
-        run.segments[i].held_room = room;
+    // One reader per segment unless the plan says fewer; the calling thread
+    // is one of them.
+    int readers = plan.threads > 0 && plan.threads < plan.count ? plan.threads : plan.count;
+    // The room to hold lines back, shared out among the readers; its pages
+    // are only touched as lines come.
+    std::size_t reading = static_cast<std::size_t>(readers) * kSegmentMemory;
+    run.room = reading < plan.memory ? (plan.memory - reading) / static_cast<std::size_t>(readers) : 0;
+    if (run.room > 0) run.held_back.reset(new (std::nothrow) char[run.room * static_cast<std::size_t>(readers)]);
+    if (run.held_back == nullptr) run.room = 0;
+    for (int i = 0; i < readers; ++i) {
+        run.readers[i].run = &run;
+        run.readers[i].room = run.held_back.get() + static_cast<std::size_t>(i) * run.room;
     }
-    for (int i = 1; i < plan.count && !plan.one_thread; ++i) {
-        Segment& segment = run.segments[i];
-        segment.started = platform::start_thread(&segment.thread, work_on_segment, &segment);
+    run.segments_taken = 1;  // the first is the calling thread's
+    for (int i = 1; i < readers && !plan.one_thread; ++i) {
+        Reader& reader = run.readers[i];
+        reader.started = platform::start_thread(&reader.thread, take_segments, &reader);
     }
 
     // The first segment here, its lines straight into the zero list. Its
@@ -303,12 +338,11 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
         mark_written(run, 0);
         platform::leave(run.monitor);
     }
-    // A segment whose thread could not be started is read here, in turn.
-    for (int i = 1; i < plan.count; ++i) {
-        if (!run.segments[i].started) work_on_segment(&run.segments[i]);
-    }
-    for (int i = 1; i < plan.count; ++i) {
-        if (run.segments[i].started) platform::join_thread(run.segments[i].thread);
+    // Then whatever segments are left, as a reader like the others (all of
+    // them, when no other reader could be started).
+    take_segments(&run.readers[0]);
+    for (int i = 1; i < readers; ++i) {
+        if (run.readers[i].started) platform::join_thread(run.readers[i].thread);
     }
     platform::close_monitor(run.monitor);
     read.tally = run.prefix;
@@ -342,12 +376,15 @@ ReadPlan plan_reading(platform::File input) {
     if (size < kSegmentedFrom) return {};
     int cores = platform::available_cores();
     if (cores < 2) return {};
+    // More segments than cores, so that a segment holds back the lines of a
+    // smaller part of the file while the one before it is read.
     std::uint64_t count = size / kShortestSegment;
-    if (count > static_cast<std::uint64_t>(cores)) count = static_cast<std::uint64_t>(cores);
     if (count > kMostSegments) count = kMostSegments;
     std::uint64_t wanted[kMostSegments] = {};
     for (std::uint64_t i = 1; i < count; ++i) wanted[i - 1] = size / count * i;
-    return cut_at(input, wanted, static_cast<int>(count));
+    ReadPlan plan = cut_at(input, wanted, static_cast<int>(count));
+    plan.threads = cores < plan.count ? cores : plan.count;
+    return plan;
 }
 
 InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {

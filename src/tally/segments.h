@@ -1,8 +1,8 @@
 // The tally of a whole input file. A regular file of a few MiB or more is
-// cut at line starts into segments, one per available core, which are read
-// and tallied side by side and combined in order; anything else (a pipe, a
-// terminal, a device, a small file) is read in one pass, the one-segment
-// case.
+// cut at line starts into segments, up to 32, which one thread per available
+// core reads and tallies, a segment at a time, side by side; their tallies
+// combine in order. Anything else (a pipe, a terminal, a device, a small
+// file) is read in one pass, the one-segment case.
 //
 // What the user sees comes in the order of one pass: a segment's zero-list
 // lines are held back until every segment before it is written; when the
@@ -32,14 +32,15 @@ inline constexpr std::uint64_t kSegmentedFrom = std::uint64_t{4} << 20;
 inline constexpr std::int64_t kSumsFitBelowRecords = std::int64_t{1} << 32;
 // A segment is at least this long ...
 inline constexpr std::uint64_t kShortestSegment = std::uint64_t{1} << 20;
-// ... and there are at most this many, each with its own reading buffers and
-// zero-list buffer of at most kSegmentMemory bytes in all ...
+// ... and there are at most this many. Each thread that reads them has its
+// own reading buffers and zero-list buffer, of at most kSegmentMemory bytes
+// in all ...
 inline constexpr int kMostSegments = 32;
 inline constexpr std::size_t kSegmentMemory = std::size_t{200} * 1024;
 // ... and what is left of kMemoryForSegments is shared out among the
-// segments after the first to hold back zero-list lines, so that memory
-// stays under 8 MiB on any machine. (On a file of the common kind, a few
-// lines in a hundred, a segment's lines fit, and the segments never wait
+// threads, for the segment each reads to hold back zero-list lines, so that
+// memory stays under 8 MiB on any machine. (On a file of the common kind, a
+// few lines in a hundred, a segment's lines fit, and the segments never wait
 // for each other; only much larger zero lists make them take turns.)
 inline constexpr std::size_t kMemoryForSegments = std::size_t{6} << 20;
 
@@ -55,6 +56,9 @@ struct ReadPlan {
     // order and by the steps of a run whose threads could not be started:
     // what the fuzzer takes, to which starting threads is pure cost.
     bool one_thread = false;
+    // The threads that read segments at once, the calling thread included;
+    // 0: one per segment.
+    int threads = 0;
     // The memory the segments may take (tests give less, so that segments
     // take turns on small inputs).
     std::size_t memory = kMemoryForSegments;

@@ -16,6 +16,7 @@ tally::ReadPlan plan_for(platform::File input, const ReadingWay& way) {
     if (!way.cuts.empty()) plan = tally::cut_at(input, way.cuts.data(), static_cast<int>(way.cuts.size()) + 1);
     plan.plain_only = way.plain_only;
     plan.one_thread = way.one_thread;
+    plan.threads = way.threads;
     if (way.no_room) plan.memory = 0;
     if (way.sums_fit_below_records != 0) plan.sums_fit_below_records = way.sums_fit_below_records;
     return plan;
@@ -83,6 +84,7 @@ std::string describe(const ReadingWay& way) {
     out << ", cut at";
     for (std::uint64_t cut : way.cuts) out << " " << cut;
     if (way.one_thread) out << ", on one thread";
+    if (way.threads > 0) out << ", " << way.threads << " threads";
     if (way.no_room) out << ", no room to hold lines back";
     if (way.sums_fit_below_records != 0) out << ", sums in doubt from record " << way.sums_fit_below_records;
     return out.str();

@@ -21,6 +21,7 @@ struct ReadingWay {
     std::vector<std::uint64_t> cuts{};  // empty: one pass
     bool one_thread = false;            // the segments one after another
     bool no_room = false;               // no room to hold zero-list lines back
+    int threads = 0;                    // that read segments at once; 0: one per segment
     // The count of records from which sums may leave 64 bits, lowered so
     // that a small input is read again in one pass from a later segment; 0:
     // the program's.
