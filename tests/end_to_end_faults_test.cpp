@@ -240,16 +240,17 @@ TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"z", ""}}));
 }
 
-// A full disk under the zero list of a file read in segments: the second
-// half's zero runs are more than a segment can hold back, so it writes
-// straight to the file, and that write fails. The run must end as one pass
-// ends (standard input takes the one-pass path): the unwritable message,
-// status 1, the reason, and the report.
+// A full disk under the zero list of a file read in segments: the zero runs
+// of the second half are more than a segment can hold back (a segment is a
+// 32nd of the file, and a line of the zero list as long as its record), so
+// it writes straight to the file, and that write fails. The run must end as
+// one pass ends (standard input takes the one-pass path): the unwritable
+// message, status 1, the reason, and the report.
 TEST(EndToEndFaults, AFullDiskUnderASegmentThatWritesStraight) {
     std::string input;
-    const std::size_t half = std::size_t{8} << 20;
+    const std::size_t half = std::size_t{48} << 20;
     for (int i = 0; input.size() < half; ++i) input += "1 *" + std::to_string(1000000 + i) + "\n";
-    for (int i = 0; input.size() < 2 * half; ++i) input += "0 *" + std::to_string(1000000 + i) + "\n";
+    while (input.size() < 2 * half) input += "0*1\n0*2\n";
     ScratchDir segmented;
     ScratchDir one_pass;
     testing_support::write_bytes(segmented / "in", input);

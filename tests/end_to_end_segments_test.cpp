@@ -1,5 +1,5 @@
-// Files large enough to be read in segments, one per core, with what matters
-// to the records right where the file is cut in two: the program must leave
+// Files large enough to be read in segments, with what matters to the
+// records right where the file is cut in half: the program must leave
 // exactly what one pass would (the reference model says what that is).
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-// Half of a 5 MiB file: above the size from which files are cut, and where
-// two cores cut it.
-constexpr std::size_t kHalf = std::size_t{5} << 19;
+// Half of a 4 MiB file: the size from which files are cut, into four
+// segments of 1 MiB, which the cores take in turn; one cut is at the half.
+constexpr std::size_t kHalf = std::size_t{2} << 20;
 
 // Lines of one byte count, each a run of its own: zero runs or not.
 std::string filler(std::size_t bytes, bool zero_runs) {
@@ -51,7 +51,7 @@ TEST(EndToEndSegments, WhatMattersAtTheCut) {
         {"a run of person 0 across the cut takes the next number", "5 *0\n-5 *0\n", "3 *0\n-3 *9\n1 *10\n", false},
         {"a run of one person across the cut sums to zero", "5 *42\n", "-5 *42\n1 *43\n", false},
         {"a zero run closes right at the cut", "1 *76\n0 *77\n", "1 *78\n", false},
-        {"zero runs throughout, more lines than a segment holds back", "0 *5\n", "0 *5\n1 *6\n", true},
+        {"zero runs throughout, held back by the segments after the first", "0 *5\n", "0 *5\n1 *6\n", true},
         {"zero runs, then a person number out of range at the cut", "0 *5\n", "1 *-2147483649\n", true},
         // What the user learns besides: a byte order mark is skipped only at
         // the start, and the records that end early are told of, wherever
