@@ -9,6 +9,14 @@ namespace {
 
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }
 
+// Records and a line of blanks that end `shift` bytes before the end of the
+// reader's first block.
+std::string ending_the_first_block(std::size_t shift) {
+    std::string bytes;
+    while (bytes.size() + 40 < text::kBlockSize - shift) bytes += "7 *3\r\n-12 *3\n";
+    return bytes + repeated(' ', text::kBlockSize - shift - bytes.size() - 1) + "\n";
+}
+
 }  // namespace
 
 std::vector<std::string> tricky_inputs() {
@@ -98,21 +106,13 @@ std::vector<std::string> tricky_inputs() {
         inputs.push_back(repeated(' ', pad) + "5 *7");
         inputs.push_back("1 *2\n" + repeated(' ', pad) + "x\n");
     }
-    // A record straddling the end of the first block at each offset.
+    // A record straddling the end of the first block at each offset: one of
+    // 21 bytes, and one of 25 with numbers of 10 digits.
     for (std::size_t shift = 0; shift < 24; ++shift) {
-        std::string bytes;
-        while (bytes.size() + 40 < text::kBlockSize - shift) bytes += "7 *3\r\n-12 *3\n";
-        bytes += repeated(' ', text::kBlockSize - shift - bytes.size() - 1) + "\n";
-        bytes += "-12345678 *87654321\r\n5 *6\n1\r2 *3\n";
-        inputs.push_back(bytes);
+        inputs.push_back(ending_the_first_block(shift) + "-12345678 *87654321\r\n5 *6\n1\r2 *3\n");
     }
-    // And one with numbers of 10 digits, at every offset of its 25 bytes.
     for (std::size_t shift = 0; shift < 28; ++shift) {
-        std::string bytes;
-        while (bytes.size() + 40 < text::kBlockSize - shift) bytes += "7 *3\r\n-12 *3\n";
-        bytes += repeated(' ', text::kBlockSize - shift - bytes.size() - 1) + "\n";
-        bytes += "-1234567890 *2147483647\r\n5 *2147483647\n";
-        inputs.push_back(bytes);
+        inputs.push_back(ending_the_first_block(shift) + "-1234567890 *2147483647\r\n5 *2147483647\n");
     }
     return inputs;
 }
