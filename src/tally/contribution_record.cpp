@@ -81,7 +81,8 @@ const char* up_to_ten_digits(const char* p, std::uint64_t* value) {
     if (first.digits < 8) return p + first.digits;
     LeadingDigits more = leading_digits(p + 8);
     if (more.digits > 2) return nullptr;
-    if (more.digits > 0) *value = *value * (more.digits == 1 ? 10 : 100) + static_cast<std::uint64_t>(digits_value(more));
+    if (more.digits > 0)
+        *value = *value * (more.digits == 1 ? 10 : 100) + static_cast<std::uint64_t>(digits_value(more));
     return p + 8 + more.digits;
 }
 
