@@ -21,8 +21,9 @@ static_assert(std::endian::native == std::endian::little, "the common-form scan 
 namespace common_form {
 
 // The common form of a record line, a word at a time: "-" or nothing, 1 to 8
-// digits, one space, "*", 1 to 8 digits, then LF or CR LF. A word holds 8
-// bytes, the first in its lowest byte.
+// digits, one space, "*", 1 to 8 digits, then LF or CR LF (numbers of 9 or
+// 10 digits take a second word, out of line). A word holds 8 bytes, the
+// first in its lowest byte.
 inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
 inline constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
 
@@ -47,8 +48,6 @@ constexpr std::uint16_t pair_of(char first, char second) {
 struct LeadingDigits {
     std::uint64_t less_0;
     std::size_t digits;
-
-    std::size_t count() const { return digits; }
 };
 
 inline LeadingDigits leading_digits(const char* p) {
@@ -83,7 +82,7 @@ inline std::int32_t digits_value(LeadingDigits digits) {
     // times itself plus its neighbour (two digits), each 16-bit lane a
     // hundred times itself plus its neighbour (four), and the two halves
     // combine the same way (eight).
-    std::uint64_t v = digits.less_0 * kToTop[digits.count()];
+    std::uint64_t v = digits.less_0 * kToTop[digits.digits];
     v = (v * (10 * 256 + 1)) >> 8;
     v = ((v & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
     v = ((v & 0x0000FFFF0000FFFF) * ((std::uint64_t{10000} << 32) + 1)) >> 32;
@@ -96,8 +95,8 @@ inline std::int32_t digits_value(LeadingDigits digits) {
 inline void two_digits_values(LeadingDigits first, LeadingDigits second, std::int32_t* first_value,
                               std::int32_t* second_value) {
 #if defined(__SSE2__) || defined(_M_X64)
-    std::uint64_t first_at_top = first.less_0 * kToTop[first.count()];
-    std::uint64_t second_at_top = second.less_0 * kToTop[second.count()];
+    std::uint64_t first_at_top = first.less_0 * kToTop[first.digits];
+    std::uint64_t second_at_top = second.less_0 * kToTop[second.digits];
     __m128i v = _mm_set_epi64x(static_cast<long long>(second_at_top), static_cast<long long>(first_at_top));
     // Ten times each even byte plus the odd one after it, in 16 bits; then a
     // hundred times each even 16-bit lane plus the next, in 32; then ten
@@ -132,10 +131,10 @@ inline std::size_t scan_common_line(const char* text, ContributionRecord* record
     bool negative = text[0] == '-';
     const char* amount_digits = text + (negative ? 1 : 0);
     LeadingDigits amount = leading_digits(amount_digits);
-    const char* after_amount = amount_digits + amount.count();
+    const char* after_amount = amount_digits + amount.digits;
     const char* person_digits = after_amount + 2;
     LeadingDigits person = leading_digits(person_digits);
-    const char* after_person = person_digits + person.count();
+    const char* after_person = person_digits + person.digits;
     // Whether a line ends in CR LF or in LF alone is as good as random from
     // line to line, so the CR is stepped over without a branch.
     const char* line_feed = after_person + (after_person[0] == '\r' ? 1 : 0);

@@ -45,11 +45,22 @@ const char* scan_number(const char* p, std::int64_t* value) {
     return p;
 }
 
-}  // namespace
-
-namespace {
-
 bool fits_32_bits(std::int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+// 1 to 10 digits at `p`, a word at a time: their value, and the byte after
+// them; nullptr when no digit stands at `p` or more than 10 do.
+const char* up_to_ten_digits(const char* p, std::uint64_t* value) {
+    using namespace common_form;
+    LeadingDigits first = leading_digits(p);
+    if (first.digits == 0) return nullptr;
+    *value = static_cast<std::uint64_t>(digits_value(first));
+    if (first.digits < 8) return p + first.digits;
+    LeadingDigits more = leading_digits(p + 8);
+    if (more.digits > 2) return nullptr;
+    if (more.digits > 0)
+        *value = *value * (more.digits == 1 ? 10 : 100) + static_cast<std::uint64_t>(digits_value(more));
+    return p + 8 + more.digits;
+}
 
 }  // namespace
 
@@ -68,25 +79,6 @@ ScanResult scan_record(const char* text, ContributionRecord* record) {
     record->person = static_cast<std::int32_t>(person);
     return ScanResult::record;
 }
-
-namespace {
-
-// 1 to 10 digits at `p`: their value, and the byte after them; nullptr when
-// no digit stands at `p` or more than 10 do.
-const char* up_to_ten_digits(const char* p, std::uint64_t* value) {
-    using namespace common_form;
-    LeadingDigits first = leading_digits(p);
-    if (first.digits == 0) return nullptr;
-    *value = static_cast<std::uint64_t>(digits_value(first));
-    if (first.digits < 8) return p + first.digits;
-    LeadingDigits more = leading_digits(p + 8);
-    if (more.digits > 2) return nullptr;
-    if (more.digits > 0)
-        *value = *value * (more.digits == 1 ? 10 : 100) + static_cast<std::uint64_t>(digits_value(more));
-    return p + 8 + more.digits;
-}
-
-}  // namespace
 
 std::size_t scan_long_common_line(const char* text, ContributionRecord* record) {
     bool negative = text[0] == '-';

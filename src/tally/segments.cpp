@@ -22,8 +22,7 @@ struct Segment {
     SegmentTally tally;                      // what it has read so far
     // Zero-list lines held back beyond the zero list's own buffer, in the
     // room of the thread that reads it.
-    char* held = nullptr;
-    std::size_t held_room = 0;
+    char* held = nullptr;  // run->room bytes
     std::size_t held_used = 0;
     // Its turn came before it was done: its lines have gone to the file
     // since, `bytes_written` of them (the lines before its own included).
@@ -141,6 +140,16 @@ bool write_lines_before(Segment& segment, SegmentTally& into, const SegmentTally
     return true;
 }
 
+// Under the monitor, in the segment's turn: the lines in its zero list's
+// buffer go to the file, behind every line written before them.
+void write_own_lines(Segment& segment, ZeroList& zero_list) {
+    ZeroList& in_order = *segment.run->zero_list;
+    segment.bytes_written += zero_list.used;
+    write_zero_lines(in_order, zero_list.bytes, zero_list.used);
+    flush_zero_list(in_order);
+    zero_list.used = 0;
+}
+
 // The hook of a later segment's zero list, whose buffer is full: holds its
 // lines back while there is room; else waits until every segment before
 // this one is written, then writes what goes before its own lines and
@@ -149,7 +158,7 @@ bool write_lines_before(Segment& segment, SegmentTally& into, const SegmentTally
 void take_full_buffer(void* owner, ZeroList& zero_list) {
     Segment& segment = *static_cast<Segment*>(owner);
     SegmentedRun& run = *segment.run;
-    if (!segment.writes_to_file && segment.held_room - segment.held_used >= zero_list.used) {
+    if (!segment.writes_to_file && run.room - segment.held_used >= zero_list.used) {
         std::memcpy(segment.held + segment.held_used, zero_list.bytes, zero_list.used);
         segment.held_used += zero_list.used;
         zero_list.used = 0;
@@ -168,11 +177,7 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
             }
         }
     }
-    if (segment.writes_to_file && !segment.stop.load(std::memory_order_relaxed)) {
-        segment.bytes_written += zero_list.used;
-        write_zero_lines(*run.zero_list, zero_list.bytes, zero_list.used);
-        flush_zero_list(*run.zero_list);
-    }
+    if (segment.writes_to_file && !segment.stop.load(std::memory_order_relaxed)) write_own_lines(segment, zero_list);
     zero_list.used = 0;
     platform::leave(run.monitor);
 }
@@ -189,9 +194,7 @@ bool combine_and_write(Segment& segment, ZeroList& zero_list) {
     } else if (!write_lines_before(segment, run.prefix, segment.tally)) {
         return false;
     }
-    segment.bytes_written += zero_list.used;
-    write_zero_lines(*run.zero_list, zero_list.bytes, zero_list.used);
-    flush_zero_list(*run.zero_list);
+    write_own_lines(segment, zero_list);
     return true;
 }
 
@@ -261,7 +264,6 @@ void take_segments(void* argument) {
         // Nothing of it matters once the records have ended before it.
         if (segment.stop.load(std::memory_order_relaxed)) continue;
         segment.held = reader.room;
-        segment.held_room = run.room;
         segment.held_used = 0;
         work_on_segment(segment);
     }

@@ -15,8 +15,6 @@ void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
 
 }  // namespace
 
-void list_zero_run(ZeroList& zero_list, std::int32_t person) { add_zero_line(zero_list, person); }
-
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
     if (opening_settled(t)) {
         if (!add_settled_record(t, record, zero_list)) return false;

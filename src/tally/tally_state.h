@@ -110,10 +110,6 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
 // records alike in fewer steps.
 inline bool opening_settled(const SegmentTally& t) { return t.runs > 0 && !t.opening_pending; }
 
-// The zero-list line of a run: out of line, so that a tally kept in
-// registers never has its address taken for it.
-void list_zero_run(ZeroList& zero_list, std::int32_t person);
-
 // Counts a closed run that is settled here.
 inline void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
     if (run.sum > t.top_total) {
@@ -121,7 +117,7 @@ inline void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_lis
         t.top_total_person = run.person;
     }
     if (run.sum == 0) {
-        list_zero_run(zero_list, run.person);
+        add_zero_line(zero_list, run.person);
         ++t.zero_runs;
     }
 }

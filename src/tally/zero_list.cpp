@@ -20,9 +20,7 @@ void hand_on(ZeroList& zero_list) {
     }
 }
 
-void add_other_zero_line(ZeroList& zero_list, std::int32_t person) {
-    char* out = zero_list.bytes + zero_list.used;
-    *out++ = '*';
+char* put_other_person(char* out, std::int32_t person) {
     // The magnitude as unsigned, so that the most negative number works too.
     auto magnitude = static_cast<std::uint32_t>(person);
     if (person < 0) {
@@ -31,19 +29,12 @@ void add_other_zero_line(ZeroList& zero_list, std::int32_t person) {
     }
     std::uint32_t high = magnitude / 100000000;  // 0 to 42
     std::uint32_t low = magnitude % 100000000;
-    if (high == 0) {
-        out = put_up_to_eight_digits(out, low);
-    } else {
-        if (high >= 10) *out++ = static_cast<char>('0' + high / 10);
-        *out++ = static_cast<char>('0' + high % 10);
-        std::uint64_t text = eight_digits(low) + kZeroDigits;
-        std::memcpy(out, &text, sizeof text);
-        out += sizeof text;
-    }
-    out[0] = '\r';
-    out[1] = '\n';
-    zero_list.used = static_cast<std::size_t>(out + 2 - zero_list.bytes);
-    if (zero_list.used > kZeroListBuffer) hand_on(zero_list);
+    if (high == 0) return put_up_to_eight_digits(out, low);
+    if (high >= 10) *out++ = static_cast<char>('0' + high / 10);
+    *out++ = static_cast<char>('0' + high % 10);
+    std::uint64_t text = eight_digits(low) + kZeroDigits;
+    std::memcpy(out, &text, sizeof text);
+    return out + sizeof text;
 }
 
 bool flush_zero_list(ZeroList& zero_list) {

@@ -42,9 +42,10 @@ void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer
 // Hands the full buffer to the hook, or to the file; called by add_zero_line().
 void hand_on(ZeroList& zero_list);
 
-// The line of a person number that add_zero_line() does not write itself:
-// one of 9 or 10 digits, or a negative one.
-void add_other_zero_line(ZeroList& zero_list, std::int32_t person);
+// Writes a person number that put_up_to_eight_digits() does not take (one
+// of 9 or 10 digits, or a negative one) at `out`, and returns the byte after
+// it. Stores up to 11 bytes.
+char* put_other_person(char* out, std::int32_t person);
 
 // The 8 decimal digits of `n` (less than 10^8), zeros before them, as the
 // bytes 0 to 9 of a word, the first digit in its lowest byte. Splits the
@@ -74,15 +75,12 @@ inline char* put_up_to_eight_digits(char* out, std::uint32_t n) {
 }
 
 inline void add_zero_line(ZeroList& zero_list, std::int32_t person) {
-    if (person < 0 || person >= 100000000) {
-        add_other_zero_line(zero_list, person);
-        return;
-    }
     // The buffer has room behind it for the longest line, and so for the 8
     // bytes that the digits always take.
     char* out = zero_list.bytes + zero_list.used;
     out[0] = '*';
-    char* end = put_up_to_eight_digits(out + 1, static_cast<std::uint32_t>(person));
+    char* end = person >= 0 && person < 100000000 ? put_up_to_eight_digits(out + 1, static_cast<std::uint32_t>(person))
+                                                  : put_other_person(out + 1, person);
     end[0] = '\r';
     end[1] = '\n';
     zero_list.used = static_cast<std::size_t>(end + 2 - zero_list.bytes);
