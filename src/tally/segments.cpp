@@ -157,7 +157,7 @@ void write_own_lines(Segment& segment, ZeroList& zero_list) {
 // in a segment before, drops them.
 void take_full_buffer(void* owner, ZeroList& zero_list) {
     Segment& segment = *static_cast<Segment*>(owner);
-    SegmentedRun& run = *segment.run;
+    const SegmentedRun& run = *segment.run;
     if (!segment.writes_to_file && run.room - segment.held_used >= zero_list.used) {
         std::memcpy(segment.held + segment.held_used, zero_list.bytes, zero_list.used);
         segment.held_used += zero_list.used;
