@@ -22,6 +22,7 @@ mkdir -p "$work"
 cp "$main_exe" "$work/main.exe"
 cd "$work" || exit 1
 
+bash=$(command -v bash)
 passed=0
 failed=0
 
@@ -50,7 +51,9 @@ console() {
     local name=$1 keys=$2 command=$3 later=${4:-}
     rm -f "$name.keys" "$name.screen"
     mkfifo "$name.keys"
-    script -qc "$command" /dev/null <"$name.keys" >"$name.screen" 2>&1 &
+    # script runs the command with $SHELL, which a CI machine may leave
+    # unset (then sh, without `read -t`); the cases are written for bash.
+    SHELL=$bash script -qc "$command" /dev/null <"$name.keys" >"$name.screen" 2>&1 &
     local pid=$!
     exec 3>"$name.keys"
     if [ -n "$keys" ] && wait_for "$name.screen" ">"; then
