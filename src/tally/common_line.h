@@ -98,21 +98,22 @@ inline void two_digits_values(LeadingDigits first, LeadingDigits second, std::in
     std::uint64_t first_at_top = first.less_0 * kToTop[first.digits];
     std::uint64_t second_at_top = second.less_0 * kToTop[second.digits];
     __m128i v = _mm_set_epi64x(static_cast<long long>(second_at_top), static_cast<long long>(first_at_top));
-    // Ten times each even byte plus the odd one after it, in 16 bits; then a
-    // hundred times each even 16-bit lane plus the next, in 32; then ten
-    // thousand times each even 32-bit lane plus the next, in 64.
-    __m128i ten = _mm_set1_epi16(10);
+    // Ten times each even byte plus the odd one after it, in 16 bits (the
+    // high byte of the lane times 10 * 256 + 1, as in digits_value()); then
+    // a hundred times each even 16-bit lane plus the next, in 32; then, the
+    // four-digit values packed back into 16 bits, ten thousand times each
+    // even lane plus the next, in 32 (the first number's value in lane 0,
+    // the second's in lane 1).
+    __m128i ten_and_one = _mm_set1_epi16(10 * 256 + 1);
 #if defined(__GNUC__)
-    // One multiply, which the compiler would otherwise make three shifts and
-    // adds.
-    __asm__("" : "+x"(ten));
+    // One multiply, which the compiler would otherwise make shifts and adds.
+    __asm__("" : "+x"(ten_and_one));
 #endif
-    __m128i even = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
-    v = _mm_add_epi16(_mm_mullo_epi16(even, ten), _mm_srli_epi16(v, 8));
+    v = _mm_srli_epi16(_mm_mullo_epi16(v, ten_and_one), 8);
     v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
-    v = _mm_add_epi64(_mm_mul_epu32(v, _mm_set1_epi32(10000)), _mm_srli_epi64(v, 32));
+    v = _mm_madd_epi16(_mm_packs_epi32(v, v), _mm_set1_epi32(0x00012710));
     *first_value = _mm_cvtsi128_si32(v);
-    *second_value = _mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v));
+    *second_value = _mm_cvtsi128_si32(_mm_srli_epi64(v, 32));
 #else
     *first_value = digits_value(first);
     *second_value = digits_value(second);
@@ -123,8 +124,11 @@ inline void two_digits_values(LeadingDigits first, LeadingDigits second, std::in
 
 // scan_common_line() for lines that its first step does not take: those
 // with a number of 9 or 10 digits, and every other form (which gives 0).
-// Out of line, so that the first step stays short.
-[[gnu::noinline]] std::size_t scan_long_common_line(const char* text, ContributionRecord* record);
+// Out of line, so that the first step stays short. `digits_seen` is the
+// first step's two digit counts, or-ed: below 8 when it saw both numbers
+// whole, and so gave the answer that stands.
+[[gnu::noinline]] std::size_t scan_long_common_line(const char* text, ContributionRecord* record,
+                                                    std::size_t digits_seen);
 
 inline std::size_t scan_common_line(const char* text, ContributionRecord* record) {
     using namespace common_form;
@@ -143,7 +147,7 @@ inline std::size_t scan_common_line(const char* text, ContributionRecord* record
         // Through a record of its own, so that the caller's record never has
         // its address taken and may stay in registers.
         ContributionRecord long_record;
-        std::size_t length = scan_long_common_line(text, &long_record);
+        std::size_t length = scan_long_common_line(text, &long_record, amount.digits | person.digits);
         if (length != 0) *record = long_record;
         return length;
     }

@@ -80,7 +80,11 @@ ScanResult scan_record(const char* text, ContributionRecord* record) {
     return ScanResult::record;
 }
 
-std::size_t scan_long_common_line(const char* text, ContributionRecord* record) {
+std::size_t scan_long_common_line(const char* text, ContributionRecord* record, std::size_t digits_seen) {
+    // With both numbers shorter than a word, the first step saw the whole
+    // line, and its answer stands (a line with spaces of its own, for
+    // instance, comes here on its way to the plain scan).
+    if (digits_seen < 8) return 0;
     bool negative = text[0] == '-';
     std::uint64_t amount = 0;
     std::uint64_t person = 0;

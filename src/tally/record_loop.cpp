@@ -41,9 +41,9 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, SegmentTally
         // which is short, rather than from the scan, which is long: so the
         // scans of successive lines need not wait for each other. A line of
         // the common form is never longer than the search.
-        std::size_t next = text::short_line_length(at);
+        std::uint32_t line_feeds = text::line_feeds_in_32(at);
         if (scan_common_line(at, &record) == 0) break;
-        at += next;
+        at += text::first_line_length(line_feeds);
         ++lines;
         if (!add_settled_record<checked>(t, record, zero_list)) {
             end = RecordsEnd::out_of_range;

@@ -56,7 +56,8 @@ constexpr std::uint64_t kLastBit = std::uint64_t{1} << 63;
 // is left listed.
 void list_line_feeds(TextInput& in) {
     std::size_t from = in.listed_until;
-    std::size_t to = in.data_end - from < kListSpan ? in.data_end : from + kListSpan;
+    std::size_t to = in.data_end - from < in.list_span ? in.data_end : from + in.list_span;
+    if (in.list_span < kListSpan) in.list_span *= 2;
     std::size_t count = 0;
     // The bytes past data_end are zeros (kTextPadding), so a step may run over it.
     for (std::size_t at = from; at < to; at += 64) {
@@ -85,7 +86,10 @@ void list_line_feeds(TextInput& in) {
     in.line_feeds_listed = count;
 }
 
-void forget_listing(TextInput& in) { in.listed_until = in.next_line_feed = in.line_feeds_listed = 0; }
+void forget_listing(TextInput& in) {
+    in.listed_until = in.next_line_feed = in.line_feeds_listed = 0;
+    in.list_span = kFirstListSpan;
+}
 
 // Brings the listing in line with a plain piece just read: the line feeds it
 // read past are dropped; in the middle of a line the rest is dropped too, so

@@ -37,8 +37,12 @@ struct ReadProgress;  // text/progress.h
 inline constexpr std::size_t kPieceLimit = 1022;
 inline constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
 
-// Bytes of block listed for line feeds at a time: a multiple of 64.
+// Bytes of block listed for line feeds at a time, at most: a multiple of 64.
+// The first listing after a read covers 64 bytes, each next one twice as
+// many: where the lines are taken in place, only a line or two around each
+// read needs the listing.
 inline constexpr std::size_t kListSpan = 4096;
+inline constexpr std::size_t kFirstListSpan = 64;
 
 // Zero bytes kept behind the text in `block` and `line`, so that a reader
 // may load several bytes at a time near the end of the text without leaving
@@ -74,6 +78,7 @@ struct TextInput {
     std::size_t listed_until = 0;
     std::size_t next_line_feed = 0;
     std::size_t line_feeds_listed = 0;
+    std::size_t list_span = kFirstListSpan;  // what the next listing covers
     std::uint32_t line_feeds[kListSpan + 64];
     char line[kPieceLimit + 1 + kTextPadding];
     char block[kBlockSize + kTextPadding];
@@ -137,22 +142,32 @@ inline bool may_take_in_place(const TextInput& in) { return !in.plain_only && !i
 
 inline const char* unread_bytes(const TextInput& in) { return in.block + in.begin; }
 
-// The length of the line at `p`, its line feed included, when its line feed
-// is among its first 32 bytes; some length above 32 otherwise. Reads 32
-// bytes from `p`.
-inline std::size_t short_line_length(const char* p) {
+// The line feeds among the 32 bytes at `p`: bit i is set where byte i is
+// one.
+inline std::uint32_t line_feeds_in_32(const char* p) {
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i line_feeds = _mm_set1_epi8('\n');
     auto low = static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), line_feeds)));
     auto high = static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), line_feeds)));
-    // Bit 32 stands for "not among them", so that counting takes no branch.
-    std::uint64_t found = low | std::uint64_t{high} << 16 | std::uint64_t{1} << 32;
-    return static_cast<std::size_t>(std::countr_zero(found)) + 1;
+    return low | high << 16;
 #else
-    const void* line_feed = std::memchr(p, '\n', 32);
-    return line_feed == nullptr ? 33 : static_cast<std::size_t>(static_cast<const char*>(line_feed) - p) + 1;
+    std::uint32_t found = 0;
+    for (unsigned i = 0; i < 32; ++i) found |= std::uint32_t{p[i] == '\n'} << i;
+    return found;
+#endif
+}
+
+// The length of the first line, its line feed included, from
+// line_feeds_in_32() of its start, which must have found one.
+inline std::size_t first_line_length(std::uint32_t line_feeds) {
+#if defined(__GNUC__)
+    // A plain count of trailing zeros, without std::countr_zero()'s care
+    // for a 0.
+    return static_cast<unsigned>(__builtin_ctz(line_feeds)) + 1U;
+#else
+    return static_cast<std::size_t>(std::countr_zero(line_feeds)) + 1;
 #endif
 }
 
