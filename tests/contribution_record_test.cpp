@@ -3,8 +3,11 @@
 // limits, and a zero byte that ends what the scan sees.
 #include "tally/contribution_record.h"
 
+#include "tally/common_line.h"
+
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 namespace {
@@ -124,6 +127,14 @@ TEST(ScanRecord, LinesAndTheirOutcomes) {
             EXPECT_EQ(fast.amount, c.amount) << "word at a time: " << c.line;
             EXPECT_EQ(fast.person, c.person) << "word at a time: " << c.line;
         }
+        // And it takes every line of the common form itself, whatever the
+        // length of its numbers, and no other line: the plain scan behind
+        // it would hide a line turned down by mistake.
+        static const std::regex common_form("-?[0-9]{1,10} \\*[0-9]{1,10}\r?\n");
+        bool common = std::regex_match(c.line, common_form) && c.result == ScanResult::record;
+        ContributionRecord word;
+        EXPECT_EQ(tally::scan_common_line(padded.c_str(), &word), common ? c.line.size() : 0)
+            << "common form: \"" << c.line << '"';
     }
 }
 
