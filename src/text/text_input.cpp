@@ -5,10 +5,6 @@
 
 #include "text/progress.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
-
 namespace text {
 namespace {
 
@@ -16,30 +12,7 @@ constexpr char kCtrlZ = 0x1A;
 
 // Bit i set where p[i] is a line feed, for the 64 bytes at p.
 std::uint64_t line_feed_bits(const char* p) {
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i line_feeds = _mm_set1_epi8('\n');
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 4; ++i) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * i));
-        auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds)));
-        bits |= std::uint64_t{found} << (16 * i);
-    }
-    return bits;
-#else
-    // Eight bytes at a time: a byte equal to LF becomes zero, and a zero byte
-    // gets its high bit set without any carry between bytes; the eight high
-    // bits then gather into one byte.
-    constexpr std::uint64_t kEachByte = 0x0101010101010101;
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) {
-        std::uint64_t word;
-        std::memcpy(&word, p + 8 * i, sizeof word);
-        word ^= '\n' * kEachByte;
-        std::uint64_t zero = ~(((word & (0x7F * kEachByte)) + 0x7F * kEachByte) | word) & (0x80 * kEachByte);
-        bits |= (((zero >> 7) * 0x0102040810204080) >> 56) << (8 * i);
-    }
-    return bits;
-#endif
+    return line_feeds_in_32(p) | std::uint64_t{line_feeds_in_32(p + 32)} << 32;
 }
 
 // The number of bits set, without needing a popcount instruction.

@@ -153,8 +153,18 @@ inline std::uint32_t line_feeds_in_32(const char* p) {
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), line_feeds)));
     return low | high << 16;
 #else
+    // Eight bytes at a time: a byte equal to LF becomes zero, and a zero byte
+    // gets its high bit set without any carry between bytes; the eight high
+    // bits then gather into one byte.
+    constexpr std::uint64_t kEachByte = 0x0101010101010101;
     std::uint32_t found = 0;
-    for (unsigned i = 0; i < 32; ++i) found |= std::uint32_t{p[i] == '\n'} << i;
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * i, sizeof word);
+        word ^= '\n' * kEachByte;
+        std::uint64_t zero = ~(((word & (0x7F * kEachByte)) + 0x7F * kEachByte) | word) & (0x80 * kEachByte);
+        found |= static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080) >> 56) << (8 * i);
+    }
     return found;
 #endif
 }
