@@ -61,12 +61,14 @@ TEST(Console, LocaleNamesThatMeanShiftJis) {
 // Files and pipes always get the bytes that scripts rely on.
 TEST(Console, FilesAndPipesAreNoTerminal) {
     ScratchDir dir;
-    platform::File file;
-    ASSERT_TRUE(platform::open_output({(dir / "out").string().c_str()}, &file));
-    text::Console console = text::console_on(file);
+    const std::string name = (dir / "out").string();
+    platform::Output output;
+    ASSERT_TRUE(platform::find_output({name.c_str()}, 0, &output));
+    ASSERT_EQ(platform::start_output(output), platform::OutputStart::started);
+    text::Console console = text::console_on(output.file);
     EXPECT_EQ(console.form, text::Form::shift_jis);
     EXPECT_FALSE(console.terminal);
-    platform::close_file(file);
+    platform::discard_output(output);
 #ifndef _WIN32
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);

@@ -174,20 +174,20 @@ TEST(EndToEndFaults, ReasonsInTheSystemsWords) {
          1,
          message(text::kUncreatable, "d"),
          reason("d", EISDIR),
-         {{"in", "5 *1\n"}, {"z", ""}}},
+         input},
         {"a full disk",
          {"in", "z", "/dev/full"},
          1,
          message(text::kUnwritable, "/dev/full"),
          reason("/dev/full", ENOSPC),
-         {{"in", "5 *1\n"}, {"z", ""}}},
+         input},
         // Address 0 of the program's own memory is never mapped.
         {"an input that fails to read",
          {"/proc/self/mem", "z", "r"},
          1,
          message(text::kUnreadable, "/proc/self/mem"),
          reason("/proc/self/mem", EIO),
-         {{"in", "5 *1\n"}, {"z", ""}, {"r", ""}}},
+         input},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +237,7 @@ TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
     EXPECT_EQ(result.output, message(text::kUncreatable, "/proc/report.txt"));
     EXPECT_TRUE(testing_support::errors_match(testing_support::reason("/proc/report.txt"), result.errors))
         << result.errors;
-    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"z", ""}}));
+    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}}));
 }
 
 // A full disk under the zero list of a file read in segments: the zero runs
@@ -245,7 +245,7 @@ TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
 // 32nd of the file, and a line of the zero list as long as its record), so
 // it writes straight to the file, and that write fails. The run must end as
 // one pass ends (standard input takes the one-pass path): the unwritable
-// message, status 1, the reason, and the report.
+// message, status 1, the reason, and no output put in place.
 TEST(EndToEndFaults, AFullDiskUnderASegmentThatWritesStraight) {
     std::string input;
     const std::size_t half = std::size_t{48} << 20;
@@ -262,7 +262,16 @@ TEST(EndToEndFaults, AFullDiskUnderASegmentThatWritesStraight) {
     EXPECT_EQ(piped.status, by_name.status);
     EXPECT_EQ(piped.output, by_name.output);
     EXPECT_EQ(piped.errors, by_name.errors);
-    EXPECT_EQ(testing_support::read_bytes(segmented / "r"), testing_support::read_bytes(one_pass / "r"));
+    // Neither puts its report in place, nor leaves a new file behind.
+    auto names = [](const ScratchDir& dir) {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            found.push_back(entry.path().filename().string());
+        }
+        return found;
+    };
+    EXPECT_EQ(names(segmented), std::vector<std::string>{"in"});
+    EXPECT_EQ(names(one_pass), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -264,11 +264,15 @@ struct SlowRun {
     }
 };
 
-// Lets the run wait for 1.3 seconds, then reads the zero list to its end.
-void hold_then_drain(const OnTerminal& t, const fs::path& fifo, std::string& screen) {
-    read_screen(t, screen, 1300);
-    int zero_list = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+// The zero list's reader, there before the run starts (a FIFO with no
+// reader keeps its writer waiting at the opening): it lets the run wait for
+// 1.3 seconds, then reads the zero list to its end.
+int open_reader(const fs::path& fifo) { return open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+
+void hold_then_drain(const OnTerminal& t, int zero_list, std::string& screen) {
     ASSERT_GE(zero_list, 0);
+    read_screen(t, screen, 1300);
+    ASSERT_EQ(fcntl(zero_list, F_SETFL, 0), 0);
     char buffer[65536];
     while (read(zero_list, buffer, sizeof buffer) > 0) read_screen(t, screen, 0);
     close(zero_list);
@@ -279,10 +283,11 @@ void expect_progress_cleared(const std::string& input) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", input);
     ASSERT_EQ(mkfifo((dir / "z").c_str(), 0644), 0);
+    int zero_list = open_reader(dir / "z");
     OnTerminal t;
     start_on_terminal(t, dir.path(), {"in", "z", "r"}, kUtf8);
     std::string screen;
-    hold_then_drain(t, dir / "z", screen);
+    hold_then_drain(t, zero_list, screen);
     EXPECT_EQ(finish(t, screen), 0);
 
     const std::string start = "\r読み込み中 ";
@@ -311,6 +316,7 @@ TEST(EndToEndTerminal, NoProgressWhenStandardErrorIsNoTerminal) {
     ScratchDir dir;
     testing_support::write_bytes(dir / "in", SlowRun().input);
     ASSERT_EQ(mkfifo((dir / "z").c_str(), 0644), 0);
+    int zero_list = open_reader(dir / "z");
     std::string errors_file = dir.path().string() + ".stderr";
     int err = open(errors_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(err, 0);
@@ -318,7 +324,7 @@ TEST(EndToEndTerminal, NoProgressWhenStandardErrorIsNoTerminal) {
     start_on_terminal(t, dir.path(), {"in", "z", "r"}, kUtf8, kOnTerminal, kOnTerminal, err);
     close(err);
     std::string screen;
-    hold_then_drain(t, dir / "z", screen);
+    hold_then_drain(t, zero_list, screen);
     EXPECT_EQ(finish(t, screen), 0);
     EXPECT_EQ(screen, shown("処理は終了しました\n"));
     EXPECT_EQ(testing_support::read_bytes(errors_file), "");

@@ -192,7 +192,6 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
 
 TEST(EndToEnd, ArgumentChecks) {
     const Files input = {{"in", "5 *1\n"}};
-    const Files emptied = {{"z", ""}, {"r", ""}};
     const Files done = {{"z", ""}, {"r", kFiveByOneReport}};
     const Case cases[] = {
         {"no arguments", input, {}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
@@ -222,7 +221,7 @@ TEST(EndToEnd, ArgumentChecks) {
          "",
          2,
          usage(text::kWrongArguments),
-         emptied,
+         {},
          filled(text::kReasonWrongMode, {"x"})},
         {"an empty mode",
          input,
@@ -230,7 +229,7 @@ TEST(EndToEnd, ArgumentChecks) {
          "",
          2,
          usage(text::kWrongArguments),
-         emptied,
+         {},
          filled(text::kReasonWrongMode, {""})},
         {"mode byte 0x31 + 256 is no 1",
          input,
@@ -238,7 +237,7 @@ TEST(EndToEnd, ArgumentChecks) {
          "",
          2,
          usage(text::kWrongArguments),
-         emptied,
+         {},
          filled(text::kReasonWrongMode, {"\xb1"})},
     };
     for (const Case& c : cases) run_case(c);
@@ -271,13 +270,13 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          message(text::kUncreatable, "nowhere/z"),
          {},
          reason("nowhere/z")},
-        {"report in a missing folder: the zero list is made",
+        {"report in a missing folder: nothing is made",
          input,
          {"in", "z", "nowhere/r"},
          "",
          1,
          message(text::kUncreatable, "nowhere/r"),
-         {{"z", ""}},
+         {},
          reason("nowhere/r")},
         {"the input as zero list: left as it is",
          input,
@@ -293,7 +292,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUncreatable, "./in"),
-         {{"z", ""}},
+         {},
          filled(text::kReasonSameFile, {"./in", "in"})},
         {"one file as both outputs",
          input,
@@ -301,7 +300,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          "",
          1,
          message(text::kUncreatable, "z"),
-         {{"z", ""}},
+         {},
          filled(text::kReasonSameFile, {"z", "z"})},
         {"a wildcard is a name, never a list of files",
          {{"in.txt", "5 *1\n"}},
@@ -316,8 +315,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
 }
 
 // A mistake on the command line costs nothing: the outputs of an earlier run
-// keep every byte until the run goes ahead. (Outputs that did not exist may
-// be left created and empty.)
+// keep every byte, and outputs that did not exist are not made.
 TEST(EndToEnd, AMistakeKeepsOldOutputs) {
     const Files old = {{"in", "5 *1\n"}, {"z", "*9\r\n"}, {"r", kOneRecordReport}};
     const Case cases[] = {
@@ -752,7 +750,7 @@ TEST(EndToEnd, HardLinkToTheInputIsTheInput) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, message(text::kUncreatable, "link"));
     EXPECT_EQ(result.errors, filled(text::kReasonSameFile, {"link", "in"}));
-    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"link", "5 *1\n"}, {"z", ""}}));
+    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"link", "5 *1\n"}}));
 }
 
 #ifndef _WIN32
@@ -762,13 +760,13 @@ TEST(EndToEnd, DevicesAndFaults) {
     const Files input = {{"in", "0 *1\n5 *2\n"}};
     const Case cases[] = {
         {"/dev/null as both outputs", input, {"in", "/dev/null", "/dev/null"}, "", 0, kCompleted},
-        {"a full disk under the zero list",
+        {"a full disk under the zero list: the report is not put in place either",
          input,
          {"in", "/dev/full", "r"},
          "",
          1,
          message(text::kUnwritable, "/dev/full"),
-         {{"r", kZeroThenFiveReport}},
+         {},
          reason("/dev/full")},
         {"nothing to write to a full zero list loses nothing",
          {{"in", "5 *2\n"}},
@@ -777,13 +775,13 @@ TEST(EndToEnd, DevicesAndFaults) {
          0,
          kCompleted,
          {{"r", five_by_two_report}}},
-        {"a full disk under the report",
+        {"a full disk under the report: nor is the zero list",
          input,
          {"in", "z", "/dev/full"},
          "",
          1,
          message(text::kUnwritable, "/dev/full"),
-         {{"z", "*1\r\n"}},
+         {},
          reason("/dev/full")},
         {"a folder as the input is refused when it is opened: nothing is made",
          {{"d/x", ""}},

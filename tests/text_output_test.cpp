@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
+
 #include <memory>
 #include <string>
 
@@ -37,8 +41,8 @@ TEST(TextOutput, TextLongerThanTheBufferArrivesWhole) {
 
 #ifndef _WIN32
 TEST(TextOutput, FailedWriteIsReportedByFlush) {
-    platform::File file;
-    ASSERT_TRUE(platform::open_output({"/dev/full"}, &file));
+    platform::File file{open("/dev/full", O_WRONLY | O_CLOEXEC)};
+    ASSERT_GE(file.handle, 0);
     auto out = std::make_unique<text::TextOutput>();
     text::start_output(*out, file);
     text::write_text(*out, "x\n", 2);

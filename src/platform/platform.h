@@ -39,11 +39,19 @@ struct FileName {
 FileName argument_name(int argc, char** argv, int index);
 
 // Sets the standard streams up for byte-exact use (binary mode on Windows).
+// A standard descriptor that is closed is opened on the null device, so that
+// no file of the run takes its place (standard input then counts as closed).
+// An interruption (Ctrl+C, a closed window, a termination signal) removes the
+// new files of the outputs before the program ends as interrupted.
 void prepare_standard_streams();
 
 File standard_input();
 File standard_output();
 File standard_error();
+
+// Standard input as the run's input: false, with the system's code, when it
+// was closed, cannot be read or is a folder.
+bool open_standard_input(File* file);
 
 // What a standard stream is attached to, as far as the choice of how to
 // write text to it goes.
@@ -101,16 +109,76 @@ std::int64_t regular_file_size(File file);
 // Opens an existing file for reading. A folder is refused.
 bool open_input(const FileName& name, File* file);
 
-// Opens a file for reading and writing, creating it when missing. Its
-// contents are kept: empty_file() empties it once the caller has checked
-// that it may.
-bool open_output(const FileName& name, File* file);
-
-bool empty_file(File file);
-
 FileIdentity identify(File file);
 
 bool same_file(const FileIdentity& a, const FileIdentity& b);
+
+// How an output reaches the file its name names.
+enum class OutputWay {
+    // A regular file, or a name with no file yet: written as a new file
+    // beside it, named after it, which takes its name only when the run has
+    // written it whole (a link stays a link: its target is replaced).
+    replaced,
+    // Written into the file itself: a device, a FIFO, a file with more than
+    // one name (so that every name shows the new contents).
+    in_place,
+    // The file standard output or standard error already writes: written
+    // through that descriptor, as into a pipe.
+    standard_stream,
+};
+
+// The most outputs a run has.
+inline constexpr int kOutputs = 2;
+
+// An output of a run, from its name to its place. The platform keeps the
+// paths it needs (the file's own, after links, and the new file's) in a slot
+// of its own, so that an interruption can remove the new file at any time.
+struct Output {
+    OutputWay way = OutputWay::replaced;
+    FileIdentity identity;  // of the file the name reaches now, if any
+    File file;              // where the bytes go, once started
+    int slot = -1;
+    bool started = false;
+};
+
+// Finds what the output `name` reaches, changing nothing; `slot` (0 to
+// kOutputs - 1) is the output's own. False, with the system's code, for a
+// folder or a name that cannot be followed.
+bool find_output(const FileName& name, int slot, Output* output);
+
+// Whether two outputs found would write one and the same file.
+bool same_output(const Output& a, const Output& b);
+
+// What start_output() came to.
+enum class OutputStart { started, failed, busy };
+
+// Makes an output ready to be written: the new file of a replaced output
+// (one left behind by a run that was killed outright is taken over), the
+// file itself otherwise, which keeps its contents until empty_output(). A
+// regular file is locked for the run, so that a second run writing the same
+// output meanwhile is refused: busy. failed leaves the system's code.
+OutputStart start_output(Output& output);
+
+// Empties an output written in place, once the run goes ahead; nothing to
+// do for the other ways.
+bool empty_output(const Output& output);
+
+// After the last write: makes sure that a new file is on the disk. False,
+// with the system's code, when it is not.
+bool finish_output(const Output& output);
+
+// Gives a finished new file the output's name and closes it (the other ways
+// are closed). False, with the system's code, when that failed; the new file
+// is then removed.
+bool place_output(Output& output);
+
+// Removes a new file that is not placed, and closes what the output holds.
+void discard_output(Output& output);
+
+// Between hold_interrupts() and release_interrupts() an interruption waits,
+// so that the outputs are put in place both or neither.
+void hold_interrupts();
+void release_interrupts();
 
 // Reads up to `size` bytes. Returns the count read, 0 at the end of the
 // file, or -1 on a read error. Interrupted reads are retried.

@@ -40,14 +40,14 @@ void put_person_amount(text::TextOutput& out, const char* key, std::int32_t pers
     text::write_format(out, "{\"person\":%ld,\"amount\":%ld}", {std::int64_t{person}, amount});
 }
 
-void end_json(text::TextOutput& out) {
+bool end_json(text::TextOutput& out) {
     text::write_text(out, "}\n", 2);
-    text::flush_output(out);
+    return text::flush_output(out);
 }
 
 }  // namespace
 
-void write_json_failure(const text::Console& console, const JsonFailure& failure) {
+bool write_json_failure(const text::Console& console, const JsonFailure& failure) {
     text::TextOutput out;
     start_json(out, console);
     text::write_format(out, "{\"status\":%ld,\"error\":\"%s\"", {std::int64_t{failure.status}, failure.error});
@@ -59,10 +59,10 @@ void write_json_failure(const text::Console& console, const JsonFailure& failure
         platform::describe_error(failure.system_error, reason, sizeof reason);
         put_native(out, "reason", platform::FileName{reason, nullptr});
     }
-    end_json(out);
+    return end_json(out);
 }
 
-void write_json_result(const text::Console& console, int status, const platform::FileName& input,
+bool write_json_result(const text::Console& console, int status, const platform::FileName& input,
                        const tally::SegmentTally& tally) {
     const tally::Summary summary = tally::summary_of(tally);
     text::TextOutput out;
@@ -78,7 +78,7 @@ void write_json_result(const text::Console& console, int status, const platform:
     put_person_amount(out, "top_total", summary.top_total_person, summary.top_total);
     put_person_amount(out, "top_single", summary.top_single_person, summary.top_single);
     put_number(out, "grand_total", summary.grand_total);
-    end_json(out);
+    return end_json(out);
 }
 
 }  // namespace run

@@ -13,6 +13,7 @@ namespace run {
 // A run that failed: its status, the kind of failure ("unreadable" and the
 // like), and where they apply the file it names, the line of the input, the
 // system's code for it, and the open file that an output turned out to be.
+// Each writer returns false when standard output could not take the object.
 struct JsonFailure {
     int status = 0;
     const char* error = "";
@@ -22,10 +23,10 @@ struct JsonFailure {
     const platform::FileName* same_as = nullptr;
 };
 
-void write_json_failure(const text::Console& console, const JsonFailure& failure);
+bool write_json_failure(const text::Console& console, const JsonFailure& failure);
 
 // A run that reached the report: its status, the input's name and the tally.
-void write_json_result(const text::Console& console, int status, const platform::FileName& input,
+bool write_json_result(const text::Console& console, int status, const platform::FileName& input,
                        const tally::SegmentTally& tally);
 
 }  // namespace run

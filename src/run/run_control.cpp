@@ -30,14 +30,52 @@ struct Consoles {
     bool json = false;  // standard output carries one JSON object instead of the messages
 };
 
-// A file of the run, by the name it was given, and what became of it.
-struct RunFile {
+// What stops a run at one of its files. Each has one row of kFailureWords.
+enum class Failed { unreadable, read_failed, out_of_range, uncreatable, same_file, being_written, unwritable };
+
+// How a failure is told: the message on standard output that names the file,
+// the kind that a JSON object gives instead, and the reason on standard
+// error (nullptr: the system's own words for its code).
+struct FailureWords {
+    const char* message;
+    const char* kind;
+    const char* reason;
+};
+
+constexpr FailureWords kFailureWords[] = {
+    {text::kUnreadable, "unreadable", nullptr},
+    {text::kUnreadable, "read_failed", nullptr},
+    {text::kOutOfRange, "out_of_range", text::kReasonOutOfRange},
+    {text::kUncreatable, "uncreatable", nullptr},
+    {text::kUncreatable, "uncreatable", text::kReasonSameFile},
+    {text::kUncreatable, "being_written", text::kReasonBeingWritten},
+    {text::kUnwritable, "unwritable", nullptr},
+};
+
+const FailureWords& words_of(Failed kind) { return kFailureWords[static_cast<int>(kind)]; }
+
+// One failure, as it is told.
+struct Failure {
+    Failed kind = Failed::unreadable;
+    const platform::FileName* file = nullptr;
+    int error = 0;                                // the system's code; 0 when it gave none
+    std::int64_t line = 0;                        // where a number of the input is out of range
+    const platform::FileName* same_as = nullptr;  // the file of the run that an output turned out to be
+};
+
+struct InputFile {
     platform::FileName name;
     platform::File file{};
     platform::FileIdentity identity{};
-    bool ok = true;                    // opened; for an output, every write and the closing succeeded too
-    int error = 0;                     // the system's code when not ok; 0 when it gave none
-    const RunFile* same_as = nullptr;  // an output refused because it is this file, already open
+};
+
+// An output of the run: the name it was given, the way to its file, and the
+// one record of its failures, which every write, the finishing and the
+// placing report into.
+struct OutputFile {
+    platform::FileName name;
+    platform::Output place{};
+    text::OutputFile written{};
 };
 
 // --- The arguments
@@ -98,57 +136,55 @@ int show_usage(const Consoles& say, const char* message, const char* kind, const
 // "-" is standard input; a file of that name is reached as "./-".
 bool is_standard_input(const platform::FileName& name) { return std::strcmp(name.bytes, "-") == 0; }
 
-RunFile open_input_file(const platform::FileName& name) {
-    RunFile input = {.name = name};
-    if (is_standard_input(name)) {
-        input.file = platform::standard_input();
-        input.identity = platform::identify(input.file);
-        return input;
+bool open_input_file(InputFile& input, Failure& failure) {
+    bool opened = is_standard_input(input.name) ? platform::open_standard_input(&input.file)
+                                                : platform::open_input(input.name, &input.file);
+    if (!opened) {
+        failure = {Failed::unreadable, &input.name, platform::last_error()};
+        return false;
     }
-    input.ok = platform::open_input(name, &input.file);
-    if (input.ok) {
-        input.identity = platform::identify(input.file);
-    } else {
-        input.error = platform::last_error();
-    }
-    return input;
+    input.identity = platform::identify(input.file);
+    return true;
 }
 
-// Opens an output file, unless it is one of the files the run already has
-// open: giving the input's name as an output must never empty the input.
-// Its contents are kept until the run goes ahead (empty_outputs()).
-RunFile open_output_unless_open(const platform::FileName& name, std::initializer_list<const RunFile*> open_files) {
-    RunFile output = {.name = name};
-    if (!platform::open_output(name, &output.file)) {
-        output.ok = false;
-        output.error = platform::last_error();
-        return output;
+// Makes an output ready to be written, unless it is a file the run has
+// already: giving the input's name as an output must never cost the input.
+// What the output's file holds is kept until the run has written it whole.
+bool start_output_file(OutputFile& output, int slot, const InputFile& input, const OutputFile* other,
+                       Failure& failure) {
+    if (!platform::find_output(output.name, slot, &output.place)) {
+        failure = {Failed::uncreatable, &output.name, platform::last_error()};
+        return false;
     }
-    output.identity = platform::identify(output.file);
-    for (const RunFile* other : open_files) {
-        if (platform::same_file(output.identity, other->identity)) output.same_as = other;
+    const platform::FileName* same_as = nullptr;
+    if (platform::same_file(output.place.identity, input.identity)) {
+        same_as = &input.name;
+    } else if (other != nullptr && platform::same_output(output.place, other->place)) {
+        same_as = &other->name;
     }
-    if (output.same_as != nullptr) {
-        output.ok = false;
-        platform::close_file(output.file);
+    if (same_as != nullptr) {
+        failure = {Failed::same_file, &output.name, 0, 0, same_as};
+        return false;
     }
-    return output;
-}
-
-// Empties an output once nothing stands in the run's way: a mistake on the
-// command line never costs the results of an earlier run.
-bool empty_output(RunFile& output) {
-    if (platform::empty_file(output.file)) return true;
-    output.ok = false;
-    output.error = platform::last_error();
+    switch (platform::start_output(output.place)) {
+    case platform::OutputStart::started:
+        output.written = {output.place.file};
+        return true;
+    case platform::OutputStart::busy:
+        failure = {Failed::being_written, &output.name};
+        return false;
+    case platform::OutputStart::failed:
+        break;
+    }
+    failure = {Failed::uncreatable, &output.name, platform::last_error()};
     return false;
 }
 
 // --- The tally
 
-// Tallies the input into the zero list; a read failure is kept with the
-// input. A person watching a long run sees how far it has got.
-tally::InputTally tally_records(RunFile& input, tally::ZeroList& zero_list, const text::Console& errors) {
+// Tallies the input into the zero list. A person watching a long run sees
+// how far it has got.
+tally::InputTally tally_records(const InputFile& input, tally::ZeroList& zero_list, const text::Console& errors) {
     text::ProgressLine progress;
     text::ReadProgress read_progress;
     // Standard input is read from where it stands, in one pass.
@@ -162,26 +198,43 @@ tally::InputTally tally_records(RunFile& input, tally::ZeroList& zero_list, cons
     }
     tally::InputTally read = tally::tally_input(input.file, zero_list, plan);
     text::clear_progress(progress);
-    if (read.tally.end == tally::RecordsEnd::read_failed) {
-        input.ok = false;
-        input.error = read.tally.read_error;
-    }
     return read;
 }
 
 // --- Closing
 
-// Closes an output once its writers have handed over their last bytes,
-// keeping the first failure: success is known only after the closing.
-void shut(RunFile& output, const text::OutputFile& written) {
-    if (written.failed) {
-        output.ok = false;
-        output.error = written.error;
+// The last of writing an output: what its writer still holds goes out, then
+// the file is made sure of on the disk; a failure of either is kept in the
+// output's record.
+void finish(OutputFile& output) {
+    if (!output.written.failed) text::note_write(output.written, platform::finish_output(output.place));
+}
+
+void shut(OutputFile& output, tally::ZeroList& writer) {
+    tally::flush_zero_list(writer);
+    finish(output);
+}
+
+void shut(OutputFile& output, text::TextOutput& writer) {
+    text::flush_output(writer);
+    finish(output);
+}
+
+// The outputs take their names one right after the other, an interruption
+// waiting meanwhile, when the run may keep them; else their new files go, and
+// the files they would have replaced stay as they were.
+void put_in_place(OutputFile& zero_list_file, OutputFile& report_file, bool keep) {
+    keep = keep && !zero_list_file.written.failed && !report_file.written.failed;
+    platform::hold_interrupts();
+    for (OutputFile* output : {&zero_list_file, &report_file}) {
+        if (keep) {
+            text::note_write(output->written, platform::place_output(output->place));
+            keep = !output->written.failed;
+        } else {
+            platform::discard_output(output->place);
+        }
     }
-    if (!platform::close_file(output.file) && output.ok) {
-        output.ok = false;
-        output.error = platform::last_error();
-    }
+    platform::release_interrupts();
 }
 
 // --- Messages
@@ -198,34 +251,45 @@ void show_reason(const text::Console& errors, const platform::FileName& name, in
 // A failure as it is told: the message of the table that names the file on
 // standard output, and the reason on standard error. With --json, standard
 // output carries the first failure of a run as its JSON object instead.
-struct Failure {
-    const char* message;
-    const char* kind;
-    const RunFile* file;
-    std::int64_t line = 0;         // where a number of the input is out of range
-    const char* reason = nullptr;  // of the table, naming the file and the line; else the system's words
-};
-
 int tell_failure(const Consoles& say, const Failure& failure, bool first = true) {
-    const RunFile& file = *failure.file;
+    const FailureWords& words = words_of(failure.kind);
+    const platform::FileName& name = *failure.file;
     if (say.json && first) {
         write_json_failure(say.out, {.status = kFileFailed,
-                                     .error = failure.kind,
-                                     .file = &file.name,
+                                     .error = words.kind,
+                                     .file = &name,
                                      .line = failure.line,
-                                     .system_error = file.same_as != nullptr ? 0 : file.error,
-                                     .same_as = file.same_as != nullptr ? &file.same_as->name : nullptr});
+                                     .system_error = failure.error,
+                                     .same_as = failure.same_as});
     } else if (!say.json) {
-        text::write_message(say.out, failure.message, {file.name, failure.line});
+        text::write_message(say.out, words.message, {name, failure.line});
     }
-    if (failure.reason != nullptr) {
-        text::write_message(say.errors, failure.reason, {file.name, failure.line});
-    } else if (file.same_as != nullptr) {
-        text::write_message(say.errors, text::kReasonSameFile, {file.name, file.same_as->name});
+    if (failure.same_as != nullptr) {
+        text::write_message(say.errors, words.reason, {name, *failure.same_as});
+    } else if (words.reason != nullptr) {
+        text::write_message(say.errors, words.reason, {name, failure.line});
     } else {
-        show_reason(say.errors, file.name, file.error);
+        show_reason(say.errors, name, failure.error);
     }
     return kFileFailed;
+}
+
+// A run that stops before its tally leaves every file as it was.
+int stop_before_tally(const Consoles& say, const Failure& failure, OutputFile& zero_list_file,
+                      OutputFile& report_file) {
+    platform::discard_output(zero_list_file.place);
+    platform::discard_output(report_file.place);
+    return tell_failure(say, failure);
+}
+
+// Standard output that could not take the result: the reason, on standard
+// error. False then.
+bool result_written(const Consoles& say, bool written) {
+    if (written) return true;
+    char reason[512];
+    platform::describe_error(platform::last_error(), reason, sizeof reason);
+    text::write_message(say.errors, text::kReasonStandardOutput, {reason});
+    return false;
 }
 
 // The records ended before the first record, yet the data holds more than
@@ -242,8 +306,8 @@ bool lines_left_over(const tally::SegmentTally& tally) {
 
 // Every warning and failure of a run that got as far as the tally, then, if
 // there was no failure, the completion message (or the result as JSON).
-int tell_outcome(const Consoles& say, bool strict, const RunFile& input, const tally::InputTally& read,
-                 const RunFile& zero_list_file, const RunFile& report_file) {
+int tell_outcome(const Consoles& say, bool strict, const InputFile& input, const tally::InputTally& read,
+                 const OutputFile& zero_list_file, const OutputFile& report_file) {
     const tally::SegmentTally& tally = read.tally;
     bool line_named = tally.later_record_line != 0;
     if (read.mark == text::ByteOrderMark::utf16) {
@@ -259,13 +323,14 @@ int tell_outcome(const Consoles& say, bool strict, const RunFile& input, const t
     // Failures in the order of the files; a JSON object tells the first.
     Failure failures[3] = {};
     int failed = 0;
-    if (!input.ok) {
-        failures[failed++] = {text::kUnreadable, "read_failed", &input};
+    if (tally.end == tally::RecordsEnd::read_failed) {
+        failures[failed++] = {Failed::read_failed, &input.name, tally.read_error};
     } else if (tally.end == tally::RecordsEnd::out_of_range) {
-        failures[failed++] = {text::kOutOfRange, "out_of_range", &input, tally.lines, text::kReasonOutOfRange};
+        failures[failed++] = {Failed::out_of_range, &input.name, 0, tally.lines};
     }
-    if (!zero_list_file.ok) failures[failed++] = {text::kUnwritable, "unwritable", &zero_list_file};
-    if (!report_file.ok) failures[failed++] = {text::kUnwritable, "unwritable", &report_file};
+    for (const OutputFile* output : {&zero_list_file, &report_file}) {
+        if (output->written.failed) failures[failed++] = {Failed::unwritable, &output->name, output->written.error};
+    }
     for (int i = 0; i < failed; ++i) tell_failure(say, failures[i], i == 0);
     if (failed > 0) return kFileFailed;
 
@@ -274,10 +339,13 @@ int tell_outcome(const Consoles& say, bool strict, const RunFile& input, const t
         status = kRecordsEndedEarly;
         if (!line_named) text::write_message(say.errors, text::kNotARecord, {input.name, tally.lines});
     }
+    // The outputs are whole and in place: a batch file reads the status
+    // whether or not the message reached the console. A JSON object is the
+    // result itself.
     if (say.json) {
-        write_json_result(say.out, status, input.name, tally);
+        if (!result_written(say, write_json_result(say.out, status, input.name, tally))) return kFileFailed;
     } else {
-        text::write_message(say.out, text::kCompleted);
+        result_written(say, text::write_message(say.out, text::kCompleted));
     }
     return status;
 }
@@ -293,13 +361,13 @@ int run_main(int argc, char** argv) {
                           options.json};
     char** args = argv + options.first;
     int count = argc - options.first;
+    // Help and the version are the result of their run.
     if (count == 1 && asks_for_help(args[0])) {
-        text::write_message(say.out, platform::user_reads_japanese() ? text::kHelp : text::kHelpInEnglish);
-        return kDone;
+        const char* help = platform::user_reads_japanese() ? text::kHelp : text::kHelpInEnglish;
+        return result_written(say, text::write_message(say.out, help)) ? kDone : kFileFailed;
     }
     if (count == 1 && std::strcmp(args[0], "--version") == 0) {
-        text::write_message(say.out, text::kVersionLine, {kVersion});
-        return kDone;
+        return result_written(say, text::write_message(say.out, text::kVersionLine, {kVersion})) ? kDone : kFileFailed;
     }
     if (count < 3) return show_usage(say, text::kTooFewArguments, "too_few_arguments", text::kReasonTooFew);
     if (count > 4) return show_usage(say, text::kTooManyArguments, "too_many_arguments", text::kReasonTooMany);
@@ -310,42 +378,49 @@ int run_main(int argc, char** argv) {
     // The three files, in argument order. Each name is opened as the system
     // spells it and shown as the bytes that the command line gave (or, to a
     // person, as the system spells it). The mode digit is checked once they
-    // are open; only when all is well are the outputs emptied.
-    RunFile input = open_input_file(platform::argument_name(argc, argv, options.first));
-    if (!input.ok) return tell_failure(say, {text::kUnreadable, "unreadable", &input});
-    RunFile zero_list_file = open_output_unless_open(platform::argument_name(argc, argv, options.first + 1), {&input});
-    if (!zero_list_file.ok) return tell_failure(say, {text::kUncreatable, "uncreatable", &zero_list_file});
-    RunFile report_file =
-        open_output_unless_open(platform::argument_name(argc, argv, options.first + 2), {&input, &zero_list_file});
-    if (!report_file.ok) return tell_failure(say, {text::kUncreatable, "uncreatable", &report_file});
+    // are open; only when all is well does the run touch an output.
+    InputFile input = {.name = platform::argument_name(argc, argv, options.first)};
+    OutputFile zero_list_file = {.name = platform::argument_name(argc, argv, options.first + 1)};
+    OutputFile report_file = {.name = platform::argument_name(argc, argv, options.first + 2)};
+    Failure failure;
+    if (!open_input_file(input, failure) || !start_output_file(zero_list_file, 0, input, nullptr, failure) ||
+        !start_output_file(report_file, 1, input, &zero_list_file, failure)) {
+        return stop_before_tally(say, failure, zero_list_file, report_file);
+    }
     if (count == 4) {
         RunMode mode = run_mode(args[3]);
         if (mode != 0 && mode != 1) {
+            platform::discard_output(zero_list_file.place);
+            platform::discard_output(report_file.place);
             return show_usage(say, text::kWrongArguments, "wrong_arguments", text::kReasonWrongMode,
                               {platform::argument_name(argc, argv, options.first + 3)});
         }
     }
-    if (!empty_output(zero_list_file)) return tell_failure(say, {text::kUncreatable, "uncreatable", &zero_list_file});
-    if (!empty_output(report_file)) return tell_failure(say, {text::kUncreatable, "uncreatable", &report_file});
+    for (OutputFile* output : {&zero_list_file, &report_file}) {
+        if (!platform::empty_output(output->place)) {
+            failure = {Failed::uncreatable, &output->name, platform::last_error()};
+            return stop_before_tally(say, failure, zero_list_file, report_file);
+        }
+    }
 
     // The records, with the zero list written as runs close; then the report,
     // unless the records ended in a failure.
-    text::OutputFile zero_list_output{zero_list_file.file};
     tally::ZeroList zero_list;
     text::TextOutput report;
-    tally::start_zero_list(zero_list, zero_list_output);
-    text::start_output(report, report_file.file);
+    tally::start_zero_list(zero_list, zero_list_file.written);
+    text::start_output(report, report_file.written);
     tally::InputTally read = tally_records(input, zero_list, say.errors);
     if (tally::ended_ordinarily(read.tally.end)) write_summary_report(report, tally::summary_of(read.tally));
 
-    // Closing in the order of opening (standard input stays open); then every
-    // warning and failure is told, and only a run without a failure ends with
-    // the completion message.
+    // Closing in the order of opening (standard input stays open). The
+    // outputs replace what their names held only when both are whole and the
+    // input was read to where its records end; then every warning and
+    // failure is told, and only a run without a failure ends with the
+    // completion message.
     if (!is_standard_input(input.name)) platform::close_file(input.file);
-    tally::flush_zero_list(zero_list);
-    shut(zero_list_file, zero_list_output);
-    text::flush_output(report);
-    shut(report_file, report.to);
+    shut(zero_list_file, zero_list);
+    shut(report_file, report);
+    put_in_place(zero_list_file, report_file, read.tally.end != tally::RecordsEnd::read_failed);
     return tell_outcome(say, options.strict, input, read, zero_list_file, report_file);
 }
 

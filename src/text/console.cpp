@@ -22,10 +22,10 @@ const char* start_message(TextOutput& out, const Console& console, const char* m
     return utf8 == nullptr ? message : utf8;
 }
 
-void write_message(const Console& console, const char* message, std::initializer_list<FormatArg> args) {
+bool write_message(const Console& console, const char* message, std::initializer_list<FormatArg> args) {
     TextOutput out;
     write_format(out, start_message(out, console, message), args);
-    flush_output(out);
+    return flush_output(out);
 }
 
 }  // namespace text

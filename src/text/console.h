@@ -25,8 +25,8 @@ Form form_for(const platform::StreamTraits& traits);
 Console console_on(platform::File stream);
 
 // Writes one message of the table in text/messages.h, at once and in one
-// piece.
-void write_message(const Console& console, const char* message, std::initializer_list<FormatArg> args = {});
+// piece. False, with the system's code, when it could not be written.
+bool write_message(const Console& console, const char* message, std::initializer_list<FormatArg> args = {});
 
 // For a message put together from more than one piece: starts `out` on the
 // console in the form the message's text will take, and returns that text.

@@ -149,6 +149,18 @@ inline constexpr char kReasonSameFile[] =
     "A\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81"
     "B\x95\xca\x82\xcc\x96\xbc\x91O\x82\xf0\x8ew\x92\xe8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
 
+// 理由: %s は別の集計が書き込み中です。終わってから、もう一度実行してください
+// (why an output was refused: another run is writing it)
+inline constexpr char kReasonBeingWritten[] =
+    "\x97\x9d\x97R: %s \x82\xcd\x95\xca\x82\xcc\x8fW\x8cv\x82\xaa\x8f\x91\x82\xab\x8d\x9e\x82\xdd\x92\x86\x82\xc5\x82\xb7\x81"
+    "B\x8fI\x82\xed\x82\xc1\x82\xc4\x82\xa9\x82\xe7\x81"
+    "A\x82\xe0\x82\xa4\x88\xea\x93x\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
+
+// 理由: 標準出力に書けません: %s
+// (why the result could not be written: the system's own words)
+inline constexpr char kReasonStandardOutput[] =
+    "\x97\x9d\x97R: \x95W\x8f\x80\x8fo\x97\xcd\x82\xc9\x8f\x91\x82\xaf\x82\xdc\x82\xb9\x82\xf1: %s\n";
+
 // 理由: 入力ファイル、ゼロ一覧、レポートの 3 つの名前が必要です。使い方は main --help で確認できます
 // (why too few arguments: the three names expected)
 inline constexpr char kReasonTooFew[] =
@@ -332,6 +344,8 @@ inline constexpr TerminalForm kTerminalForms[] = {
      "からもう一度実行してください\n"},
     {kReason, "理由: %s: %s\n"},
     {kReasonSameFile, "理由: %s は %s と同じファイルなので、書き込みませんでした。別の名前を指定してください\n"},
+    {kReasonBeingWritten, "理由: %s は別の集計が書き込み中です。終わってから、もう一度実行してください\n"},
+    {kReasonStandardOutput, "理由: 標準出力に書けません: %s\n"},
     {kProgress, "読み込み中 %ld% (%ld MB, %ld MB/s)"},
     {kVersionLine, "main %s\n"},
     {kHelp,

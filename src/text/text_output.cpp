@@ -7,10 +7,10 @@ namespace {
 
 void hand_over(TextOutput& out, const char* bytes, std::size_t size) {
     if (out.form == Form::utf16_console) {
-        if (!out.to.failed) note_write(out.to, platform::write_console(out.to.file, bytes, size));
+        if (!out.to->failed) note_write(*out.to, platform::write_console(out.to->file, bytes, size));
         return;
     }
-    write_out(out.to, bytes, size);
+    write_out(*out.to, bytes, size);
 }
 
 void put_raw(TextOutput& out, const char* bytes, std::size_t size) {
@@ -63,8 +63,15 @@ void note_write(OutputFile& out, bool written) {
 }
 
 void start_output(TextOutput& out, platform::File file, Form form) {
-    out.to = OutputFile{file};
+    out.own = OutputFile{file};
+    out.to = &out.own;
     out.form = form;
+    out.used = 0;
+}
+
+void start_output(TextOutput& out, OutputFile& record) {
+    out.to = &record;
+    out.form = Form::shift_jis;
     out.used = 0;
 }
 
@@ -119,7 +126,7 @@ void write_format(TextOutput& out, const char* format, std::initializer_list<For
 bool flush_output(TextOutput& out) {
     if (out.used > 0) hand_over(out, out.buffer, out.used);
     out.used = 0;
-    return !out.to.failed;
+    return !out.to->failed;
 }
 
 }  // namespace text

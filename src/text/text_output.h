@@ -42,7 +42,8 @@ bool write_out(OutputFile& out, const char* bytes, std::size_t size);
 void note_write(OutputFile& out, bool written);
 
 struct TextOutput {
-    OutputFile to;
+    OutputFile own;         // the record of a writer that has none of its caller's
+    OutputFile* to = &own;  // where writes go, and their failures are kept
     Form form = Form::shift_jis;
     std::size_t used = 0;
     char buffer[kOutputBufferSize];
@@ -67,6 +68,9 @@ struct FormatArg {
 };
 
 void start_output(TextOutput& out, platform::File file, Form form = Form::shift_jis);
+
+// A writer into a file whose failures are kept in the caller's `record`.
+void start_output(TextOutput& out, OutputFile& record);
 
 void write_text(TextOutput& out, const char* bytes, std::size_t size);
 
