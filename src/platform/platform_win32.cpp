@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <new>
 
 // The C runtime must hand the arguments over as the command line spells them:
@@ -112,12 +113,64 @@ FileName argument_name(int argc, char** argv, int index) {
     return {argv[index], paired ? wide.values[index] : nullptr};
 }
 
+namespace {
+
+// What an output needs for the run and for an interruption: the paths of its
+// file and of the new file beside it, and the new file while it is open.
+struct OutputPaths {
+    SystemPath target;  // the full path of the file the name reaches, links followed
+    SystemPath fresh;   // the new file beside it
+    HANDLE fresh_handle = INVALID_HANDLE_VALUE;
+    volatile LONG fresh_is_ours = 0;  // the new file is this run's, to be removed
+};
+
+OutputPaths output_paths[kOutputs];
+
+// What the new file beside an output is called: the output's name and this.
+constexpr wchar_t kFreshSuffix[] = L".incomplete";
+
+// Held while the outputs are put in place; an interruption waits for it.
+SRWLOCK placing = SRWLOCK_INIT;
+
+// Marks a new file to go when its handle closes, which the end of the
+// process does.
+bool remove_when_closed(HANDLE h) {
+    FILE_DISPOSITION_INFO gone{};
+    gone.DeleteFile = TRUE;
+    return SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone) != 0;
+}
+
+// Ctrl+C, Ctrl+Break, a closed console window, a logoff or a shutdown: the
+// new files go, then the system's own handling ends the process as
+// interrupted. Runs on a thread of its own; the lock is never given back, so
+// nothing is put in place after it.
+BOOL WINAPI on_interruption(DWORD /*event*/) {
+    AcquireSRWLockExclusive(&placing);
+    for (OutputPaths& paths : output_paths) {
+        if (paths.fresh_is_ours != 0) (void)remove_when_closed(paths.fresh_handle);
+    }
+    return FALSE;
+}
+
+}  // namespace
+
 void prepare_standard_streams() {
     // The program reads and writes the standard handles directly, by its own
     // text rules; the runtime's streams are set to binary as well, so that no
     // CR is ever added or taken away by anyone else.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    (void)SetConsoleCtrlHandler(on_interruption, TRUE);
+}
+
+bool open_standard_input(File* file) {
+    HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    *file = file_of(h);
+    return true;
 }
 
 File standard_input() { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
@@ -236,17 +289,257 @@ std::int64_t regular_file_size(File file) {
 
 bool open_input(const FileName& name, File* file) { return open_by_name(name, GENERIC_READ, OPEN_EXISTING, file); }
 
-bool open_output(const FileName& name, File* file) {
-    return open_by_name(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, file);
+namespace {
+
+// The same file as a standard handle: a handle's file is compared by its
+// identity, as any two files are.
+bool is_standard_stream_file(const FileIdentity& identity, HANDLE* stream) {
+    for (DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        HANDLE h = GetStdHandle(which);
+        if (h == nullptr || h == INVALID_HANDLE_VALUE) continue;
+        if (same_file(identify(file_of(h)), identity)) {
+            *stream = h;
+            return true;
+        }
+    }
+    return false;
 }
 
-bool empty_file(File file) {
-    HANDLE h = handle_of(file);
+bool copy_wide(wchar_t* to, std::size_t size, const wchar_t* from) {
+    std::size_t length = std::wcslen(from);
+    if (length >= size) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    std::wmemcpy(to, from, length + 1);
+    return true;
+}
+
+// A lock on one byte far past any end of file: it keeps no one from the
+// file's data, only a second run from taking the lock.
+OutputStart lock_for_run(HANDLE h) {
+    OVERLAPPED far_away{};
+    far_away.Offset = 0xFFFFFFFF;
+    far_away.OffsetHigh = 0x7FFFFFFF;
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far_away)) {
+        return OutputStart::started;
+    }
+    return GetLastError() == ERROR_LOCK_VIOLATION ? OutputStart::busy : OutputStart::failed;
+}
+
+// Opens the new file beside a replaced output for this run alone: a second
+// run that opens it meanwhile is refused by the system (busy). One left by a
+// run that was killed outright is taken over.
+OutputStart open_fresh(OutputPaths& paths) {
+    HANDLE h = CreateFileW(paths.fresh.text, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? OutputStart::busy
+                                                                                : OutputStart::failed;
+    }
+    FILE_ATTRIBUTE_TAG_INFO kind{};
+    bool plain_file = GetFileType(h) == FILE_TYPE_DISK &&
+                      GetFileInformationByHandleEx(h, FileAttributeTagInfo, &kind, sizeof kind) &&
+                      (kind.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    LARGE_INTEGER start{};
+    if (!plain_file || !SetFilePointerEx(h, start, nullptr, FILE_BEGIN) || !SetEndOfFile(h)) {
+        // Not a file this program leaves behind: never written over.
+        CloseHandle(h);
+        SetLastError(plain_file ? GetLastError() : ERROR_FILE_EXISTS);
+        return OutputStart::failed;
+    }
+    paths.fresh_handle = h;
+    paths.fresh_is_ours = 1;
+    return OutputStart::started;
+}
+
+// Gives the new file the output's name through its own handle, so that it
+// stays this run's until it has the name.
+bool rename_open_file(OutputPaths& paths) {
+    std::size_t length = std::wcslen(paths.target.text);
+    std::size_t size = sizeof(FILE_RENAME_INFO) + length * sizeof(wchar_t);
+    static char room[sizeof(FILE_RENAME_INFO) + kLongestPath * sizeof(wchar_t)];
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(room);
+    std::memset(room, 0, sizeof(FILE_RENAME_INFO));
+    rename->ReplaceIfExists = TRUE;
+    rename->FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+    std::wmemcpy(rename->FileName, paths.target.text, length + 1);
+    if (SetFileInformationByHandle(paths.fresh_handle, FileRenameInfo, rename, static_cast<DWORD>(size))) return true;
+    // Where the system cannot rename an open file: closed, then moved.
+    DWORD error = GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION) {
+        return false;
+    }
+    CloseHandle(paths.fresh_handle);
+    paths.fresh_handle = INVALID_HANDLE_VALUE;
+    return MoveFileExW(paths.fresh.text, paths.target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace
+
+bool find_output(const FileName& name, int slot, Output* output) {
+    *output = Output{};
+    output->slot = slot;
+    OutputPaths& paths = output_paths[slot];
+    paths.fresh_is_ours = 0;
+    paths.fresh_handle = INVALID_HANDLE_VALUE;
+    SystemPath spelt;
+    SystemPath full;
+    const wchar_t* path = system_path(name, spelt, full);
+    if (path == nullptr) return false;
+    // What the name reaches now, if anything, opened only to be looked at.
+    HANDLE h = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        DWORD type = GetFileType(h);
+        bool disk_file = type == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info);
+        if (disk_file && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            CloseHandle(h);
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+        output->identity = identify(file_of(h));
+        HANDLE stream = nullptr;
+        if (is_standard_stream_file(output->identity, &stream)) {
+            CloseHandle(h);
+            output->way = OutputWay::standard_stream;
+            output->file = file_of(stream);
+            return true;
+        }
+        // NUL, CON, pipes, and a file of more than one name are written in place.
+        if (!disk_file || info.nNumberOfLinks > 1) {
+            CloseHandle(h);
+            output->way = OutputWay::in_place;
+            return copy_wide(paths.target.text, kLongestPath, path);
+        }
+        // The file that links lead to is the one replaced.
+        DWORD length = GetFinalPathNameByHandleW(h, paths.target.text, kLongestPath, FILE_NAME_NORMALIZED);
+        CloseHandle(h);
+        if (length == 0 || length >= kLongestPath) {
+            if (!copy_wide(paths.target.text, kLongestPath, path)) return false;
+        }
+    } else {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) {
+            SetLastError(error);
+            return false;
+        }
+        DWORD length = GetFullPathNameW(path, kLongestPath, paths.target.text, nullptr);
+        if (length == 0 || length >= kLongestPath) return false;
+    }
+    std::size_t length = std::wcslen(paths.target.text);
+    if (length + std::size(kFreshSuffix) > kLongestPath) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    std::wmemcpy(paths.fresh.text, paths.target.text, length);
+    std::wmemcpy(paths.fresh.text + length, kFreshSuffix, std::size(kFreshSuffix));
+    return true;
+}
+
+bool same_output(const Output& a, const Output& b) {
+    if (a.identity.comparable || b.identity.comparable) return same_file(a.identity, b.identity);
+    if (a.way != OutputWay::replaced || b.way != OutputWay::replaced) return false;
+    // Two names of files still to be made: one file if one full path, in any case.
+    return CompareStringOrdinal(output_paths[a.slot].target.text, -1, output_paths[b.slot].target.text, -1, TRUE) ==
+           CSTR_EQUAL;
+}
+
+OutputStart start_output(Output& output) {
+    OutputPaths& paths = output_paths[output.slot];
+    switch (output.way) {
+    case OutputWay::standard_stream:
+        output.started = true;
+        return OutputStart::started;
+    case OutputWay::in_place: {
+        HANDLE h = CreateFileW(paths.target.text, GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return OutputStart::failed;
+        if (GetFileType(h) == FILE_TYPE_DISK) {
+            OutputStart locked = lock_for_run(h);
+            if (locked != OutputStart::started) {
+                DWORD error = GetLastError();
+                CloseHandle(h);
+                SetLastError(error);
+                return locked;
+            }
+        }
+        output.file = file_of(h);
+        output.started = true;
+        return OutputStart::started;
+    }
+    case OutputWay::replaced:
+        break;
+    }
+    // The file to be replaced must be free to be replaced: one that another
+    // program holds (a report open in a spreadsheet) is found now, not when
+    // the work is done.
+    HANDLE old = CreateFileW(paths.target.text, GENERIC_WRITE | DELETE, kShareReadWrite | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (old == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+        // Held open by a program that lets others write it but not replace
+        // it (a viewer, a log): written in place, as it always could be.
+        output.way = OutputWay::in_place;
+        return start_output(output);
+    }
+    if (old == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return OutputStart::failed;
+    if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
+    OutputStart opened = open_fresh(paths);
+    if (opened != OutputStart::started) return opened;
+    output.file = file_of(paths.fresh_handle);
+    output.started = true;
+    return OutputStart::started;
+}
+
+bool empty_output(const Output& output) {
+    if (output.way != OutputWay::in_place) return true;
+    HANDLE h = handle_of(output.file);
     // NUL, CON and pipes have nothing to empty.
     if (GetFileType(h) != FILE_TYPE_DISK) return true;
     LARGE_INTEGER start{};
     return SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && SetEndOfFile(h);
 }
+
+bool finish_output(const Output& output) {
+    if (output.way != OutputWay::replaced) return true;
+    return FlushFileBuffers(handle_of(output.file)) != 0;
+}
+
+bool place_output(Output& output) {
+    if (!output.started) return true;
+    output.started = false;
+    if (output.way == OutputWay::standard_stream) return true;
+    if (output.way == OutputWay::in_place) return close_file(output.file);
+    OutputPaths& paths = output_paths[output.slot];
+    bool placed = rename_open_file(paths);
+    DWORD error = GetLastError();
+    if (!placed && paths.fresh_handle != INVALID_HANDLE_VALUE) (void)remove_when_closed(paths.fresh_handle);
+    if (!placed && paths.fresh_handle == INVALID_HANDLE_VALUE) (void)DeleteFileW(paths.fresh.text);
+    paths.fresh_is_ours = 0;
+    bool closed = paths.fresh_handle == INVALID_HANDLE_VALUE || CloseHandle(paths.fresh_handle) != 0;
+    paths.fresh_handle = INVALID_HANDLE_VALUE;
+    if (!placed) SetLastError(error);
+    return placed && closed;
+}
+
+void discard_output(Output& output) {
+    if (output.slot >= 0 && output.way == OutputWay::replaced) {
+        OutputPaths& paths = output_paths[output.slot];
+        if (paths.fresh_is_ours != 0) (void)remove_when_closed(paths.fresh_handle);
+        paths.fresh_is_ours = 0;
+        if (paths.fresh_handle != INVALID_HANDLE_VALUE) CloseHandle(paths.fresh_handle);
+        paths.fresh_handle = INVALID_HANDLE_VALUE;
+    } else if (output.started && output.way == OutputWay::in_place) {
+        (void)close_file(output.file);
+    }
+    output.started = false;
+}
+
+void hold_interrupts() { AcquireSRWLockExclusive(&placing); }
+
+void release_interrupts() { ReleaseSRWLockExclusive(&placing); }
 
 FileIdentity identify(File file) {
     HANDLE h = handle_of(file);

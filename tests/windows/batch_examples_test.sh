@@ -182,7 +182,7 @@ check "run.bat with a bad mode: the arguments branch, status 2 before 1" run.bat
 main.exe 入力File ゾルベンout 一般out 
 引数を直してください: run.bat 入力 ゼロ一覧 レポート [0か1]
 ' \
-    examples/z.txt "" examples/r.txt "" -- contributions.txt z.txt r.txt 7
+    examples/z.txt - examples/r.txt - -- contributions.txt z.txt r.txt 7
 check "run.bat passes *.txt on as a name: no file list" run.bat "" 1 \
     '入力ファイルが読めません>*.txt
 入力ファイルがあるか、出力ファイルが書けるか確かめてください。
