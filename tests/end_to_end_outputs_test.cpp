@@ -1,0 +1,413 @@
+// The outputs are replaced whole or not at all. Whatever stops a run (a
+// signal, a full disk, a failed write or rename, a second run, a mistake
+// with the standard descriptors), the two outputs afterwards are the old
+// pair or the new pair, byte for byte, and no new file is left beside them.
+// (POSIX: signals, FIFOs, descriptors and injected faults.)
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/expected_text.h"
+#include "support/run_program.h"
+#include "support/test_files.h"
+#include "text/messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+using testing_support::filled;
+using testing_support::message;
+using testing_support::read_bytes;
+using testing_support::ScratchDir;
+using testing_support::snapshot;
+using testing_support::write_bytes;
+
+const std::string kExample = "100 *1\r\n0 *2\r\n50 *2\r\n0 *3\r\n300 *4\r\n200 *4\r\n";
+const std::string kExampleReport = testing_support::report(
+    {.people = 4, .others = 3, .top_person = 4, .top = 500, .single_person = 4, .single = 300, .total = 650});
+const std::string kCompleted = testing_support::crlf(text::kCompleted);
+
+// How a command ended: its exit status, or the signal that ended it.
+struct Ended {
+    int status = -1;
+    int signal = 0;
+    std::string output;
+    std::string errors;
+};
+
+Ended ended_from(int wait_status) {
+    Ended e;
+    if (WIFEXITED(wait_status)) e.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) e.signal = WTERMSIG(wait_status);
+    return e;
+}
+
+// Runs `command` with sh in `dir`, MAIN naming the program, standard output
+// and error caught in files outside `dir` unless the command redirects them.
+Ended run_shell(const fs::path& dir, const std::string& command) {
+    const fs::path out = dir.string() + ".out";
+    const fs::path err = dir.string() + ".err";
+    std::string program = fs::absolute(testing_support::program_path()).string();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        setenv("MAIN", program.c_str(), 1);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    Ended e = ended_from(wait_status);
+    e.output = read_bytes(out);
+    e.errors = read_bytes(err);
+    fs::remove(out);
+    fs::remove(err);
+    return e;
+}
+
+// Starts the program itself in `dir` (no shell between), its standard
+// output and error on /dev/null.
+pid_t start_program(const fs::path& dir, const std::vector<std::string>& args) {
+    std::string program = fs::absolute(testing_support::program_path()).string();
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv{program.data()};
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0 || chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+Ended wait_for(pid_t pid) {
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    return ended_from(wait_status);
+}
+
+// The names in `dir`, so that a new file left behind shows.
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::map<std::string, int> sorted;
+    for (const auto& entry : fs::directory_iterator(dir)) sorted[entry.path().filename().string()] = 0;
+    std::vector<std::string> names;
+    for (const auto& [name, unused] : sorted) names.push_back(name);
+    return names;
+}
+
+// The files of an earlier run, beside the input.
+Files old_pair(const std::string& input) {
+    return {{"in", input}, {"z", "*77\r\n*78\r\n"}, {"r", "old report\r\n"}};
+}
+
+void lay_out(const ScratchDir& dir, const Files& files) {
+    for (const auto& [name, bytes] : files) write_bytes(dir / name, bytes);
+}
+
+bool strace_works() {
+    return std::system("strace -f -qq -o /dev/null -e trace=none true >/dev/null 2>&1") == 0;
+}
+
+// A signal at any moment of a run on a large file: the run ends by that
+// signal with the old pair in place, or it was done first and the new pair
+// is there. Never a mix, never a new file left.
+TEST(EndToEndOutputs, AnInterruptionLeavesTheOldPairOrTheNewPair) {
+    std::string input;
+    for (int i = 1; i <= 4000000; ++i) input += "0 *" + std::to_string(i) + "\n";
+    std::string new_zero_list;
+    ScratchDir clean;
+    write_bytes(clean / "in", input);
+    ASSERT_EQ(wait_for(start_program(clean.path(), {"in", "z", "r"})).status, 0);
+    const Files new_pair = {{"in", input}, {"z", read_bytes(clean / "z")}, {"r", read_bytes(clean / "r")}};
+    // Old outputs large enough that emptying them would take a while.
+    Files old = old_pair(input);
+    old["z"] = std::string(std::size_t{16} << 20, '*');
+
+    int interrupted = 0;
+    for (int delay_ms : {0, 2, 10, 30, 60, 100, 150, 250}) {
+        for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::to_string(delay_ms) + " ms, signal " + std::to_string(signal_number));
+            ScratchDir dir;
+            lay_out(dir, old);
+            pid_t pid = start_program(dir.path(), {"in", "z", "r"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            kill(pid, signal_number);
+            Ended e = wait_for(pid);
+            if (e.signal != 0) {
+                ++interrupted;
+                EXPECT_EQ(e.signal, signal_number);
+                EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in", "r", "z"}));
+                EXPECT_TRUE(snapshot(dir.path()) == old) << "not the old pair";
+            } else {
+                EXPECT_EQ(e.status, 0);
+                EXPECT_TRUE(snapshot(dir.path()) == new_pair) << "not the new pair";
+            }
+        }
+    }
+    EXPECT_GT(interrupted, 0) << "no run was interrupted: the test proves nothing";
+}
+
+// A signal the caller ignores (nohup, a background job) stays ignored.
+TEST(EndToEndOutputs, AnIgnoredSignalStaysIgnored) {
+    ScratchDir dir;
+    lay_out(dir, old_pair(kExample));
+    Ended e = run_shell(dir.path(), "trap '' TERM; exec \"$MAIN\" in z r & pid=$!; kill -TERM $pid; wait $pid");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(snapshot(dir.path()), (Files{{"in", kExample}, {"z", "*3\r\n"}, {"r", kExampleReport}}));
+}
+
+// The new outputs are written beside the old ones and take their names: the
+// new files get the old permission bits, a link stays a link, every name of
+// a file with several names shows the new contents, and a new file left by
+// a run killed outright is taken over.
+TEST(EndToEndOutputs, WhatAReplacedOutputKeeps) {
+    ScratchDir dir;
+    lay_out(dir, old_pair(kExample));
+    ASSERT_EQ(chmod((dir / "z").c_str(), 0640), 0);
+    fs::create_directory(dir / "d");
+    write_bytes(dir / "d" / "target", "old");
+    fs::create_symlink("d/target", dir / "link");
+    write_bytes(dir / "r.incomplete", "left by a run that was killed");
+    Ended e = run_shell(dir.path(), "\"$MAIN\" in z link && \"$MAIN\" in z d/../r");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.output, kCompleted + kCompleted);
+    EXPECT_EQ((fs::status(dir / "z").permissions() & fs::perms::all), fs::perms(0640));
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_EQ(read_bytes(dir / "d" / "target"), kExampleReport);
+    EXPECT_EQ(read_bytes(dir / "r"), kExampleReport);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d", "in", "link", "r", "z"}));
+
+    // Two names of one file: written in place, so that both show it.
+    ScratchDir linked;
+    lay_out(linked, old_pair(kExample));
+    fs::create_hard_link(linked / "r", linked / "r2");
+    EXPECT_EQ(run_shell(linked.path(), "\"$MAIN\" in z r").status, 0);
+    EXPECT_EQ(read_bytes(linked / "r"), kExampleReport);
+    EXPECT_EQ(read_bytes(linked / "r2"), kExampleReport);
+    EXPECT_EQ(fs::hard_link_count(linked / "r"), 2U);
+}
+
+// A run that would write an output that another run is writing is refused
+// before it changes anything; the first run then ends as if alone.
+TEST(EndToEndOutputs, OneRunWritesAnOutputAtATime) {
+    ScratchDir dir;
+    Files old = old_pair(kExample);
+    old.erase("in");
+    lay_out(dir, old);
+    write_bytes(dir / "other", "5 *1\n");
+    ASSERT_EQ(mkfifo((dir / "in").c_str(), 0644), 0);
+    // The first run waits for its input with both outputs started.
+    int feed = open((dir / "in").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(feed, 0);
+    pid_t first = start_program(dir.path(), {"in", "z", "r"});
+    for (int i = 0; i < 500 && !fs::exists(dir / "r.incomplete"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(dir / "r.incomplete"));
+
+    struct Case {
+        const char* what;
+        std::string command;
+        std::string refused;
+    };
+    const Case cases[] = {
+        {"the same two outputs", "\"$MAIN\" other z r", "z"},
+        {"the report as another run's zero list", "\"$MAIN\" other r new", "r"},
+        {"the report by another name", "\"$MAIN\" other new ./r", "./r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ended second = run_shell(dir.path(), c.command);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(second.output, message(text::kUncreatable, c.refused));
+        EXPECT_EQ(second.errors, filled(text::kReasonBeingWritten, {c.refused}));
+    }
+    ASSERT_EQ(write(feed, kExample.data(), kExample.size()), static_cast<ssize_t>(kExample.size()));
+    close(feed);
+    Ended e = wait_for(first);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(read_bytes(dir / "z"), "*3\r\n");
+    EXPECT_EQ(read_bytes(dir / "r"), kExampleReport);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in", "other", "r", "z"}));
+}
+
+// An output that is standard output's own file is written through standard
+// output, so that nothing written there is lost: the report, then what the
+// program says.
+TEST(EndToEndOutputs, StandardOutputsOwnFileAsAnOutput) {
+    const std::string json_start = "{\"status\":0,";
+    ScratchDir dir;
+    lay_out(dir, {{"in", kExample}});
+    EXPECT_EQ(run_shell(dir.path(), "\"$MAIN\" in z /dev/stdout > out.txt").status, 0);
+    EXPECT_EQ(read_bytes(dir / "out.txt"), kExampleReport + kCompleted);
+    EXPECT_EQ(run_shell(dir.path(), "\"$MAIN\" --json in /dev/stdout r > out.txt").status, 0);
+    std::string out = read_bytes(dir / "out.txt");
+    EXPECT_EQ(out.substr(0, 4 + json_start.size()), "*3\r\n" + json_start) << out;
+    // Both outputs the same file by way of standard output: refused.
+    Ended both = run_shell(dir.path(), "\"$MAIN\" in /dev/stdout /dev/stderr > out.txt 2>&1");
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in", "out.txt", "r", "z"}));
+}
+
+// When standard output is the result (JSON, help, the version), a failure to
+// write it is the run's failure; a plain run's outputs are whole in place,
+// and its status stays what batch files know, with the reason beside it.
+TEST(EndToEndOutputs, StandardOutputThatCannotBeWritten) {
+    const std::string reason = filled(text::kReasonStandardOutput, {std::strerror(ENOSPC)});
+    struct Case {
+        const char* command;
+        int status;
+    };
+    const Case cases[] = {
+        {"\"$MAIN\" --json in z r > /dev/full", 1},
+        {"\"$MAIN\" --help > /dev/full", 1},
+        {"\"$MAIN\" --version > /dev/full", 1},
+        {"\"$MAIN\" in z r > /dev/full", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ScratchDir dir;
+        lay_out(dir, {{"in", kExample}});
+        Ended e = run_shell(dir.path(), c.command);
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_EQ(e.errors, reason);
+    }
+}
+
+// A FIFO as an output is written only: its reader sees the end, and a reader
+// that quits early is a failed write, never a hang.
+TEST(EndToEndOutputs, FifosAsOutputs) {
+    ScratchDir dir;
+    std::string input;
+    for (int i = 1; i <= 100000; ++i) input += "0 *" + std::to_string(i) + "\n";
+    lay_out(dir, {{"in", input}});
+    ASSERT_EQ(run_shell(dir.path(), "\"$MAIN\" in z r").status, 0);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    Ended whole = run_shell(dir.path(), "cat fifo > seen & \"$MAIN\" in fifo r; status=$?; wait; exit $status");
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_TRUE(read_bytes(dir / "seen") == read_bytes(dir / "z"));
+
+    Ended quit = run_shell(dir.path(), "head -c 100 fifo > /dev/null & \"$MAIN\" in fifo r2; status=$?; wait; exit $status");
+    EXPECT_EQ(quit.status, 1);
+    EXPECT_EQ(quit.output, message(text::kUnwritable, "fifo"));
+    EXPECT_EQ(quit.errors, filled(text::kReason, {"fifo", std::strerror(EPIPE)}));
+    EXPECT_FALSE(fs::exists(dir / "r2"));
+}
+
+// Closed standard descriptors are held by the null device, so that no file
+// of the run takes their place; "-" then names an input that is not there.
+TEST(EndToEndOutputs, ClosedOrUnusableStandardDescriptors) {
+    const Files old = old_pair(kExample);
+    struct Case {
+        const char* what;
+        std::string command;
+        int status;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"standard output closed: the usage goes nowhere", "\"$MAIN\" in z r 9 <&- >&-", 2,
+         filled(text::kReasonWrongMode, {"9"})},
+        {"standard input closed", "\"$MAIN\" - z r <&-", 1, filled(text::kReason, {"-", std::strerror(EBADF)})},
+        {"standard input open for writing only", "\"$MAIN\" - z r 0>>in", 1,
+         filled(text::kReason, {"-", std::strerror(EBADF)})},
+        {"standard input a folder", "\"$MAIN\" - z r < .", 1, filled(text::kReason, {"-", std::strerror(EISDIR)})},
+        {"standard error closed too", "\"$MAIN\" - z r <&- 2>&-", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        lay_out(dir, old);
+        Ended e = run_shell(dir.path(), c.command);
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_EQ(e.errors, c.errors);
+        EXPECT_EQ(snapshot(dir.path()), old);
+    }
+}
+
+// A disk too small for the new zero list: the old pair stays.
+TEST(EndToEndOutputs, AFullDiskKeepsTheOldPair) {
+    ScratchDir source;
+    std::string input;
+    for (int i = 1; i <= 200000; ++i) input += "0 *" + std::to_string(i) + "\n";
+    write_bytes(source / "in", input);
+    ScratchDir small;
+    if (mount("tmpfs", small.path().c_str(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "no tmpfs could be mounted here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { umount(at.c_str()); }
+    } unmount{small.path()};
+    write_bytes(small / "z", std::string(300000, 'z'));
+    write_bytes(small / "r", "old report\r\n");
+    const Files old = snapshot(small.path());
+    Ended e = run_shell(small.path(), "\"$MAIN\" " + (source / "in").string() + " z r");
+    // The new zero list fills the disk, and leaves no room for the report.
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.output, message(text::kUnwritable, "z") + message(text::kUnwritable, "r"));
+    EXPECT_EQ(e.errors, filled(text::kReason, {"z", std::strerror(ENOSPC)}) +
+                            filled(text::kReason, {"r", std::strerror(ENOSPC)}));
+    EXPECT_TRUE(snapshot(small.path()) == old);
+    EXPECT_EQ(names_in(small.path()), (std::vector<std::string>{"r", "z"}));
+}
+
+// A failed write, flush to disk or rename of either new file, injected into
+// the system call: status 1, the unwritable message and the system's reason,
+// and the old pair as it was.
+TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
+    if (!strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    struct Case {
+        const char* what;
+        const char* call;
+        const char* path;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"a write of the zero list", "write", "z.incomplete", "z"},
+        {"a write of the report", "write", "r.incomplete", "r"},
+        {"the zero list to disk", "fsync", "z.incomplete", "z"},
+        {"the report to disk", "fsync", "r.incomplete", "r"},
+        {"the zero list's rename", "rename", "z.incomplete", "z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const Files old = old_pair(kExample);
+        lay_out(dir, old);
+        // strace knows a descriptor's file by its full path, and a path
+        // given to a call as the call spells it.
+        std::string command = "strace -f -qq -o /dev/null -P " + (dir / c.path).string() + " -P " + c.path +
+                              " -e trace=" + c.call +
+                              " -e inject=" + c.call + ":error=EIO:when=1 \"$MAIN\" in z r";
+        Ended e = run_shell(dir.path(), command);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.output, message(text::kUnwritable, c.output));
+        EXPECT_EQ(e.errors, filled(text::kReason, {c.output, std::strerror(EIO)}));
+        EXPECT_EQ(snapshot(dir.path()), old);
+    }
+}
+
+}  // namespace
