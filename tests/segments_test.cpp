@@ -1,9 +1,19 @@
 // Cutting a file into segments and tallying them side by side: where the
 // cuts fall, zero lists too long for a segment to hold back, segments whose
-// lines no longer matter, and a file that shrinks after it was cut.
+// lines no longer matter, a file that shrinks after it was cut, and reads
+// that fail.
 #include "tally/segments.h"
 
 #include <gtest/gtest.h>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -45,6 +55,7 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
         EXPECT_EQ(cuts, c.cuts) << c.name;
         EXPECT_EQ(plan.at[0], 0U) << c.name;
         EXPECT_EQ(plan.at[plan.count], text::kToTheEnd) << c.name;
+        EXPECT_FALSE(plan.read_failed) << c.name;  // the end of the file is no failure
     }
 }
 
@@ -176,5 +187,87 @@ TEST(Segments, AFileThatShrinksAfterItWasCut) {
         EXPECT_EQ(testing_support::first_difference(expected.zero_list, zero_list.bytes()), "");
     }
 }
+
+#ifdef __linux__
+// Reads that fail, on Linux: a process's own memory opens as a file,
+// /proc/self/mem, whose offsets are addresses, and a read where nothing can
+// be read fails with EIO (address 0 is never mapped).
+
+// The test's bytes in memory, read through /proc/self/mem: they end right
+// where a page begins whose reads fail, a page of a file mapped past that
+// file's end.
+class BytesBeforeAFailure {
+public:
+    explicit BytesBeforeAFailure(const std::string& bytes) {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t pages = bytes.size() / page + 1;
+        int backing = memfd_create("bytes", MFD_CLOEXEC);
+        if (backing < 0 || ftruncate(backing, static_cast<off_t>(pages * page)) != 0) {
+            throw std::runtime_error("no memory file");
+        }
+        mapped_size_ = (pages + 1) * page;
+        void* mapped = mmap(nullptr, mapped_size_, PROT_READ | PROT_WRITE, MAP_SHARED, backing, 0);
+        close(backing);
+        if (mapped == MAP_FAILED) throw std::runtime_error("no mapping");
+        mapped_ = static_cast<char*>(mapped);
+        char* first = mapped_ + pages * page - bytes.size();
+        bytes.copy(first, bytes.size());
+        start_ = reinterpret_cast<std::uintptr_t>(first);
+        if (!platform::open_input({"/proc/self/mem"}, &file_)) throw std::runtime_error("no /proc/self/mem");
+    }
+    ~BytesBeforeAFailure() {
+        platform::close_file(file_);
+        munmap(mapped_, mapped_size_);
+    }
+    BytesBeforeAFailure(const BytesBeforeAFailure&) = delete;
+    BytesBeforeAFailure& operator=(const BytesBeforeAFailure&) = delete;
+
+    platform::File file() const { return file_; }
+    // The offset of the first byte in file().
+    std::uint64_t start() const { return start_; }
+
+private:
+    char* mapped_ = nullptr;
+    std::size_t mapped_size_ = 0;
+    std::uint64_t start_ = 0;
+    platform::File file_;
+};
+
+// A failed read in the search for a cut leaves no plan to read by: the
+// tally ends at once, having read and written nothing, even where the
+// input itself reads well.
+TEST(Segments, AReadThatFailsInTheCutSearch) {
+    BytesBeforeAFailure last_line_unended("1 *1\n2 *2");
+    struct Case {
+        const char* name;
+        platform::File file;
+        std::uint64_t wanted;
+    };
+    platform::File memory;
+    ASSERT_TRUE(platform::open_input({"/proc/self/mem"}, &memory));
+    const Case cases[] = {
+        {"nothing can be read there", memory, 1},
+        {"the search reads on from the last line into the failure", last_line_unended.file(),
+         last_line_unended.start() + 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t wanted[] = {c.wanted, c.wanted + 1};
+        tally::ReadPlan plan = tally::cut_at(c.file, wanted, 3);
+        EXPECT_TRUE(plan.read_failed);
+        EXPECT_EQ(plan.read_error, EIO);
+
+        testing_support::InputFile input(zero_runs(1000));
+        testing_support::MemorySink zero_list;
+        testing_support::RecordPathRun run = testing_support::run_record_path(input.file(), zero_list.file(), plan);
+        EXPECT_EQ(run.tally.end, tally::RecordsEnd::read_failed);
+        EXPECT_EQ(run.tally.read_error, EIO);
+        EXPECT_EQ(run.tally.lines, 0);
+        EXPECT_EQ(run.tally.records, 0);
+        EXPECT_EQ(testing_support::first_difference("", zero_list.bytes()), "");
+    }
+    platform::close_file(memory);
+}
+#endif
 
 }  // namespace
