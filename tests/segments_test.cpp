@@ -268,6 +268,78 @@ TEST(Segments, AReadThatFailsInTheCutSearch) {
     }
     platform::close_file(memory);
 }
+
+// A read that fails ends the tally wherever it comes, in one pass and in
+// every segment, as long as the run would have read that far in one pass:
+// the records may end at a line that is not a record, and a failure in the
+// look for a later record after it counts as well; one beyond where the look
+// stops does not. '|' marks where a case's file is cut into segments (it is
+// no byte of the file); every case is read in one pass too.
+TEST(Segments, AReadThatFailsEndsTheTallyInTheOrderOfOnePass) {
+    const std::string records = "1 *1\n-1 *1\n2 *2\n";
+    std::string others;
+    for (int i = 0; i < 1000; ++i) others += "no record here\n";
+    struct Case {
+        const char* name;
+        std::string marked;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"the records run into it", records + "|" + records, true},
+        {"it cuts a line short that the look takes for a later record", records + "x\n" + others + "0*0", true},
+        {"it comes while a byte order mark is looked for", "\xEF\xBB", true},
+        {"the look after the records, in the segment where they end", records + "|the end\n" + others, true},
+        {"the look, across the segment after the one where they end", records + "the end\n" + others + "|" + others,
+         true},
+        {"beyond the later record that the look stops at, in the next segment",
+         records + "the end\n" + others + "5 *5\n|" + others, false},
+        {"beyond the later record, which the look reached across a cut",
+         records + "the end\n|" + others + "5 *5\n|" + others, false},
+        {"beyond a Ctrl-Z, which ends the look", records + "the end\n" + others + "\x1A\n|5 *5\n" + others, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        std::vector<std::uint64_t> cuts;
+        for (char ch : c.marked) {
+            if (ch == '|') {
+                cuts.push_back(bytes.size());
+            } else {
+                bytes += ch;
+            }
+        }
+        const reference::Outcome whole = reference::tally_bytes(bytes);
+        BytesBeforeAFailure memory(bytes);
+        const std::uint64_t start = memory.start();
+        std::vector<tally::ReadPlan> plans(1);  // one pass, from where the file stands
+        if (!cuts.empty()) {
+            // The file begins at the bytes' first, not at offset 0.
+            tally::ReadPlan plan;
+            plan.count = static_cast<int>(cuts.size()) + 1;
+            plan.at[0] = start;
+            for (std::size_t i = 0; i < cuts.size(); ++i) plan.at[i + 1] = start + cuts[i];
+            plan.at[plan.count] = text::kToTheEnd;
+            plans.push_back(plan);
+            plan.one_thread = true;
+            plans.push_back(plan);
+        }
+        for (const tally::ReadPlan& plan : plans) {
+            SCOPED_TRACE(plan.count == 1 ? "one pass" : plan.one_thread ? "segments on one thread" : "segments");
+            ASSERT_EQ(lseek(static_cast<int>(memory.file().handle), static_cast<off_t>(start), SEEK_SET),
+                      static_cast<off_t>(start));
+            testing_support::MemorySink zero_list;
+            testing_support::RecordPathRun run =
+                testing_support::run_record_path(memory.file(), zero_list.file(), plan);
+            if (c.fails) {
+                EXPECT_EQ(run.tally.end, tally::RecordsEnd::read_failed);
+                EXPECT_EQ(run.tally.read_error, EIO);
+            } else {
+                run.outcome.zero_list = zero_list.bytes();
+                EXPECT_EQ(testing_support::differences(whole, run.outcome), "");
+            }
+        }
+    }
+}
 #endif
 
 }  // namespace

@@ -24,6 +24,7 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 // the records gone on) and returns its number; 0 when no later line has it.
 // Reads no further than that line, nor past a Ctrl-Z. Sets
 // `*first_other_line`, if still 0, to the first line read that is not blank.
+// A failed read ends the look too: the caller finds it in the reader.
 std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line);
 
 }  // namespace tally

@@ -229,7 +229,9 @@ void finish_turn(Segment& segment, ZeroList& zero_list) {
 // reader counts from 1 again). When they end, the segments after segment
 // `index` of `run`, if any, are told to stop; when they end at a line that
 // is not a record, it reads on, past the segment's end if need be, for a
-// later line that has a record's form.
+// later line that has a record's form. A read that fails there ends the
+// tally as one that fails among the records does: what the run says about
+// the lines after the records would rest on part of them.
 void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index) {
     std::int64_t lines_before = tally.lines;
     read_records(input, tally, zero_list);
@@ -238,6 +240,11 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     text::read_on_to_the_end(input);
     std::int64_t first_other = tally.first_other_line;
     std::int64_t later = find_later_record(input, input.line_number, &first_other);
+    if (input.read_failed) {
+        tally.end = RecordsEnd::read_failed;
+        tally.read_error = input.read_error;
+        return;
+    }
     tally.later_record_line = later == 0 ? 0 : lines_before + later;
     tally.first_other_line = first_other == 0 ? 0 : lines_before + first_other;
 }

@@ -92,8 +92,9 @@ struct InputTally {
 // byte order mark at its start is skipped. When the records ended at a line
 // that is not a record or at the end of the data, the last run is closed
 // and the tally is final; when they ended at a line that is not a record,
-// the input is read on for a later line that has a record's form. A plan
-// whose cuts could not be found ends the tally as read_failed at once.
+// the input is read on for a later line that has a record's form. Any read
+// that fails on the way, that one included, ends the tally as read_failed,
+// in the order of one pass; so does a plan whose cuts could not be found.
 InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan);
 
 }  // namespace tally
