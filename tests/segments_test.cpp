@@ -286,6 +286,7 @@ TEST(Segments, AReadThatFailsEndsTheTallyInTheOrderOfOnePass) {
     };
     const Case cases[] = {
         {"the records run into it", records + "|" + records, true},
+        {"it cuts a number short, which is out of range then", records + "|5 *99999999999", true},
         {"it cuts a line short that the look takes for a later record", records + "x\n" + others + "0*0", true},
         {"it comes while a byte order mark is looked for", "\xEF\xBB", true},
         {"the look after the records, in the segment where they end", records + "|the end\n" + others, true},

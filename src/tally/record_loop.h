@@ -12,10 +12,11 @@ namespace tally {
 
 // Reads and books records until they end or the reader has nothing more.
 // Adds the lines read to `tally.lines` and sets `tally.end` (and
-// `tally.read_error` on a read error). While lines are taken in place, the
-// records booked go into a copy of the tally, kept in registers, and the
-// tally is brought up to date when they end: a hook of the zero list's may
-// read its opening run, which no longer changes by then.
+// `tally.read_error` on a read error, which ends them whatever the last
+// piece read was). While lines are taken in place, the records booked go
+// into a copy of the tally, kept in registers, and the tally is brought up
+// to date when they end: a hook of the zero list's may read its opening
+// run, which no longer changes by then.
 void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list);
 
 // After the records ended at line `records_end_line`, with the reader just
