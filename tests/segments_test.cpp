@@ -1,9 +1,19 @@
 // Cutting a file into segments and tallying them side by side: where the
 // cuts fall, zero lists too long for a segment to hold back, segments whose
-// lines no longer matter, and a file that shrinks after it was cut.
+// lines no longer matter, a file that shrinks after it was cut, and reads
+// that fail.
 #include "tally/segments.h"
 
 #include <gtest/gtest.h>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -45,6 +55,7 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
         EXPECT_EQ(cuts, c.cuts) << c.name;
         EXPECT_EQ(plan.at[0], 0U) << c.name;
         EXPECT_EQ(plan.at[plan.count], text::kToTheEnd) << c.name;
+        EXPECT_FALSE(plan.read_failed) << c.name;  // the end of the file is no failure
     }
 }
 
@@ -176,5 +187,160 @@ TEST(Segments, AFileThatShrinksAfterItWasCut) {
         EXPECT_EQ(testing_support::first_difference(expected.zero_list, zero_list.bytes()), "");
     }
 }
+
+#ifdef __linux__
+// Reads that fail, on Linux: a process's own memory opens as a file,
+// /proc/self/mem, whose offsets are addresses, and a read where nothing can
+// be read fails with EIO (address 0 is never mapped).
+
+// The test's bytes in memory, read through /proc/self/mem: they end right
+// where a page begins whose reads fail, a page of a file mapped past that
+// file's end.
+class BytesBeforeAFailure {
+public:
+    explicit BytesBeforeAFailure(const std::string& bytes) {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t pages = bytes.size() / page + 1;
+        int backing = memfd_create("bytes", MFD_CLOEXEC);
+        if (backing < 0 || ftruncate(backing, static_cast<off_t>(pages * page)) != 0) {
+            throw std::runtime_error("no memory file");
+        }
+        mapped_size_ = (pages + 1) * page;
+        void* mapped = mmap(nullptr, mapped_size_, PROT_READ | PROT_WRITE, MAP_SHARED, backing, 0);
+        close(backing);
+        if (mapped == MAP_FAILED) throw std::runtime_error("no mapping");
+        mapped_ = static_cast<char*>(mapped);
+        char* first = mapped_ + pages * page - bytes.size();
+        bytes.copy(first, bytes.size());
+        start_ = reinterpret_cast<std::uintptr_t>(first);
+        if (!platform::open_input({"/proc/self/mem"}, &file_)) throw std::runtime_error("no /proc/self/mem");
+    }
+    ~BytesBeforeAFailure() {
+        platform::close_file(file_);
+        munmap(mapped_, mapped_size_);
+    }
+    BytesBeforeAFailure(const BytesBeforeAFailure&) = delete;
+    BytesBeforeAFailure& operator=(const BytesBeforeAFailure&) = delete;
+
+    platform::File file() const { return file_; }
+    // The offset of the first byte in file().
+    std::uint64_t start() const { return start_; }
+
+private:
+    char* mapped_ = nullptr;
+    std::size_t mapped_size_ = 0;
+    std::uint64_t start_ = 0;
+    platform::File file_;
+};
+
+// A failed read in the search for a cut leaves no plan to read by: the
+// tally ends at once, having read and written nothing, even where the
+// input itself reads well.
+TEST(Segments, AReadThatFailsInTheCutSearch) {
+    BytesBeforeAFailure last_line_unended("1 *1\n2 *2");
+    struct Case {
+        const char* name;
+        platform::File file;
+        std::uint64_t wanted;
+    };
+    platform::File memory;
+    ASSERT_TRUE(platform::open_input({"/proc/self/mem"}, &memory));
+    const Case cases[] = {
+        {"nothing can be read there", memory, 1},
+        {"the search reads on from the last line into the failure", last_line_unended.file(),
+         last_line_unended.start() + 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t wanted[] = {c.wanted, c.wanted + 1};
+        tally::ReadPlan plan = tally::cut_at(c.file, wanted, 3);
+        EXPECT_TRUE(plan.read_failed);
+        EXPECT_EQ(plan.read_error, EIO);
+
+        testing_support::InputFile input(zero_runs(1000));
+        testing_support::MemorySink zero_list;
+        testing_support::RecordPathRun run = testing_support::run_record_path(input.file(), zero_list.file(), plan);
+        EXPECT_EQ(run.tally.end, tally::RecordsEnd::read_failed);
+        EXPECT_EQ(run.tally.read_error, EIO);
+        EXPECT_EQ(run.tally.lines, 0);
+        EXPECT_EQ(run.tally.records, 0);
+        EXPECT_EQ(testing_support::first_difference("", zero_list.bytes()), "");
+    }
+    platform::close_file(memory);
+}
+
+// A read that fails ends the tally wherever it comes, in one pass and in
+// every segment, as long as the run would have read that far in one pass:
+// the records may end at a line that is not a record, and a failure in the
+// look for a later record after it counts as well; one beyond where the look
+// stops does not. '|' marks where a case's file is cut into segments (it is
+// no byte of the file); every case is read in one pass too.
+TEST(Segments, AReadThatFailsEndsTheTallyInTheOrderOfOnePass) {
+    const std::string records = "1 *1\n-1 *1\n2 *2\n";
+    std::string others;
+    for (int i = 0; i < 1000; ++i) others += "no record here\n";
+    struct Case {
+        const char* name;
+        std::string marked;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"the records run into it", records + "|" + records, true},
+        {"it cuts a number short, which is out of range then", records + "|5 *99999999999", true},
+        {"it cuts a line short that the look takes for a later record", records + "x\n" + others + "0*0", true},
+        {"it comes while a byte order mark is looked for", "\xEF\xBB", true},
+        {"the look after the records, in the segment where they end", records + "|the end\n" + others, true},
+        {"the look, across the segment after the one where they end", records + "the end\n" + others + "|" + others,
+         true},
+        {"beyond the later record that the look stops at, in the next segment",
+         records + "the end\n" + others + "5 *5\n|" + others, false},
+        {"beyond the later record, which the look reached across a cut",
+         records + "the end\n|" + others + "5 *5\n|" + others, false},
+        {"beyond a Ctrl-Z, which ends the look", records + "the end\n" + others + "\x1A\n|5 *5\n" + others, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        std::vector<std::uint64_t> cuts;
+        for (char ch : c.marked) {
+            if (ch == '|') {
+                cuts.push_back(bytes.size());
+            } else {
+                bytes += ch;
+            }
+        }
+        const reference::Outcome whole = reference::tally_bytes(bytes);
+        BytesBeforeAFailure memory(bytes);
+        const std::uint64_t start = memory.start();
+        std::vector<tally::ReadPlan> plans(1);  // one pass, from where the file stands
+        if (!cuts.empty()) {
+            // The file begins at the bytes' first, not at offset 0.
+            tally::ReadPlan plan;
+            plan.count = static_cast<int>(cuts.size()) + 1;
+            plan.at[0] = start;
+            for (std::size_t i = 0; i < cuts.size(); ++i) plan.at[i + 1] = start + cuts[i];
+            plan.at[plan.count] = text::kToTheEnd;
+            plans.push_back(plan);
+            plan.one_thread = true;
+            plans.push_back(plan);
+        }
+        for (const tally::ReadPlan& plan : plans) {
+            SCOPED_TRACE(plan.count == 1 ? "one pass" : plan.one_thread ? "segments on one thread" : "segments");
+            ASSERT_EQ(lseek(static_cast<int>(memory.file().handle), static_cast<off_t>(start), SEEK_SET),
+                      static_cast<off_t>(start));
+            testing_support::MemorySink zero_list;
+            testing_support::RecordPathRun run =
+                testing_support::run_record_path(memory.file(), zero_list.file(), plan);
+            if (c.fails) {
+                EXPECT_EQ(run.tally.end, tally::RecordsEnd::read_failed);
+                EXPECT_EQ(run.tally.read_error, EIO);
+            } else {
+                run.outcome.zero_list = zero_list.bytes();
+                EXPECT_EQ(testing_support::differences(whole, run.outcome), "");
+            }
+        }
+    }
+}
+#endif
 
 }  // namespace

@@ -108,15 +108,17 @@ void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) 
         }
         line = text::next_piece(input);
         if (line == nullptr) {
-            if (input.read_failed) {
-                end = RecordsEnd::read_failed;
-                t.read_error = input.read_error;
-            } else if (text::data_ended(input)) {
-                end = RecordsEnd::end_of_data;
-            }
+            if (text::data_ended(input)) end = RecordsEnd::end_of_data;
             break;
         }
         end = book_line(line, record, t, zero_list);
+    }
+    // A failed read ends the records wherever it came: also where the last
+    // piece read ended them, which the failure cut short (a number may have
+    // lost digits) or after which nothing more could be read.
+    if (input.read_failed) {
+        end = RecordsEnd::read_failed;
+        t.read_error = input.read_error;
     }
     t.lines += input.line_number;
     t.end = end;

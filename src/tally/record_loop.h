@@ -12,10 +12,11 @@ namespace tally {
 
 // Reads and books records until they end or the reader has nothing more.
 // Adds the lines read to `tally.lines` and sets `tally.end` (and
-// `tally.read_error` on a read error). While lines are taken in place, the
-// records booked go into a copy of the tally, kept in registers, and the
-// tally is brought up to date when they end: a hook of the zero list's may
-// read its opening run, which no longer changes by then.
+// `tally.read_error` on a read error, which ends them whatever the last
+// piece read was). While lines are taken in place, the records booked go
+// into a copy of the tally, kept in registers, and the tally is brought up
+// to date when they end: a hook of the zero list's may read its opening
+// run, which no longer changes by then.
 void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list);
 
 // After the records ended at line `records_end_line`, with the reader just
@@ -24,6 +25,7 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 // the records gone on) and returns its number; 0 when no later line has it.
 // Reads no further than that line, nor past a Ctrl-Z. Sets
 // `*first_other_line`, if still 0, to the first line read that is not blank.
+// A failed read ends the look too: the caller finds it in the reader.
 std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line);
 
 }  // namespace tally

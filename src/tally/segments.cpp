@@ -56,21 +56,33 @@ struct SegmentedRun {
     std::unique_ptr<char[]> held_back;  // room for the segments' held-back lines
 };
 
-// The start of the first line that begins at `offset` or after it: the byte
-// after a line feed (or the start of the file), or the end of the file.
-std::uint64_t line_start_from(platform::File input, std::uint64_t offset) {
-    if (offset == 0) return 0;
+// The start of the first line that begins at `offset` or after it, into
+// *start: the byte after a line feed (or the start of the file), or the end
+// of the file. False, with the system's code in *read_error, when a read
+// fails: the cut could fall anywhere then, even inside a line.
+bool line_start_from(platform::File input, std::uint64_t offset, std::uint64_t* start, int* read_error) {
+    if (offset == 0) {
+        *start = 0;
+        return true;
+    }
     char window[4096];
     std::uint64_t at = offset - 1;
     for (;;) {
         std::ptrdiff_t n = platform::read_at(input, window, sizeof window, at);
-        if (n <= 0) {
+        if (n < 0) {
+            *read_error = platform::last_error();
+            return false;
+        }
+        if (n == 0) {
             std::int64_t size = platform::regular_file_size(input);
-            return size >= 0 && static_cast<std::uint64_t>(size) < at ? static_cast<std::uint64_t>(size) : at;
+            *start = size >= 0 && static_cast<std::uint64_t>(size) < at ? static_cast<std::uint64_t>(size) : at;
+            return true;
         }
         const void* line_feed = std::memchr(window, '\n', static_cast<std::size_t>(n));
-        if (line_feed != nullptr)
-            return at + static_cast<std::uint64_t>(static_cast<const char*>(line_feed) - window) + 1;
+        if (line_feed != nullptr) {
+            *start = at + static_cast<std::uint64_t>(static_cast<const char*>(line_feed) - window) + 1;
+            return true;
+        }
         at += static_cast<std::uint64_t>(n);
     }
 }
@@ -217,7 +229,9 @@ void finish_turn(Segment& segment, ZeroList& zero_list) {
 // reader counts from 1 again). When they end, the segments after segment
 // `index` of `run`, if any, are told to stop; when they end at a line that
 // is not a record, it reads on, past the segment's end if need be, for a
-// later line that has a record's form.
+// later line that has a record's form. A read that fails there ends the
+// tally as one that fails among the records does: what the run says about
+// the lines after the records would rest on part of them.
 void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index) {
     std::int64_t lines_before = tally.lines;
     read_records(input, tally, zero_list);
@@ -226,6 +240,11 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     text::read_on_to_the_end(input);
     std::int64_t first_other = tally.first_other_line;
     std::int64_t later = find_later_record(input, input.line_number, &first_other);
+    if (input.read_failed) {
+        tally.end = RecordsEnd::read_failed;
+        tally.read_error = input.read_error;
+        return;
+    }
     tally.later_record_line = later == 0 ? 0 : lines_before + later;
     tally.first_other_line = first_other == 0 ? 0 : lines_before + first_other;
 }
@@ -364,7 +383,14 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count) {
     for (int i = 1; i < count; ++i) {
         // Never at the very start: the first segment is the one that starts
         // the input, where a byte order mark is looked for.
-        std::uint64_t at = line_start_from(input, wanted[i - 1] == 0 ? 1 : wanted[i - 1]);
+        std::uint64_t at = 0;
+        int read_error = 0;
+        if (!line_start_from(input, wanted[i - 1] == 0 ? 1 : wanted[i - 1], &at, &read_error)) {
+            ReadPlan failed;
+            failed.read_failed = true;
+            failed.read_error = read_error;
+            return failed;
+        }
         plan.at[i] = at < plan.at[i - 1] ? plan.at[i - 1] : at;
     }
     plan.at[count] = text::kToTheEnd;
@@ -390,6 +416,13 @@ ReadPlan plan_reading(platform::File input) {
 }
 
 InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {
+    if (plan.read_failed) {
+        // A tally of the part that could be read is no tally of the input.
+        InputTally failed;
+        failed.tally.end = RecordsEnd::read_failed;
+        failed.tally.read_error = plan.read_error;
+        return failed;
+    }
     InputTally read =
         plan.count > 1 ? read_in_segments(input, zero_list, plan) : read_in_one_pass(input, zero_list, plan);
     if (ended_ordinarily(read.tally.end)) finish_tally(read.tally, zero_list);

@@ -65,11 +65,17 @@ struct ReadPlan {
     text::ReadProgress* progress = nullptr;  // told of every block read, when set
     // Tests lower it, so that small inputs are read again in one pass too.
     std::int64_t sums_fit_below_records = kSumsFitBelowRecords;
+    // A read failed while the cuts were looked for (the plan is then one
+    // segment): the input is not read at all, and its tally ends there.
+    bool read_failed = false;
+    int read_error = 0;  // the system's code for it
 };
 
 // Cuts the input at `wanted` (count - 1 offsets, count at most
 // kMostSegments), each moved on to the start of the next line (and none
-// before the end of the first line).
+// before the end of the first line); a cut past the end of the file is
+// moved back to it. A failed read leaves no plan to read by: the one
+// returned then says so.
 ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count);
 
 // How this machine cuts the input: one segment unless it is a regular file
@@ -86,7 +92,9 @@ struct InputTally {
 // byte order mark at its start is skipped. When the records ended at a line
 // that is not a record or at the end of the data, the last run is closed
 // and the tally is final; when they ended at a line that is not a record,
-// the input is read on for a later line that has a record's form.
+// the input is read on for a later line that has a record's form. Any read
+// that fails on the way, that one included, ends the tally as read_failed,
+// in the order of one pass; so does a plan whose cuts could not be found.
 InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan);
 
 }  // namespace tally

@@ -41,7 +41,7 @@ enum class RecordsEnd {
     end_of_data,   // the end of the file, or a Ctrl-Z
     not_a_record,  // a line that is not a record
     out_of_range,  // a number, or a sum, outside its range
-    read_failed,   // the input could not be read to where the records end
+    read_failed,   // the input could not be read as far as the run reads it
 };
 
 // Whether the records ended in a way that gives the report.
