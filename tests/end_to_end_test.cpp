@@ -874,6 +874,73 @@ TEST(EndToEnd, FilesOpenElsewhereOnWindows) {
               (Files{{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}, {"r", kZeroThenFiveReport}}));
 }
 
+// Outputs are written as new files beside the old ones and take their names
+// only when the run is done: a new file that another run holds makes the
+// output busy, a report that a program holds without letting others write
+// it (a spreadsheet) is found at the start, and a new file left by a run that
+// was ended outright is taken over (and removed, when the run is refused).
+// A refused run changes nothing else.
+TEST(EndToEnd, OutputsReplacedWholeOnWindows) {
+    const Files old = {{"in", "0 *1\n5 *2\n"}, {"z", "old"}, {"r", "old"}};
+    struct Case {
+        const char* what;
+        const char* held;
+        DWORD access;
+        DWORD sharing;
+        int status;
+        std::string output;
+        std::string errors;
+        Files after;
+    };
+    const Case cases[] = {
+        {"another run writes the report",
+         "r.incomplete",
+         GENERIC_READ | GENERIC_WRITE | DELETE,
+         FILE_SHARE_READ,
+         1,
+         message(text::kUncreatable, "r"),
+         filled(text::kReasonBeingWritten, {"r"}),
+         {{"r.incomplete", ""}}},
+        {"a spreadsheet holds the report",
+         "r",
+         GENERIC_READ,
+         FILE_SHARE_READ,
+         1,
+         message(text::kUncreatable, "r"),
+         reason("r"),
+         {}},
+        {"a new file left behind is taken over",
+         nullptr,
+         0,
+         0,
+         0,
+         kCompleted,
+         "",
+         {{"z", "*1\r\n"}, {"r", kZeroThenFiveReport}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        for (const auto& [name, bytes] : old) testing_support::write_bytes(dir / name, bytes);
+        testing_support::write_bytes(dir / "z.incomplete", "left by a run that was ended outright");
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.held != nullptr) {
+            held = CreateFileW((dir / c.held).c_str(), c.access, c.sharing, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_TRUE(testing_support::errors_match(c.errors, result.errors)) << result.errors;
+        // The zero list's new file was this run's to take over, and it is gone.
+        Files after = old;
+        for (const auto& [name, bytes] : c.after) after[name] = bytes;
+        EXPECT_EQ(testing_support::snapshot(dir.path()), after);
+    }
+}
+
 // Names that the ANSI code page (932 here) cannot spell, given on the UTF-16
 // command line as Explorer or a Unicode program gives them. The files are
 // opened by those names; messages show the bytes of the narrow argument, as
