@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,26 +110,23 @@ Ended wait_for(pid_t pid) {
     return ended_from(wait_status);
 }
 
-// The names in `dir`, so that a new file left behind shows.
+// The names in `dir`, in order, so that a new file left behind shows.
 std::vector<std::string> names_in(const fs::path& dir) {
-    std::map<std::string, int> sorted;
-    for (const auto& entry : fs::directory_iterator(dir)) sorted[entry.path().filename().string()] = 0;
-    std::vector<std::string> names;
-    for (const auto& [name, unused] : sorted) names.push_back(name);
-    return names;
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return {names.begin(), names.end()};
 }
 
 // The files of an earlier run, beside the input.
-Files old_pair(const std::string& input) {
-    return {{"in", input}, {"z", "*77\r\n*78\r\n"}, {"r", "old report\r\n"}};
-}
+Files old_pair(const std::string& input) { return {{"in", input}, {"z", "*77\r\n*78\r\n"}, {"r", "old report\r\n"}}; }
 
 void lay_out(const ScratchDir& dir, const Files& files) {
     for (const auto& [name, bytes] : files) write_bytes(dir / name, bytes);
 }
 
 bool strace_works() {
-    return std::system("strace -f -qq -o /dev/null -e trace=none true >/dev/null 2>&1") == 0;
+    ScratchDir dir;
+    return run_shell(dir.path(), "strace -f -qq -o /dev/null -e trace=none true").status == 0;
 }
 
 // A signal at any moment of a run on a large file: the run ends by that
@@ -137,7 +135,6 @@ bool strace_works() {
 TEST(EndToEndOutputs, AnInterruptionLeavesTheOldPairOrTheNewPair) {
     std::string input;
     for (int i = 1; i <= 4000000; ++i) input += "0 *" + std::to_string(i) + "\n";
-    std::string new_zero_list;
     ScratchDir clean;
     write_bytes(clean / "in", input);
     ASSERT_EQ(wait_for(start_program(clean.path(), {"in", "z", "r"})).status, 0);
@@ -310,7 +307,8 @@ TEST(EndToEndOutputs, FifosAsOutputs) {
     EXPECT_EQ(whole.status, 0);
     EXPECT_TRUE(read_bytes(dir / "seen") == read_bytes(dir / "z"));
 
-    Ended quit = run_shell(dir.path(), "head -c 100 fifo > /dev/null & \"$MAIN\" in fifo r2; status=$?; wait; exit $status");
+    Ended quit =
+        run_shell(dir.path(), "head -c 100 fifo > /dev/null & \"$MAIN\" in fifo r2; status=$?; wait; exit $status");
     EXPECT_EQ(quit.status, 1);
     EXPECT_EQ(quit.output, message(text::kUnwritable, "fifo"));
     EXPECT_EQ(quit.errors, filled(text::kReason, {"fifo", std::strerror(EPIPE)}));
@@ -400,8 +398,7 @@ TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
         // strace knows a descriptor's file by its full path, and a path
         // given to a call as the call spells it.
         std::string command = "strace -f -qq -o /dev/null -P " + (dir / c.path).string() + " -P " + c.path +
-                              " -e trace=" + c.call +
-                              " -e inject=" + c.call + ":error=EIO:when=1 \"$MAIN\" in z r";
+                              " -e trace=" + c.call + " -e inject=" + c.call + ":error=EIO:when=1 \"$MAIN\" in z r";
         Ended e = run_shell(dir.path(), command);
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.output, message(text::kUnwritable, c.output));

@@ -925,8 +925,8 @@ TEST(EndToEnd, OutputsReplacedWholeOnWindows) {
         testing_support::write_bytes(dir / "z.incomplete", "left by a run that was ended outright");
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.held != nullptr) {
-            held = CreateFileW((dir / c.held).c_str(), c.access, c.sharing, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            held = CreateFileW((dir / c.held).c_str(), c.access, c.sharing, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
             ASSERT_NE(held, INVALID_HANDLE_VALUE);
         }
         ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});

@@ -1,15 +1,15 @@
 #include "platform/platform.h"
 
 #include <fcntl.h>
-#include <climits>
 #include <langinfo.h>
-#include <sched.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <condition_variable>
 #include <csignal>
@@ -38,9 +38,9 @@ bool standard_input_closed = false;
 
 // What an output needs of its paths, for the run and for an interruption.
 struct OutputPaths {
-    char target[PATH_MAX];       // the file the name reaches, links followed
-    char fresh[PATH_MAX + 16];   // the new file beside it
-    FileIdentity folder;         // the folder of `target`, for a name with no file yet
+    char target[PATH_MAX];                    // the file the name reaches, links followed
+    char fresh[PATH_MAX + 16];                // the new file beside it
+    FileIdentity folder;                      // the folder of `target`, for a name with no file yet
     volatile sig_atomic_t fresh_is_ours = 0;  // the new file is this run's, to be removed
 };
 
@@ -61,10 +61,8 @@ void remove_fresh_files() {
 // Removes the new files, then lets the signal do what it does by default (the
 // handler was reset when it ran), so that the caller sees an interrupted run.
 void on_interruption(int signal_number) {
-    int saved = errno;
     remove_fresh_files();
     (void)raise(signal_number);
-    errno = saved;
 }
 
 constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
@@ -416,8 +414,8 @@ bool find_output(const FileName& name, int slot, Output* output) {
     std::size_t length = std::strlen(paths.target);
     if (!copy_path(paths.fresh, sizeof paths.fresh - sizeof kFreshSuffix, paths.target, length)) return false;
     std::memcpy(paths.fresh + length, kFreshSuffix, sizeof kFreshSuffix);
-    if (!exists && !identify_folder(paths.target, &paths.folder)) return false;
-    return true;
+    // A name with no file yet is known by its folder and its last part.
+    return exists || identify_folder(paths.target, &paths.folder);
 }
 
 bool same_output(const Output& a, const Output& b) {
@@ -433,46 +431,47 @@ OutputStart start_output(Output& output) {
     OutputPaths& paths = output_paths[output.slot];
     int fd = -1;
     switch (output.way) {
-    case OutputWay::standard_stream:
-        output.started = true;
-        return OutputStart::started;
-    case OutputWay::in_place: {
-        // Written only: a FIFO opened for reading too would be a reader of
-        // its own pipe. It waits for a reader, as a shell's redirection does.
-        fd = open(paths.target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return OutputStart::failed;
-        struct stat st {};
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            OutputStart locked = lock_for_run(fd);
-            if (locked != OutputStart::started) {
-                int saved = errno;
-                close(fd);
-                errno = saved;
-                return locked;
-            }
-        }
-        break;
-    }
-    case OutputWay::replaced: {
-        OutputStart opened = open_fresh(paths, &fd);
-        if (opened == OutputStart::failed && (errno == EACCES || errno == EPERM) && access(paths.target, W_OK) == 0) {
-            // A file this user may write, in a folder it may not add to: the
-            // file itself is written, as it always could be.
-            output.way = OutputWay::in_place;
-            return start_output(output);
-        }
-        if (opened != OutputStart::started) return opened;
-        if (ftruncate(fd, 0) != 0) {
-            int saved = errno;
-            output.file = file_of(fd);
+        case OutputWay::standard_stream:
             output.started = true;
-            discard_output(output);
-            errno = saved;
-            return OutputStart::failed;
+            return OutputStart::started;
+        case OutputWay::in_place: {
+            // Written only: a FIFO opened for reading too would be a reader of
+            // its own pipe. It waits for a reader, as a shell's redirection does.
+            fd = open(paths.target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) return OutputStart::failed;
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                OutputStart locked = lock_for_run(fd);
+                if (locked != OutputStart::started) {
+                    int saved = errno;
+                    close(fd);
+                    errno = saved;
+                    return locked;
+                }
+            }
+            break;
         }
-        keep_attributes(fd, paths.target);
-        break;
-    }
+        case OutputWay::replaced: {
+            OutputStart opened = open_fresh(paths, &fd);
+            if (opened == OutputStart::failed && (errno == EACCES || errno == EPERM) &&
+                access(paths.target, W_OK) == 0) {
+                // A file this user may write, in a folder it may not add to: the
+                // file itself is written, as it always could be.
+                output.way = OutputWay::in_place;
+                return start_output(output);
+            }
+            if (opened != OutputStart::started) return opened;
+            if (ftruncate(fd, 0) != 0) {
+                int saved = errno;
+                output.file = file_of(fd);
+                output.started = true;
+                discard_output(output);
+                errno = saved;
+                return OutputStart::failed;
+            }
+            keep_attributes(fd, paths.target);
+            break;
+        }
     }
     output.file = file_of(fd);
     output.started = true;
@@ -498,10 +497,10 @@ bool place_output(Output& output) {
     output.started = false;
     if (output.way == OutputWay::standard_stream) return true;
     bool placed = true;
-    OutputPaths& paths = output_paths[output.slot];
     // The new file is renamed while it is still open, and so still locked:
     // a second run cannot take it over between the closing and the renaming.
     if (output.way == OutputWay::replaced) {
+        OutputPaths& paths = output_paths[output.slot];
         placed = rename(paths.fresh, paths.target) == 0;
         if (!placed) {
             int saved = errno;

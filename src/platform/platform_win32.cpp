@@ -336,7 +336,7 @@ OutputStart open_fresh(OutputPaths& paths) {
     if (h == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? OutputStart::busy
-                                                                                : OutputStart::failed;
+                                                                                 : OutputStart::failed;
     }
     FILE_ATTRIBUTE_TAG_INFO kind{};
     bool plain_file = GetFileType(h) == FILE_TYPE_DISK &&
@@ -389,8 +389,8 @@ bool find_output(const FileName& name, int slot, Output* output) {
     const wchar_t* path = system_path(name, spelt, full);
     if (path == nullptr) return false;
     // What the name reaches now, if anything, opened only to be looked at.
-    HANDLE h = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         BY_HANDLE_FILE_INFORMATION info{};
         DWORD type = GetFileType(h);
@@ -450,28 +450,28 @@ bool same_output(const Output& a, const Output& b) {
 OutputStart start_output(Output& output) {
     OutputPaths& paths = output_paths[output.slot];
     switch (output.way) {
-    case OutputWay::standard_stream:
-        output.started = true;
-        return OutputStart::started;
-    case OutputWay::in_place: {
-        HANDLE h = CreateFileW(paths.target.text, GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return OutputStart::failed;
-        if (GetFileType(h) == FILE_TYPE_DISK) {
-            OutputStart locked = lock_for_run(h);
-            if (locked != OutputStart::started) {
-                DWORD error = GetLastError();
-                CloseHandle(h);
-                SetLastError(error);
-                return locked;
+        case OutputWay::standard_stream:
+            output.started = true;
+            return OutputStart::started;
+        case OutputWay::in_place: {
+            HANDLE h = CreateFileW(paths.target.text, GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE) return OutputStart::failed;
+            if (GetFileType(h) == FILE_TYPE_DISK) {
+                OutputStart locked = lock_for_run(h);
+                if (locked != OutputStart::started) {
+                    DWORD error = GetLastError();
+                    CloseHandle(h);
+                    SetLastError(error);
+                    return locked;
+                }
             }
+            output.file = file_of(h);
+            output.started = true;
+            return OutputStart::started;
         }
-        output.file = file_of(h);
-        output.started = true;
-        return OutputStart::started;
-    }
-    case OutputWay::replaced:
-        break;
+        case OutputWay::replaced:
+            break;
     }
     // The file to be replaced must be free to be replaced: one that another
     // program holds (a report open in a spreadsheet) is found now, not when

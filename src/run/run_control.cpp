@@ -167,14 +167,14 @@ bool start_output_file(OutputFile& output, int slot, const InputFile& input, con
         return false;
     }
     switch (platform::start_output(output.place)) {
-    case platform::OutputStart::started:
-        output.written = {output.place.file};
-        return true;
-    case platform::OutputStart::busy:
-        failure = {Failed::being_written, &output.name};
-        return false;
-    case platform::OutputStart::failed:
-        break;
+        case platform::OutputStart::started:
+            output.written = {output.place.file};
+            return true;
+        case platform::OutputStart::busy:
+            failure = {Failed::being_written, &output.name};
+            return false;
+        case platform::OutputStart::failed:
+            break;
     }
     failure = {Failed::uncreatable, &output.name, platform::last_error()};
     return false;
