@@ -251,6 +251,34 @@ TEST(EndToEndOutputs, OneRunWritesAnOutputAtATime) {
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in", "other", "r", "z"}));
 }
 
+// Two runs started together on the same outputs, again and again: each ends
+// 0 or is refused, and what stands is the whole pair of one of them.
+TEST(EndToEndOutputs, TwoRunsStartedTogether) {
+    std::string second_input;
+    for (int i = 1; i <= 20000; ++i) second_input += "0 *" + std::to_string(i) + "\n";
+    ScratchDir clean;
+    lay_out(clean, {{"in", second_input}});
+    ASSERT_EQ(run_shell(clean.path(), "\"$MAIN\" in z r").status, 0);
+    const Files first_pair = {{"z", "*3\r\n"}, {"r", kExampleReport}};
+    const Files second_pair = {{"z", read_bytes(clean / "z")}, {"r", read_bytes(clean / "r")}};
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ScratchDir dir;
+        lay_out(dir, {{"a", kExample}, {"b", second_input}});
+        pid_t first = start_program(dir.path(), {"a", "z", "r"});
+        pid_t second = start_program(dir.path(), {"b", "z", "r"});
+        Ended a = wait_for(first);
+        Ended b = wait_for(second);
+        EXPECT_TRUE(a.status == 0 || a.status == 1) << a.status;
+        EXPECT_TRUE(b.status == 0 || b.status == 1) << b.status;
+        EXPECT_TRUE(a.status == 0 || b.status == 0);
+        Files after = snapshot(dir.path());
+        after.erase("a");
+        after.erase("b");
+        EXPECT_TRUE(after == first_pair || after == second_pair) << "a mixed pair, or a new file left";
+    }
+}
+
 // An output that is standard output's own file is written through standard
 // output, so that nothing written there is lost: the report, then what the
 // program says.
