@@ -425,8 +425,10 @@ TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
         lay_out(dir, old);
         // strace knows a descriptor's file by its full path, and a path
         // given to a call as the call spells it.
-        std::string command = "strace -f -qq -o /dev/null -P " + (dir / c.path).string() + " -P " + c.path +
-                              " -e trace=" + c.call + " -e inject=" + c.call + ":error=EIO:when=1 \"$MAIN\" in z r";
+        // LeakSanitizer cannot work under a tracer: a sanitized build runs without it.
+        std::string command = "strace -E ASAN_OPTIONS=detect_leaks=0 -f -qq -o /dev/null -P " +
+                              (dir / c.path).string() + " -P " + c.path + " -e trace=" + c.call +
+                              " -e inject=" + c.call + ":error=EIO:when=1 \"$MAIN\" in z r";
         Ended e = run_shell(dir.path(), command);
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.output, message(text::kUnwritable, c.output));

@@ -66,7 +66,10 @@ ProgramResult run_command(const fs::path& work_dir, const std::vector<std::strin
 ProgramResult run_with_failing_reads(const fs::path& work_dir, const fs::path& traced, const std::string& calls,
                                      const std::string& injection, const std::vector<std::string>& args,
                                      const fs::path& input = "/dev/null") {
+    // LeakSanitizer cannot work under a tracer: a sanitized build runs without it.
     std::vector<std::string> command = {"strace",
+                                        "-E",
+                                        "ASAN_OPTIONS=detect_leaks=0",
                                         "-f",
                                         "-qq",
                                         "-o",
@@ -88,8 +91,8 @@ ProgramResult run_with_failing_reads(const fs::path& work_dir, const fs::path& t
 std::string why_strace_cannot_run() {
     ScratchDir dir;
     ProgramResult result = run_command(dir.path(),
-                                       {"strace", "-f", "-qq", "-o", "/dev/null", "--",
-                                        fs::absolute(testing_support::program_path()).string(), "--version"},
+                                       {"strace", "-E", "ASAN_OPTIONS=detect_leaks=0", "-f", "-qq", "-o", "/dev/null",
+                                        "--", fs::absolute(testing_support::program_path()).string(), "--version"},
                                        "/dev/null");
     if (result.status == 127) return "strace is not on PATH";
     if (result.status != 0) return "strace cannot trace here: " + result.errors;
