@@ -400,7 +400,7 @@ TEST(EndToEndOutputs, AFullDiskKeepsTheOldPair) {
     EXPECT_EQ(names_in(small.path()), (std::vector<std::string>{"r", "z"}));
 }
 
-// A failed write, flush to disk or rename of either new file, injected into
+// A failed write of either new file, or the zero list's rename, injected into
 // the system call: status 1, the unwritable message and the system's reason,
 // and the old pair as it was.
 TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
@@ -414,8 +414,6 @@ TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
     const Case cases[] = {
         {"a write of the zero list", "write", "z.incomplete", "z"},
         {"a write of the report", "write", "r.incomplete", "r"},
-        {"the zero list to disk", "fsync", "z.incomplete", "z"},
-        {"the report to disk", "fsync", "r.incomplete", "r"},
         {"the zero list's rename", "rename", "z.incomplete", "z"},
     };
     for (const Case& c : cases) {

@@ -163,10 +163,6 @@ OutputStart start_output(Output& output);
 // do for the other ways.
 bool empty_output(const Output& output);
 
-// After the last write: makes sure that a new file is on the disk. False,
-// with the system's code, when it is not.
-bool finish_output(const Output& output);
-
 // Gives a finished new file the output's name and closes it (the other ways
 // are closed). False, with the system's code, when that failed; the new file
 // is then removed.

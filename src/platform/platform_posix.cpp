@@ -487,11 +487,6 @@ bool empty_output(const Output& output) {
     return ftruncate(fd_of(output.file), 0) == 0;
 }
 
-bool finish_output(const Output& output) {
-    if (output.way != OutputWay::replaced) return true;
-    return fsync(fd_of(output.file)) == 0;
-}
-
 bool place_output(Output& output) {
     if (!output.started) return true;
     output.started = false;

@@ -502,11 +502,6 @@ bool empty_output(const Output& output) {
     return SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && SetEndOfFile(h);
 }
 
-bool finish_output(const Output& output) {
-    if (output.way != OutputWay::replaced) return true;
-    return FlushFileBuffers(handle_of(output.file)) != 0;
-}
-
 bool place_output(Output& output) {
     if (!output.started) return true;
     output.started = false;

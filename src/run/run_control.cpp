@@ -70,8 +70,7 @@ struct InputFile {
 };
 
 // An output of the run: the name it was given, the way to its file, and the
-// one record of its failures, which every write, the finishing and the
-// placing report into.
+// one record of its failures, which every write and the placing report into.
 struct OutputFile {
     platform::FileName name;
     platform::Output place{};
@@ -202,23 +201,6 @@ tally::InputTally tally_records(const InputFile& input, tally::ZeroList& zero_li
 }
 
 // --- Closing
-
-// The last of writing an output: what its writer still holds goes out, then
-// the file is made sure of on the disk; a failure of either is kept in the
-// output's record.
-void finish(OutputFile& output) {
-    if (!output.written.failed) text::note_write(output.written, platform::finish_output(output.place));
-}
-
-void shut(OutputFile& output, tally::ZeroList& writer) {
-    tally::flush_zero_list(writer);
-    finish(output);
-}
-
-void shut(OutputFile& output, text::TextOutput& writer) {
-    text::flush_output(writer);
-    finish(output);
-}
 
 // The outputs take their names one right after the other, an interruption
 // waiting meanwhile, when the run may keep them; else their new files go, and
@@ -418,8 +400,8 @@ int run_main(int argc, char** argv) {
     // failure is told, and only a run without a failure ends with the
     // completion message.
     if (!is_standard_input(input.name)) platform::close_file(input.file);
-    shut(zero_list_file, zero_list);
-    shut(report_file, report);
+    tally::flush_zero_list(zero_list);
+    text::flush_output(report);
     put_in_place(zero_list_file, report_file, read.tally.end != tally::RecordsEnd::read_failed);
     return tell_outcome(say, options.strict, input, read, zero_list_file, report_file);
 }
