@@ -15,12 +15,18 @@ struct File {
     std::intptr_t handle = -1;
 };
 
-// Where an open file lives. Only regular files on disk are comparable:
+// Where an open file lives: its volume and its ID there (device and inode on
+// POSIX; on Windows the volume's serial number and the file's 128-bit ID,
+// `index` its low half). Windows adds a second sign, for file systems whose
+// IDs are not sure to be unique: a hash of the file's final path, its case
+// folded, 0 where it is not known. Only regular files on disk have either:
 // devices, pipes and terminals are never "the same file" as anything.
 struct FileIdentity {
-    bool comparable = false;
+    bool comparable = false;  // volume and ID are known
     std::uint64_t volume = 0;
     std::uint64_t index = 0;
+    std::uint64_t index_high = 0;
+    std::uint64_t final_path_hash = 0;
 };
 
 // A file name as the command line gave it. `bytes` is the argument the C
@@ -110,6 +116,7 @@ bool empty_file(File file);
 
 FileIdentity identify(File file);
 
+// One file when the volumes and IDs match, or when the final paths do.
 bool same_file(const FileIdentity& a, const FileIdentity& b);
 
 // Reads up to `size` bytes. Returns the count read, 0 at the end of the

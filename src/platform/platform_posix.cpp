@@ -180,7 +180,9 @@ bool empty_file(File file) {
 FileIdentity identify(File file) {
     struct stat st {};
     if (fstat(fd_of(file), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return {.comparable = true,
+            .volume = static_cast<std::uint64_t>(st.st_dev),
+            .index = static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::ptrdiff_t read_some(File file, void* buffer, std::size_t size) {

@@ -248,12 +248,67 @@ bool empty_file(File file) {
     return SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && SetEndOfFile(h);
 }
 
+namespace {
+
+// The volume and the file's ID: the 128-bit ID of Windows 8 and later (on
+// ReFS the 64-bit file index is not sure to be unique), else that index. An
+// ID of 0, which some network file systems give every file, counts as unknown.
+void identify_by_id(HANDLE h, FileIdentity& identity) {
+    FILE_ID_INFO id{};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandleEx(h, FileIdInfo, &id, sizeof id)) {
+        identity.volume = id.VolumeSerialNumber;
+        std::memcpy(&identity.index, id.FileId.Identifier, sizeof identity.index);
+        std::memcpy(&identity.index_high, id.FileId.Identifier + sizeof identity.index, sizeof identity.index_high);
+    } else if (GetFileInformationByHandle(h, &info)) {
+        identity.volume = info.dwVolumeSerialNumber;
+        identity.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    } else {
+        return;
+    }
+    identity.comparable = identity.index != 0 || identity.index_high != 0;
+}
+
+// FNV-1a over the final path's UTF-16 units, folded to capitals (the
+// invariant locale's, with no Turkish dotless i), as names are compared; 0
+// when the system gives no final path. The path by drive letter where there
+// is one, else the system's own device path.
+std::uint64_t final_path_hash(HANDLE h) {
+    constexpr std::uint64_t kFnvPrime = 1099511628211u;
+    SystemPath path;
+    DWORD length = GetFinalPathNameByHandleW(h, path.text, kLongestPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= kLongestPath) {
+        length = GetFinalPathNameByHandleW(h, path.text, kLongestPath, FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    }
+    if (length == 0 || length >= kLongestPath) return 0;
+    std::uint64_t hash = 14695981039346656037u;
+    wchar_t folded[256];
+    for (DWORD done = 0; done < length;) {
+        int n = static_cast<int>(length - done < 256 ? length - done : 256);
+        // A surrogate pair is folded whole.
+        if (done + n < length && IS_HIGH_SURROGATE(path.text[done + n - 1])) --n;
+        int got = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.text + done, n, folded, 256, nullptr,
+                                nullptr, 0);
+        if (got == 0) return 0;
+        for (int i = 0; i < got; ++i) {
+            unsigned unit = folded[i];
+            hash = (hash ^ (unit & 0xFF)) * kFnvPrime;
+            hash = (hash ^ (unit >> 8)) * kFnvPrime;
+        }
+        done += static_cast<DWORD>(n);
+    }
+    return hash != 0 ? hash : 1;
+}
+
+}  // namespace
+
 FileIdentity identify(File file) {
     HANDLE h = handle_of(file);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)) return {};
-    return {true, info.dwVolumeSerialNumber,
-            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    FileIdentity identity;
+    if (GetFileType(h) != FILE_TYPE_DISK) return identity;
+    identify_by_id(h, identity);
+    identity.final_path_hash = final_path_hash(h);
+    return identity;
 }
 
 std::ptrdiff_t read_some(File file, void* buffer, std::size_t size) {
