@@ -115,13 +115,17 @@ int rest_of_character(File input, int lead, bool shift_jis) {
 
 // A terminal hands over a whole line once Enter is pressed; what is left of
 // it after the character read is in the terminal's input queue.
+// A Ctrl+C comes as a character only from a terminal whose signals are off;
+// else the terminal's SIGINT ends the program while it waits here.
 int read_typed_character(File input) {
     if (isatty(fd_of(input)) != 1) return kNotTyped;
     int c = next_typed_byte(input);
     if (c >= 0x80) c = rest_of_character(input, c, stream_traits(input).shift_jis_locale);
     if (c != -1 && c != '\n') (void)tcflush(fd_of(input), TCIFLUSH);
-    return c;
+    return c == 0x03 ? kInterrupted : c;
 }
+
+int interrupted_status() { return 128 + SIGINT; }
 
 int last_error() { return errno; }
 

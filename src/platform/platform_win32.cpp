@@ -183,28 +183,54 @@ const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size)
     return buffer;
 }
 
+namespace {
+
+// Ctrl+C and Ctrl+Break while a key is awaited end the program as the
+// system's own handler does. Windows' console ends the read as well, but
+// Wine's leaves it waiting, and Wine's own handler ends the program with
+// status 0, which a batch file would take for the key 0.
+BOOL WINAPI end_as_interrupted(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
 // A console hands over a whole line, CR LF included, once Enter is pressed.
 // It is read as UTF-16, whatever the console's code page, up to its line
-// feed; the first character counts.
+// feed; the first character counts. A Ctrl+C ends the read with nothing
+// read and ERROR_OPERATION_ABORTED, while the control handlers run on
+// another thread; with processed input off it comes as the character 0x03.
 int read_typed_character(File input) {
     HANDLE h = handle_of(input);
     if (!is_console(h)) return kNotTyped;
+    (void)SetConsoleCtrlHandler(end_as_interrupted, TRUE);
     int first = -1;
     bool found = false;
     wchar_t line[256];
     for (;;) {
         DWORD got = 0;
-        if (!ReadConsoleW(h, line, 256, &got, nullptr) || got == 0) break;
+        SetLastError(ERROR_SUCCESS);
+        if (!ReadConsoleW(h, line, 256, &got, nullptr) || got == 0) {
+            if (GetLastError() == ERROR_OPERATION_ABORTED) first = kInterrupted;
+            break;
+        }
         for (DWORD i = 0; i < got && !found; ++i) {
             if (line[i] == L'\r') continue;
             found = true;
             unsigned unit = line[i];
-            first = unit == 0x1A ? -1 : unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : static_cast<int>(unit);
+            first = unit == 0x1A                       ? -1
+                    : unit == 0x03                     ? kInterrupted
+                    : unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD
+                                                       : static_cast<int>(unit);
         }
         if (line[got - 1] == L'\n') break;
     }
+    (void)SetConsoleCtrlHandler(end_as_interrupted, FALSE);
     return first;
 }
+
+int interrupted_status() { return static_cast<int>(STATUS_CONTROL_C_EXIT); }
 
 int last_error() { return static_cast<int>(GetLastError()); }
 
