@@ -3,16 +3,18 @@
 # from the unpacked zip, with their input piped in, and checks every byte they
 # show, their exit status and the files they leave.
 #
-#   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR
+#   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR INTERRUPTED_PROGRAM
 #
 # Each case gets a copy of the zip's folder, UNPACKED_ZIP: main.exe at its
-# root, beside examples\. The Wine environment (WINEPREFIX and the rest)
-# comes from the caller.
+# root, beside examples\. INTERRUPTED_PROGRAM stands in for main.exe where a
+# case needs the status of a main.exe that Ctrl+C ended. The Wine
+# environment (WINEPREFIX and the rest) comes from the caller.
 set -uo pipefail
 
 wine=$1
 unpacked=$2
 work=$3
+interrupted_program=$4
 mkdir -p "$work"
 
 passed=0
@@ -389,6 +391,24 @@ with_ampersand_name() {
 setup=with_ampersand_name from=. started_as=console stdin=closed check "a name with a space and an & at a command prompt is shown as it is" \
     'examples\run.bat' "" 0 "${ran_example}${saved_beside//NAME/"my & file"}" \
     "書類/my & file.zero.txt" "$zero_text" "書類/my & file.report.txt" "$report_text" -- '書類\my & file.txt'
+
+# A main.exe that Ctrl+C ended (STATUS_CONTROL_C_EXIT, -1073741510 in cmd)
+# is told as an interruption: neither a failed run nor, at the menu, the key
+# 0 that quits. The batch files end with that status, of which Wine hands the
+# shell the low byte, 0x3A: 58. run.bat goes on to no later dropped file.
+with_interrupted_main_exe() {
+    with_donations "$1"
+    cp "$interrupted_program" "$1/main.exe"
+}
+interrupted_status=58
+setup=with_interrupted_main_exe started_as=dropped stdin=closed check "Ctrl+C during the first of two dropped files: told, the second left" \
+    run.bat "" $interrupted_status "寄付.txt を集計します。
+集計を中断しました。
+${closing}" \
+    -- 書類/寄付.txt "書類/寄付 12月.txt"
+setup=with_interrupted_main_exe check "Ctrl+C at the menu: told, never taken for 0" menu.bat "" $interrupted_status \
+    "${menu%>}中断しました。
+" --
 
 # menu.bat: the key's status picks the branch, tested as 99, 3, 2, 1, then 0.
 check "menu.bat at the end of input finishes at once" menu.bat "" 0 \
