@@ -2,6 +2,7 @@
 rem menu.bat: main.exe の一文字メニューを使う例。
 rem main.exe に同じ文字で始まる引数を四つ渡すと、">" を出して一文字読み、
 rem それを終了コードにして終わる: 0 から 3 はその数、Enter だけは 0、ほかは 99。
+rem Ctrl+C で止めたときは、止められたプログラムの終了コード -1073741510 (0xC000013A) になる。
 rem どこから起動しても、このバッチファイルのフォルダーで集計する。
 setlocal
 rem main.exe は、このバッチファイルと同じフォルダーか、一つ上のフォルダーに置く。
@@ -28,6 +29,7 @@ if "%KEY%"=="1" goto tally
 if "%KEY%"=="2" goto show_report
 if "%KEY%"=="3" goto show_zero_list
 if "%KEY%"=="99" goto unknown_key
+if "%KEY%"=="-1073741510" goto interrupted
 goto program_failed
 
 :unknown_key
@@ -72,6 +74,11 @@ goto menu
 echo 終わります。
 popd
 exit /b 0
+
+:interrupted
+echo 中断しました。
+popd
+exit /b %KEY%
 
 :program_failed
 echo main.exe を実行できませんでした (終了コード %KEY%)。

@@ -9,9 +9,11 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -92,7 +94,9 @@ void read_screen(const OnTerminal& t, std::string& screen, int wait_ms, const st
 }
 
 // Reads the screen until the program ends, and then what is left on it.
-int finish(OnTerminal& t, std::string& screen) {
+// Returns the exit status, -1 for a program that a signal ended; `how`, when
+// given, gets waitpid()'s whole status.
+int finish(OnTerminal& t, std::string& screen, int* how = nullptr) {
     int status = 0;
     for (int waited = 0; waitpid(t.pid, &status, WNOHANG) == 0; waited += 10) {
         if (waited > 60000) {
@@ -103,6 +107,7 @@ int finish(OnTerminal& t, std::string& screen) {
         read_screen(t, screen, 10);
     }
     read_screen(t, screen, 50);
+    if (how != nullptr) *how = status;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -250,6 +255,36 @@ TEST(EndToEndTerminal, MenuKeysNeverReachTheShell) {
         ssize_t n = read(t.terminal, rest, sizeof rest);
         EXPECT_EQ(n, -1) << "left for the shell: " << std::string(rest, n > 0 ? static_cast<std::size_t>(n) : 0);
         EXPECT_EQ(errno, EAGAIN);
+    }
+}
+
+// Ctrl+C at the menu is no key, least of all 0 ("quit"): the terminal turns
+// it into SIGINT, which ends the program; where the terminal's signals are
+// off it comes as a byte, and the program ends with the status of an
+// interruption, 128 + SIGINT, as shells give it.
+TEST(EndToEndTerminal, CtrlCAtTheMenuIsAnInterruption) {
+    for (bool signals : {true, false}) {
+        SCOPED_TRACE(signals ? "the terminal's signals on" : "the terminal's signals off");
+        ScratchDir dir;
+        OnTerminal t;
+        start_on_terminal(t, dir.path(), {"m", "m", "m", "m"}, kUtf8);
+        std::string screen;
+        read_screen(t, screen, 10000, ">");
+        ASSERT_EQ(screen, ">");
+        if (!signals) {
+            termios mode{};
+            ASSERT_EQ(tcgetattr(t.terminal, &mode), 0);
+            mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+            ASSERT_EQ(tcsetattr(t.terminal, TCSANOW, &mode), 0);
+        }
+        ASSERT_EQ(write(t.screen, "\x03\n", 2), 2);
+        int how = 0;
+        int status = finish(t, screen, &how);
+        if (signals) {
+            EXPECT_TRUE(WIFSIGNALED(how) && WTERMSIG(how) == SIGINT) << "wait status " << how;
+        } else {
+            EXPECT_EQ(status, 128 + SIGINT);
+        }
     }
 }
 

@@ -850,6 +850,24 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
     for (const Case& c : cases) run_case(c);
 }
 
+// A long name's 8.3 short name is one more way to reach the same file.
+TEST(EndToEnd, ShortNameOfTheInputOnWindows) {
+    ScratchDir dir;
+    const std::string input = "contributions of may.txt";
+    testing_support::write_bytes(dir / input, "5 *1\n");
+    wchar_t spelt[MAX_PATH];
+    DWORD length = GetShortPathNameW((dir / input).c_str(), spelt, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+    const std::string short_name = fs::path(spelt).filename().string();
+    if (short_name == input) GTEST_SKIP() << "this volume makes no 8.3 names";
+    ProgramResult result = testing_support::run_program(dir.path(), {input, "z", short_name});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, message(text::kUncreatable, short_name));
+    EXPECT_EQ(result.errors, filled(text::kReasonSameFile, {short_name, input}));
+    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{input, "5 *1\n"}, {"z", ""}}));
+}
+
 // Files that another program has open for reading and writing, sharing them
 // both ways (a viewer, a log still being written), are read and written all
 // the same.

@@ -15,12 +15,18 @@ struct File {
     std::intptr_t handle = -1;
 };
 
-// Where an open file lives. Only regular files on disk are comparable:
+// Where an open file lives: its volume and its ID there (device and inode on
+// POSIX; on Windows the volume's serial number and the file's 128-bit ID,
+// `index` its low half). Windows adds a second sign, for file systems whose
+// IDs are not sure to be unique: a hash of the file's final path, its case
+// folded, 0 where it is not known. Only regular files on disk have either:
 // devices, pipes and terminals are never "the same file" as anything.
 struct FileIdentity {
-    bool comparable = false;
+    bool comparable = false;  // volume and ID are known
     std::uint64_t volume = 0;
     std::uint64_t index = 0;
+    std::uint64_t index_high = 0;
+    std::uint64_t final_path_hash = 0;
 };
 
 // A file name as the command line gave it. `bytes` is the argument the C
@@ -86,13 +92,26 @@ const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size)
 // What read_typed_character() returns for a pipe or a file.
 inline constexpr int kNotTyped = -2;
 
+// What read_typed_character() returns when Ctrl+C ends the wait.
+inline constexpr int kInterrupted = -3;
+
 // At a terminal or console: reads the line a person typed and returns its
 // first character as a code point, decoded as the terminal or console
 // encodes it, CRs passed over; -1 at the end of input or for a Ctrl-Z. The
 // rest of the line is thrown away, so that it reaches no later reader (the
 // shell). A character that cannot be decoded comes as 0xFFFD. Returns
 // kNotTyped, having read nothing, from a pipe or a file.
+// A Ctrl+C is never a key: where the read sees it (a Windows console ends
+// the read, a terminal without signals or a console without processed input
+// passes it as a character) the call returns kInterrupted; elsewhere it ends
+// the program as it ends any other, by SIGINT on POSIX, with
+// interrupted_status() on Windows, also where the console leaves the read
+// waiting (Wine).
 int read_typed_character(File input);
+
+// The exit status of a program that a Ctrl+C ended: STATUS_CONTROL_C_EXIT on
+// Windows (which cmd shows as -1073741510), 128 + SIGINT on POSIX.
+int interrupted_status();
 
 // The system's code for the last failure of a call on this thread (errno,
 // GetLastError), and its own description of a code, in the platform's
@@ -111,6 +130,7 @@ bool open_input(const FileName& name, File* file);
 
 FileIdentity identify(File file);
 
+// One file when the volumes and IDs match, or when the final paths do.
 bool same_file(const FileIdentity& a, const FileIdentity& b);
 
 // How an output reaches the file its name names.

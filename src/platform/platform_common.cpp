@@ -26,7 +26,9 @@ bool names_shift_jis(const char* name) {
 }
 
 bool same_file(const FileIdentity& a, const FileIdentity& b) {
-    return a.comparable && b.comparable && a.volume == b.volume && a.index == b.index;
+    bool same_id =
+        a.comparable && b.comparable && a.volume == b.volume && a.index == b.index && a.index_high == b.index_high;
+    return same_id || (a.final_path_hash != 0 && a.final_path_hash == b.final_path_hash);
 }
 
 }  // namespace platform

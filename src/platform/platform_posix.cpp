@@ -191,13 +191,17 @@ int rest_of_character(File input, int lead, bool shift_jis) {
 
 // A terminal hands over a whole line once Enter is pressed; what is left of
 // it after the character read is in the terminal's input queue.
+// A Ctrl+C comes as a character only from a terminal whose signals are off;
+// else the terminal's SIGINT ends the program while it waits here.
 int read_typed_character(File input) {
     if (isatty(fd_of(input)) != 1) return kNotTyped;
     int c = next_typed_byte(input);
     if (c >= 0x80) c = rest_of_character(input, c, stream_traits(input).shift_jis_locale);
     if (c != -1 && c != '\n') (void)tcflush(fd_of(input), TCIFLUSH);
-    return c;
+    return c == 0x03 ? kInterrupted : c;
 }
+
+int interrupted_status() { return 128 + SIGINT; }
 
 int last_error() { return errno; }
 
@@ -256,7 +260,9 @@ bool open_standard_input(File* file) {
 namespace {
 
 FileIdentity identity_of(const struct stat& st) {
-    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return {.comparable = true,
+            .volume = static_cast<std::uint64_t>(st.st_dev),
+            .index = static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool same_inode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }

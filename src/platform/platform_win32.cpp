@@ -236,28 +236,54 @@ const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size)
     return buffer;
 }
 
+namespace {
+
+// Ctrl+C and Ctrl+Break while a key is awaited end the program as the
+// system's own handler does. Windows' console ends the read as well, but
+// Wine's leaves it waiting, and Wine's own handler ends the program with
+// status 0, which a batch file would take for the key 0.
+BOOL WINAPI end_as_interrupted(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
 // A console hands over a whole line, CR LF included, once Enter is pressed.
 // It is read as UTF-16, whatever the console's code page, up to its line
-// feed; the first character counts.
+// feed; the first character counts. A Ctrl+C ends the read with nothing
+// read and ERROR_OPERATION_ABORTED, while the control handlers run on
+// another thread; with processed input off it comes as the character 0x03.
 int read_typed_character(File input) {
     HANDLE h = handle_of(input);
     if (!is_console(h)) return kNotTyped;
+    (void)SetConsoleCtrlHandler(end_as_interrupted, TRUE);
     int first = -1;
     bool found = false;
     wchar_t line[256];
     for (;;) {
         DWORD got = 0;
-        if (!ReadConsoleW(h, line, 256, &got, nullptr) || got == 0) break;
+        SetLastError(ERROR_SUCCESS);
+        if (!ReadConsoleW(h, line, 256, &got, nullptr) || got == 0) {
+            if (GetLastError() == ERROR_OPERATION_ABORTED) first = kInterrupted;
+            break;
+        }
         for (DWORD i = 0; i < got && !found; ++i) {
             if (line[i] == L'\r') continue;
             found = true;
             unsigned unit = line[i];
-            first = unit == 0x1A ? -1 : unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : static_cast<int>(unit);
+            first = unit == 0x1A                       ? -1
+                    : unit == 0x03                     ? kInterrupted
+                    : unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD
+                                                       : static_cast<int>(unit);
         }
         if (line[got - 1] == L'\n') break;
     }
+    (void)SetConsoleCtrlHandler(end_as_interrupted, FALSE);
     return first;
 }
+
+int interrupted_status() { return static_cast<int>(STATUS_CONTROL_C_EXIT); }
 
 int last_error() { return static_cast<int>(GetLastError()); }
 
@@ -536,12 +562,67 @@ void hold_interrupts() { AcquireSRWLockExclusive(&placing); }
 
 void release_interrupts() { ReleaseSRWLockExclusive(&placing); }
 
+namespace {
+
+// The volume and the file's ID: the 128-bit ID of Windows 8 and later (on
+// ReFS the 64-bit file index is not sure to be unique), else that index. An
+// ID of 0, which some network file systems give every file, counts as unknown.
+void identify_by_id(HANDLE h, FileIdentity& identity) {
+    FILE_ID_INFO id{};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandleEx(h, FileIdInfo, &id, sizeof id)) {
+        identity.volume = id.VolumeSerialNumber;
+        std::memcpy(&identity.index, id.FileId.Identifier, sizeof identity.index);
+        std::memcpy(&identity.index_high, id.FileId.Identifier + sizeof identity.index, sizeof identity.index_high);
+    } else if (GetFileInformationByHandle(h, &info)) {
+        identity.volume = info.dwVolumeSerialNumber;
+        identity.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    } else {
+        return;
+    }
+    identity.comparable = identity.index != 0 || identity.index_high != 0;
+}
+
+// FNV-1a over the final path's UTF-16 units, folded to capitals (the
+// invariant locale's, with no Turkish dotless i), as names are compared; 0
+// when the system gives no final path. The path by drive letter where there
+// is one, else the system's own device path.
+std::uint64_t final_path_hash(HANDLE h) {
+    constexpr std::uint64_t kFnvPrime = 1099511628211u;
+    SystemPath path;
+    DWORD length = GetFinalPathNameByHandleW(h, path.text, kLongestPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= kLongestPath) {
+        length = GetFinalPathNameByHandleW(h, path.text, kLongestPath, FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
+    }
+    if (length == 0 || length >= kLongestPath) return 0;
+    std::uint64_t hash = 14695981039346656037u;
+    wchar_t folded[256];
+    for (DWORD done = 0; done < length;) {
+        int n = static_cast<int>(length - done < 256 ? length - done : 256);
+        // A surrogate pair is folded whole.
+        if (done + n < length && IS_HIGH_SURROGATE(path.text[done + n - 1])) --n;
+        int got = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.text + done, n, folded, 256, nullptr,
+                                nullptr, 0);
+        if (got == 0) return 0;
+        for (int i = 0; i < got; ++i) {
+            unsigned unit = folded[i];
+            hash = (hash ^ (unit & 0xFF)) * kFnvPrime;
+            hash = (hash ^ (unit >> 8)) * kFnvPrime;
+        }
+        done += static_cast<DWORD>(n);
+    }
+    return hash != 0 ? hash : 1;
+}
+
+}  // namespace
+
 FileIdentity identify(File file) {
     HANDLE h = handle_of(file);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)) return {};
-    return {true, info.dwVolumeSerialNumber,
-            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    FileIdentity identity;
+    if (GetFileType(h) != FILE_TYPE_DISK) return identity;
+    identify_by_id(h, identity);
+    identity.final_path_hash = final_path_hash(h);
+    return identity;
 }
 
 std::ptrdiff_t read_some(File file, void* buffer, std::size_t size) {

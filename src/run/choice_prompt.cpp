@@ -30,6 +30,8 @@ int run_choice_prompt(platform::File input, platform::File output) {
     // must not reach the shell as a command; a pipe is read a byte at a time
     // and keeps its later bytes for the later menus of a batch file.
     int typed = platform::read_typed_character(input);
+    // A Ctrl+C is no key: its status must never read as a choice (0 is "quit").
+    if (typed == platform::kInterrupted) return platform::interrupted_status();
     if (typed != platform::kNotTyped) return choice_status(typed_key(typed));
     return choice_status(text::read_console_byte(input));
 }

@@ -1,7 +1,8 @@
 // The choice prompt: a one-key menu for batch files. Shows ">", reads one
 // byte and turns it into an exit status: "0" to "3" give 0 to 3; controls,
 // space, bytes 0x80 and above and the end of input give 0; anything else
-// kNotAChoice.
+// kNotAChoice. A Ctrl+C typed at a terminal or console gives the status of
+// an interrupted program instead.
 #pragma once
 
 #include "platform/platform.h"

@@ -3,16 +3,18 @@
 # from the unpacked zip, with their input piped in, and checks every byte they
 # show, their exit status and the files they leave.
 #
-#   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR
+#   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR INTERRUPTED_PROGRAM
 #
 # Each case gets a copy of the zip's folder, UNPACKED_ZIP: main.exe at its
-# root, beside examples\. The Wine environment (WINEPREFIX and the rest)
-# comes from the caller.
+# root, beside examples\. INTERRUPTED_PROGRAM stands in for main.exe where a
+# case needs the status of a main.exe that Ctrl+C ended. The Wine
+# environment (WINEPREFIX and the rest) comes from the caller.
 set -uo pipefail
 
 wine=$1
 unpacked=$2
 work=$3
+interrupted_program=$4
 mkdir -p "$work"
 
 passed=0
@@ -271,9 +273,10 @@ setup=with_empty_main_exe stdin=held check "menu.bat with a main.exe that cannot
     "${menu%>}${cannot_run}何かキーを押すと終了します。
 " --
 
-# A file dropped on run.bat in Explorer is its one argument: the zero list and
-# the report go beside it, named after it, the report is shown and the window
-# waits for a key. The same call typed at a command prompt does not wait.
+# Every file dropped on run.bat in Explorer is an input of its own: its zero
+# list and report go beside it, named after it, its report is shown, and the
+# window waits for a key at the end. One named at a command prompt is tallied
+# the same way, without the wait.
 # Explorer starts cmd for a drop with the line
 #   C:\Windows\system32\cmd.exe /c ""Z:\...\run.bat" Z:\...\書類\寄付.txt"
 # which %cmdcmdline% holds on Windows; Wine's cmd has none, and the variable
@@ -288,18 +291,124 @@ saved_beside='ゼロ一覧は NAME.zero.txt、レポートは NAME.report.txt �
 closing='何かキーを押すと、このウィンドウを閉じます。
 '
 setup=with_donations started_as=dropped stdin=held check "a file dropped on run.bat: outputs beside it, named after it, then a wait" \
-    run.bat x 0 "${ran_example}${saved_beside//NAME/寄付}${closing}" \
+    run.bat x 0 "寄付.txt を集計します。
+${ran_example}${saved_beside//NAME/寄付}${closing}" \
     書類/寄付.zero.txt "$zero_text" 書類/寄付.report.txt "$report_text" examples/zero.txt - examples/report.txt - \
     -- 書類/寄付.txt
 setup=with_donations started_as=dropped stdin=closed check "a dropped file with a space in its name, which comes in quotes" \
-    run.bat "" 0 "${ran_example}${saved_beside//NAME/寄付 12月}${closing}" \
+    run.bat "" 0 "寄付 12月.txt を集計します。
+${ran_example}${saved_beside//NAME/寄付 12月}${closing}" \
     "書類/寄付 12月.zero.txt" "$zero_text" "書類/寄付 12月.report.txt" "$report_text" -- "書類/寄付 12月.txt"
 setup=with_donations from=. started_as=console stdin=closed check "one file named at a command prompt: outputs beside it, no wait" \
     'examples\run.bat' "" 0 "${ran_example}${saved_beside//NAME/寄付}" \
     書類/寄付.zero.txt "$zero_text" 書類/寄付.report.txt "$report_text" -- '書類\寄付.txt'
 setup=with_typo started_as=dropped stdin=closed check "a dropped file with a typo line: status 3, then a wait" \
-    run.bat "" 3 "${done_text}${stopped_early}${closing}" \
+    run.bat "" 3 "寄付.txt を集計します。
+${done_text}${stopped_early}${closing}" \
     書類/寄付.zero.txt $'*2\n' 書類/寄付.report.txt "$report_before_typo" -- 書類/寄付.txt
+
+# Several files dropped at once are each an input, never an input, a zero list
+# and a report. Explorer quotes only the name with a space: cmd, starting
+# run.bat, cuts its line at the & of 見積&請求.txt, so that only the line
+# itself still holds every name; nor may cmd go on, once run.bat is done, to
+# run the rest of it, 請求.txt", which the status would show.
+# Each file's contents differ, so that outputs taken from the wrong input show.
+three_records='100 *1
+50 *2
+'
+three_report='2 人が入れたようです。
+そのうち0円の人を除くと2 人が入れたようです。
+最高金額 >>1 の人：\100
+1回の最高金額 >>1 の人：\100
+合計金額 ：\150
+'
+estimate_records='0 *7
+20 *8
+0 *9
+'
+estimate_report='3 人が入れたようです。
+そのうち0円の人を除くと1 人が入れたようです。
+最高金額 >>8 の人：\20
+1回の最高金額 >>8 の人：\20
+合計金額 ：\20
+'
+example_records="$(tr -d '\r' <"$unpacked/examples/contributions.txt")"$'\n'
+with_three_files() {
+    mkdir "$1/書類"
+    cp "$1/examples/contributions.txt" "$1/書類/may.txt"
+    sjis "$three_records" >"$1/書類/my file.txt"
+    sjis "$estimate_records" >"$1/書類/見積&請求.txt"
+}
+each_tallied() { # NAME REPORT: what one dropped file that tallies well shows
+    # Quoted, the & of a name is itself, not the text that NAME matched.
+    local saved=${saved_beside//NAME/"$1"}
+    printf '%s を集計します。\n%s集計できました。レポート:\n%s%s' "$1.txt" "$done_text" "$2" "$saved"
+}
+setup=with_three_files started_as=dropped stdin=held check "three files dropped at once: each tallied beside itself, then a wait" \
+    run.bat x 0 "$(each_tallied may "$report_text")
+
+$(each_tallied "my file" "$three_report")
+
+$(each_tallied '見積&請求' "$estimate_report")
+${closing}" \
+    書類/may.txt "$example_records" "書類/my file.txt" "$three_records" "書類/見積&請求.txt" "$estimate_records" \
+    書類/may.zero.txt "$zero_text" 書類/may.report.txt "$report_text" \
+    "書類/my file.zero.txt" "" "書類/my file.report.txt" "$three_report" \
+    "書類/見積&請求.zero.txt" $'*7\n*9\n' "書類/見積&請求.report.txt" "$estimate_report" \
+    examples/zero.txt - examples/report.txt - \
+    -- 書類/may.txt "書類/my file.txt" "書類/見積&請求.txt"
+
+# A dropped file whose zero list or report would be another dropped file (the
+# outputs of an earlier run, selected with it) is not tallied, so that nothing
+# dropped is written over; the others still are, and the status says that one
+# failed.
+with_earlier_outputs() {
+    with_donations "$1"
+    : >"$1/書類/寄付.zero.txt"
+}
+empty_report='0 人が入れたようです。
+そのうち0円の人を除くと0 人が入れたようです。
+最高金額 >>0 の人：\0
+1回の最高金額 >>0 の人：\0
+合計金額 ：\0
+'
+setup=with_earlier_outputs started_as=dropped stdin=closed check "a dropped file whose output was dropped too is left alone" \
+    run.bat "" 1 "寄付.txt を集計します。
+寄付.txt は集計しませんでした。保存先の 寄付.zero.txt もドロップされていたため、上書きしないようにしました。
+集計するファイルだけをドロップしてください。
+
+$(each_tallied 寄付.zero "$empty_report")
+${closing}" \
+    書類/寄付.txt "$example_records" 書類/寄付.zero.txt "" 書類/寄付.report.txt - \
+    書類/寄付.zero.report.txt "$empty_report" \
+    -- 書類/寄付.txt 書類/寄付.zero.txt
+
+# A name with a space and an & is shown, never run as a command.
+with_ampersand_name() {
+    mkdir "$1/書類"
+    cp "$1/examples/contributions.txt" "$1/書類/my & file.txt"
+}
+setup=with_ampersand_name from=. started_as=console stdin=closed check "a name with a space and an & at a command prompt is shown as it is" \
+    'examples\run.bat' "" 0 "${ran_example}${saved_beside//NAME/"my & file"}" \
+    "書類/my & file.zero.txt" "$zero_text" "書類/my & file.report.txt" "$report_text" -- '書類\my & file.txt'
+
+# A main.exe that Ctrl+C ended (STATUS_CONTROL_C_EXIT, -1073741510 in cmd)
+# is told as an interruption: neither a failed run nor, at the menu, the key
+# 0 that quits. The batch files end with that status, of which Wine hands the
+# shell the low byte, 0x3A: 58. run.bat goes on to no later dropped file.
+with_interrupted_main_exe() {
+    with_donations "$1"
+    cp "$interrupted_program" "$1/main.exe"
+}
+interrupted_status=58
+setup=with_interrupted_main_exe started_as=dropped stdin=closed check "Ctrl+C during the first of two dropped files: told, the second left" \
+    run.bat "" $interrupted_status "寄付.txt を集計します。
+集計を中断しました。
+${closing}" \
+    -- 書類/寄付.txt "書類/寄付 12月.txt"
+setup=with_interrupted_main_exe check "Ctrl+C at the menu: told, never taken for 0" menu.bat "" $interrupted_status \
+    "${menu%>}中断しました。
+" --
 
 # menu.bat: the key's status picks the branch, tested as 99, 3, 2, 1, then 0.
 check "menu.bat at the end of input finishes at once" menu.bat "" 0 \

@@ -144,6 +144,14 @@ expect_shown "a full-width digit counts as its digit" "status=3"
 typed letter $'x\r' "'$wine' main.exe m m m m; echo \"status=\$?\"" "" "status=99"
 expect_shown "another key gives 99" "status=99"
 
+# Ctrl+C at the menu is no key: the program ends with STATUS_CONTROL_C_EXIT
+# (0xC000013A), of which Wine hands the shell the low byte, 0x3A: 58; never
+# 0, which menu.bat reads as "quit". Wine's console, unlike Windows', leaves
+# the read waiting and only runs the control handlers, whose default would
+# end the program with 0.
+typed interrupted $'\x03' "'$wine' main.exe m m m m; echo \"status=\$?\"" "" "status=58"
+expect_shown "Ctrl+C at the menu ends it as an interruption" "status=58"
+
 # Standard output redirected beside the console: the file gets the Shift_JIS
 # bytes with CR LF, while the warning on the console reads right.
 rm -f out.txt

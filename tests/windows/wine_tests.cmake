@@ -40,9 +40,14 @@ add_test(NAME users_zip
           ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_VERSION} ${users_zip})
 set_tests_properties(users_zip PROPERTIES FIXTURES_SETUP users_zip)
 
+# A stand-in for main.exe that ends as Ctrl+C ends it, for the batch files'
+# answer to that status.
+add_executable(interrupted_program windows/interrupted_program.cpp)
+
 add_test(NAME batch_examples
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/batch_examples_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
-          ${users_zip}/unpacked/main-${PROJECT_VERSION}-windows-x86_64 ${CMAKE_CURRENT_BINARY_DIR}/batch_examples)
+          ${users_zip}/unpacked/main-${PROJECT_VERSION}-windows-x86_64 ${CMAKE_CURRENT_BINARY_DIR}/batch_examples
+          $<TARGET_FILE:interrupted_program>)
 
 # main.exe on a console of Wine's own, on a pseudo-terminal.
 add_test(NAME windows_console
