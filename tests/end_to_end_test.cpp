@@ -865,7 +865,7 @@ TEST(EndToEnd, ShortNameOfTheInputOnWindows) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, message(text::kUncreatable, short_name));
     EXPECT_EQ(result.errors, filled(text::kReasonSameFile, {short_name, input}));
-    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{input, "5 *1\n"}, {"z", ""}}));
+    EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{input, "5 *1\n"}}));
 }
 
 // Files that another program has open for reading and writing, sharing them
