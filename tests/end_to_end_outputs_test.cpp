@@ -242,6 +242,9 @@ TEST(EndToEndOutputs, OneRunWritesAnOutputAtATime) {
         EXPECT_EQ(second.output, message(text::kUncreatable, c.refused));
         EXPECT_EQ(second.errors, filled(text::kReasonBeingWritten, {c.refused}));
     }
+    Ended json = run_shell(dir.path(), "\"$MAIN\" --json other z r");
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.output, "{\"status\":1,\"error\":\"being_written\",\"file\":\"z\"}\n");
     ASSERT_EQ(write(feed, kExample.data(), kExample.size()), static_cast<ssize_t>(kExample.size()));
     close(feed);
     Ended e = wait_for(first);
