@@ -141,15 +141,16 @@ bool remove_when_closed(HANDLE h) {
 }
 
 // Ctrl+C, Ctrl+Break, a closed console window, a logoff or a shutdown: the
-// new files go, then the system's own handling ends the process as
-// interrupted. Runs on a thread of its own; the lock is never given back, so
-// nothing is put in place after it.
+// new files go, and the process ends as interrupted, whatever it was doing
+// (a tally, or the menu's wait for a key). It ends here rather than by the
+// system's own handling, which under Wine ends with 0. Runs on a thread of
+// its own; the lock is never given back, so nothing is put in place after it.
 BOOL WINAPI on_interruption(DWORD /*event*/) {
     AcquireSRWLockExclusive(&placing);
     for (OutputPaths& paths : output_paths) {
         if (paths.fresh_is_ours != 0) (void)remove_when_closed(paths.fresh_handle);
     }
-    return FALSE;
+    ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 }  // namespace
@@ -236,19 +237,6 @@ const char* native_as_utf8(const FileName& text, char* buffer, std::size_t size)
     return buffer;
 }
 
-namespace {
-
-// Ctrl+C and Ctrl+Break while a key is awaited end the program as the
-// system's own handler does. Windows' console ends the read as well, but
-// Wine's leaves it waiting, and Wine's own handler ends the program with
-// status 0, which a batch file would take for the key 0.
-BOOL WINAPI end_as_interrupted(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    ExitProcess(STATUS_CONTROL_C_EXIT);
-}
-
-}  // namespace
-
 // A console hands over a whole line, CR LF included, once Enter is pressed.
 // It is read as UTF-16, whatever the console's code page, up to its line
 // feed; the first character counts. A Ctrl+C ends the read with nothing
@@ -257,7 +245,6 @@ BOOL WINAPI end_as_interrupted(DWORD event) {
 int read_typed_character(File input) {
     HANDLE h = handle_of(input);
     if (!is_console(h)) return kNotTyped;
-    (void)SetConsoleCtrlHandler(end_as_interrupted, TRUE);
     int first = -1;
     bool found = false;
     wchar_t line[256];
@@ -279,7 +266,6 @@ int read_typed_character(File input) {
         }
         if (line[got - 1] == L'\n') break;
     }
-    (void)SetConsoleCtrlHandler(end_as_interrupted, FALSE);
     return first;
 }
 

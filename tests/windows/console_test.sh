@@ -164,5 +164,43 @@ cmp -s out.txt <(printf '処理は終了しました\r\n' | iconv -f UTF-8 -t CP
     problems+=("out.txt holds: $(od -c out.txt | head -3)")
 report "a redirected standard output gets Shift_JIS bytes" "${problems[@]}"
 
+# Ctrl+C during a tally: the new files go, the old outputs stay as they were,
+# and the run ends as interrupted. The input comes through a pipe that stays
+# open (a blank line now and then, until its reader is gone), so that the run
+# is still going when the key is typed; its new zero list beside the old one
+# says that it has started.
+interrupted_tally() {
+    rm -f z r z.incomplete r.incomplete tally.keys tally.screen
+    printf 'old zero list\r\n' >z
+    printf 'old report\r\n' >r
+    mkfifo tally.keys
+    SHELL=$bash script -qc "(printf '0 *1\\n'; while printf '\\n'; do sleep 0.2; done) | '$wine' main.exe - z r; echo \"status=\$?\"" /dev/null \
+        <tally.keys >tally.screen 2>&1 &
+    local pid=$!
+    exec 3>tally.keys
+    for _ in $(seq 600); do
+        [ -e z.incomplete ] && break
+        sleep 0.1
+    done
+    sleep 0.5
+    printf '\x03' >&3
+    wait_for tally.screen "status=" || true
+    kill "$pid" 2>/dev/null
+    exec 3>&-
+    wait "$pid" 2>/dev/null
+    screen=$(screen_text <tally.screen)
+}
+for attempt in 1 2 3; do
+    interrupted_tally
+    [[ $screen == *"status=58"* ]] && break
+    echo "(interrupted tally: attempt $attempt missed; the screen: $screen)"
+done
+problems=()
+[[ $screen == *"status=58"* ]] || problems+=("not ended as interrupted")
+[ "$(cat z)" = $'old zero list\r' ] || problems+=("z holds: $(od -c z | head -2)")
+[ "$(cat r)" = $'old report\r' ] || problems+=("r holds: $(od -c r | head -2)")
+[ ! -e z.incomplete ] && [ ! -e r.incomplete ] || problems+=("a new file is left: $(ls)")
+report "Ctrl+C during a tally keeps the old outputs and removes the new files" "${problems[@]}"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
