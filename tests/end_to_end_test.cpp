@@ -959,6 +959,20 @@ TEST(EndToEnd, OutputsReplacedWholeOnWindows) {
     }
 }
 
+// A replaced output keeps its attributes: a hidden report stays hidden.
+TEST(EndToEnd, AReplacedOutputKeepsItsAttributesOnWindows) {
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", "0 *1\n5 *2\n");
+    testing_support::write_bytes(dir / "r", "old");
+    ASSERT_TRUE(SetFileAttributesW((dir / "r").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(testing_support::read_bytes(dir / "r"), kZeroThenFiveReport);
+    DWORD attributes = GetFileAttributesW((dir / "r").c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(GetFileAttributesW((dir / "z").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
 // Names that the ANSI code page (932 here) cannot spell, given on the UTF-16
 // command line as Explorer or a Unicode program gives them. The files are
 // opened by those names; messages show the bytes of the narrow argument, as

@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -343,8 +345,8 @@ OutputStart lock_for_run(HANDLE h) {
 // run that opens it meanwhile is refused by the system (busy). One left by a
 // run that was killed outright is taken over.
 OutputStart open_fresh(OutputPaths& paths) {
-    HANDLE h = CreateFileW(paths.fresh.text, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE h = CreateFileW(paths.fresh.text, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, FILE_SHARE_READ,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? OutputStart::busy
@@ -364,6 +366,40 @@ OutputStart open_fresh(OutputPaths& paths) {
     paths.fresh_handle = h;
     paths.fresh_is_ours = 1;
     return OutputStart::started;
+}
+
+// The new file takes over what the replaced one had: its attributes (hidden,
+// say) and its access rules, as far as this process may set them; the rules
+// it inherits from its folder stay inherited.
+void keep_attributes(HANDLE fresh, const wchar_t* target) {
+    HANDLE old =
+        CreateFileW(target, READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (old == INVALID_HANDLE_VALUE) return;
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(old, FileBasicInfo, &basic, sizeof basic)) {
+        constexpr DWORD kKept =
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        FILE_BASIC_INFO kept{};  // times of 0 are left as they are
+        kept.FileAttributes = basic.FileAttributes & kKept;
+        if (kept.FileAttributes == 0) kept.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        (void)SetFileInformationByHandle(fresh, FileBasicInfo, &kept, sizeof kept);
+    }
+    PACL rules = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(old, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &rules, nullptr,
+                        &descriptor) == ERROR_SUCCESS) {
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        bool own_rules_only =
+            GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED) != 0;
+        SECURITY_INFORMATION what =
+            DACL_SECURITY_INFORMATION |
+            (own_rules_only ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        (void)SetSecurityInfo(fresh, SE_FILE_OBJECT, what, nullptr, nullptr, rules, nullptr);
+        LocalFree(descriptor);
+    }
+    CloseHandle(old);
 }
 
 // Gives the new file the output's name through its own handle, so that it
@@ -500,6 +536,7 @@ OutputStart start_output(Output& output) {
     if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
     OutputStart opened = open_fresh(paths);
     if (opened != OutputStart::started) return opened;
+    keep_attributes(paths.fresh_handle, paths.target.text);
     output.file = file_of(paths.fresh_handle);
     output.started = true;
     return OutputStart::started;
