@@ -130,8 +130,9 @@ bool strace_works() {
 }
 
 // A signal at any moment of a run on a large file: the run ends by that
-// signal with the old pair in place, or it was done first and the new pair
-// is there. Never a mix, never a new file left.
+// signal with the old pair in place (or the new pair, when the signal came as
+// they took their names), or it was done first and the new pair is there.
+// Never a mix, never a new file left.
 TEST(EndToEndOutputs, AnInterruptionLeavesTheOldPairOrTheNewPair) {
     std::string input;
     for (int i = 1; i <= 4000000; ++i) input += "0 *" + std::to_string(i) + "\n";
@@ -154,17 +155,20 @@ TEST(EndToEndOutputs, AnInterruptionLeavesTheOldPairOrTheNewPair) {
             kill(pid, signal_number);
             Ended e = wait_for(pid);
             if (e.signal != 0) {
-                ++interrupted;
+                // A signal that comes while the new files take their names
+                // waits until both have them.
                 EXPECT_EQ(e.signal, signal_number);
                 EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in", "r", "z"}));
-                EXPECT_TRUE(snapshot(dir.path()) == old) << "not the old pair";
+                Files after = snapshot(dir.path());
+                EXPECT_TRUE(after == old || after == new_pair) << "a mixed pair";
+                if (after == old) ++interrupted;
             } else {
                 EXPECT_EQ(e.status, 0);
                 EXPECT_TRUE(snapshot(dir.path()) == new_pair) << "not the new pair";
             }
         }
     }
-    EXPECT_GT(interrupted, 0) << "no run was interrupted: the test proves nothing";
+    EXPECT_GT(interrupted, 0) << "no run was interrupted before its end: the test proves nothing";
 }
 
 // A signal the caller ignores (nohup, a background job) stays ignored.
