@@ -458,7 +458,13 @@ OutputStart start_output(Output& output) {
             break;
         }
         case OutputWay::replaced: {
+            // An interruption waits until the new file is known to be this
+            // run's, so that it never leaves one behind.
+            hold_interrupts();
             OutputStart opened = open_fresh(paths, &fd);
+            int saved = errno;
+            release_interrupts();
+            errno = saved;
             if (opened == OutputStart::failed && (errno == EACCES || errno == EPERM) &&
                 access(paths.target, W_OK) == 0) {
                 // A file this user may write, in a folder it may not add to: the

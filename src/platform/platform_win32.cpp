@@ -534,7 +534,13 @@ OutputStart start_output(Output& output) {
     }
     if (old == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return OutputStart::failed;
     if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
+    // An interruption waits until the new file is known to be this run's, so
+    // that it never leaves one behind.
+    hold_interrupts();
     OutputStart opened = open_fresh(paths);
+    DWORD error = GetLastError();
+    release_interrupts();
+    SetLastError(error);
     if (opened != OutputStart::started) return opened;
     keep_attributes(paths.fresh_handle, paths.target.text);
     output.file = file_of(paths.fresh_handle);
