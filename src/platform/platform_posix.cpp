@@ -462,9 +462,9 @@ OutputStart start_output(Output& output) {
             // run's, so that it never leaves one behind.
             hold_interrupts();
             OutputStart opened = open_fresh(paths, &fd);
-            int saved = errno;
+            int open_error = errno;
             release_interrupts();
-            errno = saved;
+            errno = open_error;
             if (opened == OutputStart::failed && (errno == EACCES || errno == EPERM) &&
                 access(paths.target, W_OK) == 0) {
                 // A file this user may write, in a folder it may not add to: the

@@ -42,7 +42,7 @@ set_tests_properties(users_zip PROPERTIES FIXTURES_SETUP users_zip)
 
 # A stand-in for main.exe that ends as Ctrl+C ends it, for the batch files'
 # answer to that status.
-add_executable(interrupted_program windows/interrupted_program.cpp)
+add_executable(interrupted_program windows/interrupted_program_win32.cpp)
 
 add_test(NAME batch_examples
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/batch_examples_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
