@@ -11,7 +11,9 @@ string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${headers}")
 if(NOT lines)
   message(FATAL_ERROR "no DLL imports found in ${PROGRAM}: not a Windows program?")
 endif()
-set(system_dlls kernel32.dll msvcrt.dll)
+# advapi32.dll: the security calls, by which a replaced output keeps its
+# access rules; part of every Windows.
+set(system_dlls kernel32.dll msvcrt.dll advapi32.dll)
 set(foreign)
 foreach(line IN LISTS lines)
   string(REPLACE "DLL Name: " "" dll "${line}")
