@@ -257,10 +257,14 @@ int tell_failure(const Consoles& say, const Failure& failure, bool first = true)
 }
 
 // A run that stops before its tally leaves every file as it was.
-int stop_before_tally(const Consoles& say, const Failure& failure, OutputFile& zero_list_file,
-                      OutputFile& report_file) {
+void discard_outputs(OutputFile& zero_list_file, OutputFile& report_file) {
     platform::discard_output(zero_list_file.place);
     platform::discard_output(report_file.place);
+}
+
+int stop_before_tally(const Consoles& say, const Failure& failure, OutputFile& zero_list_file,
+                      OutputFile& report_file) {
+    discard_outputs(zero_list_file, report_file);
     return tell_failure(say, failure);
 }
 
@@ -372,8 +376,7 @@ int run_main(int argc, char** argv) {
     if (count == 4) {
         RunMode mode = run_mode(args[3]);
         if (mode != 0 && mode != 1) {
-            platform::discard_output(zero_list_file.place);
-            platform::discard_output(report_file.place);
+            discard_outputs(zero_list_file, report_file);
             return show_usage(say, text::kWrongArguments, "wrong_arguments", text::kReasonWrongMode,
                               {platform::argument_name(argc, argv, options.first + 3)});
         }
