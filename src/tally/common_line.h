@@ -9,14 +9,9 @@
 #include <cstring>
 
 #include "tally/contribution_record.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
+#include "text/word_bits.h"
 
 namespace tally {
-
-static_assert(std::endian::native == std::endian::little, "the common-form scan reads words little-endian");
 
 namespace common_form {
 
@@ -24,14 +19,10 @@ namespace common_form {
 // digits, one space, "*", 1 to 8 digits, then LF or CR LF (numbers of 9 or
 // 10 digits take a second word, out of line). A word holds 8 bytes, the
 // first in its lowest byte.
-inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
-inline constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
+using text::kEachByte;
+using text::load_word;
 
-inline std::uint64_t load_word(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
+inline constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
 
 inline std::uint16_t load_pair(const char* p) {
     std::uint16_t pair;
@@ -75,49 +66,11 @@ inline constexpr std::uint64_t kToTop[9] = {0,
                                             std::uint64_t{1} << 8,
                                             1};
 
-// The value of the leading digits (1 to 8 of them), each byte 0 to 9.
+// The value of the leading digits (1 to 8 of them), each byte 0 to 9: the
+// digits move to the top, so that the first one becomes the most
+// significant of eight, with zeros before it.
 inline std::int32_t digits_value(LeadingDigits digits) {
-    // The digits move to the top, so that the first one becomes the most
-    // significant of eight, with zeros before it. Then each byte takes ten
-    // times itself plus its neighbour (two digits), each 16-bit lane a
-    // hundred times itself plus its neighbour (four), and the two halves
-    // combine the same way (eight).
-    std::uint64_t v = digits.less_0 * kToTop[digits.digits];
-    v = (v * (10 * 256 + 1)) >> 8;
-    v = ((v & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-    v = ((v & 0x0000FFFF0000FFFF) * ((std::uint64_t{10000} << 32) + 1)) >> 32;
-    return static_cast<std::int32_t>(v);
-}
-
-// digits_value() of two numbers at once, each step done on both in one
-// 128-bit register where there are such (which also leaves the general
-// registers to the record loop).
-inline void two_digits_values(LeadingDigits first, LeadingDigits second, std::int32_t* first_value,
-                              std::int32_t* second_value) {
-#if defined(__SSE2__) || defined(_M_X64)
-    std::uint64_t first_at_top = first.less_0 * kToTop[first.digits];
-    std::uint64_t second_at_top = second.less_0 * kToTop[second.digits];
-    __m128i v = _mm_set_epi64x(static_cast<long long>(second_at_top), static_cast<long long>(first_at_top));
-    // Ten times each even byte plus the odd one after it, in 16 bits (the
-    // high byte of the lane times 10 * 256 + 1, as in digits_value()); then
-    // a hundred times each even 16-bit lane plus the next, in 32; then, the
-    // four-digit values packed back into 16 bits, ten thousand times each
-    // even lane plus the next, in 32 (the first number's value in lane 0,
-    // the second's in lane 1).
-    __m128i ten_and_one = _mm_set1_epi16(10 * 256 + 1);
-#if defined(__GNUC__)
-    // One multiply, which the compiler would otherwise make shifts and adds.
-    __asm__("" : "+x"(ten_and_one));
-#endif
-    v = _mm_srli_epi16(_mm_mullo_epi16(v, ten_and_one), 8);
-    v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
-    v = _mm_madd_epi16(_mm_packs_epi32(v, v), _mm_set1_epi32(0x00012710));
-    *first_value = _mm_cvtsi128_si32(v);
-    *second_value = _mm_cvtsi128_si32(_mm_srli_epi64(v, 32));
-#else
-    *first_value = digits_value(first);
-    *second_value = digits_value(second);
-#endif
+    return text::eight_digits_value(digits.less_0 * kToTop[digits.digits]);
 }
 
 }  // namespace common_form
@@ -153,16 +106,15 @@ inline std::size_t scan_common_line(const char* text, ContributionRecord* record
     }
     std::int32_t amount_value = 0;
     std::int32_t person_value = 0;
-    two_digits_values(amount, person, &amount_value, &person_value);
+    text::two_eight_digits_values(amount.less_0 * kToTop[amount.digits], person.less_0 * kToTop[person.digits],
+                                  &amount_value, &person_value);
     record->amount = negative ? -amount_value : amount_value;
     record->mark = '*';
     record->person = person_value;
     std::size_t length = static_cast<std::size_t>(line_feed + 1 - text);
-#if defined(__GNUC__)
     // Never 0 here, which a caller that loops while the length is not 0 need
     // not test again.
-    if (length < 4) __builtin_unreachable();
-#endif
+    text::promise(length >= 4);
     return length;
 }
 

@@ -27,8 +27,8 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     std::int64_t closing = record.person != open_person ? -1 : 0;
     std::int64_t open_sum = 0;
     std::int64_t grand_total = 0;
-    if (__builtin_add_overflow(t.open.sum & ~closing, std::int64_t{record.amount}, &open_sum) ||
-        __builtin_add_overflow(t.grand_total, std::int64_t{record.amount}, &grand_total)) {
+    if (text::add_overflows(t.open.sum & ~closing, record.amount, &open_sum) ||
+        text::add_overflows(t.grand_total, record.amount, &grand_total)) {
         return false;
     }
 
@@ -66,7 +66,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     left.records += right.records;
     if (right.runs == 0) return true;
 
-    if (__builtin_add_overflow(left.grand_total, right.grand_total, &left.grand_total)) return false;
+    if (text::add_overflows(left.grand_total, right.grand_total, &left.grand_total)) return false;
     if (right.top_single > left.top_single) {
         left.top_single = right.top_single;
         left.top_single_person = right.top_single_person;
@@ -77,7 +77,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     bool goes_on =
         left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
     if (goes_on) {
-        if (__builtin_add_overflow(run.sum, left.open.sum, &run.sum)) return false;
+        if (text::add_overflows(run.sum, left.open.sum, &run.sum)) return false;
     } else if (left.runs > 0) {
         close_run(left, left.open, seam);
     } else {

@@ -13,6 +13,7 @@
 
 #include "tally/contribution_record.h"
 #include "tally/zero_list.h"
+#include "text/word_bits.h"
 
 namespace tally {
 
@@ -147,8 +148,8 @@ inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record
     std::int64_t open_sum = 0;
     std::int64_t grand_total = 0;
     if constexpr (checked) {
-        if (__builtin_add_overflow(t.open.sum & ~closing, std::int64_t{record.amount}, &open_sum) ||
-            __builtin_add_overflow(t.grand_total, std::int64_t{record.amount}, &grand_total)) {
+        if (text::add_overflows(t.open.sum & ~closing, record.amount, &open_sum) ||
+            text::add_overflows(t.grand_total, record.amount, &grand_total)) {
             return false;
         }
     } else {

@@ -25,10 +25,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
+#include "text/word_bits.h"
 
 namespace text {
 
@@ -142,44 +139,9 @@ inline bool may_take_in_place(const TextInput& in) { return !in.plain_only && !i
 
 inline const char* unread_bytes(const TextInput& in) { return in.block + in.begin; }
 
-// The line feeds among the 32 bytes at `p`: bit i is set where byte i is
-// one.
-inline std::uint32_t line_feeds_in_32(const char* p) {
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i line_feeds = _mm_set1_epi8('\n');
-    auto low = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), line_feeds)));
-    auto high = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), line_feeds)));
-    return low | high << 16;
-#else
-    // Eight bytes at a time: a byte equal to LF becomes zero, and a zero byte
-    // gets its high bit set without any carry between bytes; the eight high
-    // bits then gather into one byte.
-    constexpr std::uint64_t kEachByte = 0x0101010101010101;
-    std::uint32_t found = 0;
-    for (int i = 0; i < 4; ++i) {
-        std::uint64_t word;
-        std::memcpy(&word, p + 8 * i, sizeof word);
-        word ^= '\n' * kEachByte;
-        std::uint64_t zero = ~(((word & (0x7F * kEachByte)) + 0x7F * kEachByte) | word) & (0x80 * kEachByte);
-        found |= static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080) >> 56) << (8 * i);
-    }
-    return found;
-#endif
-}
-
 // The length of the first line, its line feed included, from
 // line_feeds_in_32() of its start, which must have found one.
-inline std::size_t first_line_length(std::uint32_t line_feeds) {
-#if defined(__GNUC__)
-    // A plain count of trailing zeros, without std::countr_zero()'s care
-    // for a 0.
-    return static_cast<unsigned>(__builtin_ctz(line_feeds)) + 1U;
-#else
-    return static_cast<std::size_t>(std::countr_zero(line_feeds)) + 1;
-#endif
-}
+inline std::size_t first_line_length(std::uint32_t line_feeds) { return lowest_bit(line_feeds) + 1; }
 
 // Takes `lines` whole lines, `bytes` bytes in all, at the unread bytes.
 inline void take_in_place(TextInput& in, std::size_t bytes, std::int64_t lines) {
