@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/every_line.h"
 #include "support/test_files.h"
 #include "support/tricky_inputs.h"
 #include "tally/contribution_record.h"
@@ -43,14 +44,15 @@ struct ReadAll {
 ReadAll read_all(const std::string& bytes, bool plain_only) {
     testing_support::InputFile file(bytes);
     auto input = std::make_unique<text::TextInput>();  // large for the stack
-    text::start_input(*input, file.file());
-    input->plain_only = plain_only;
+    text::ReadingTask task = text::whole_file();
+    task.plain_only = plain_only;
+    input->start(file.file(), task);
     ReadAll all;
-    while (const char* line = text::next_piece(*input)) {
-        if (line >= input->block && line < input->block + sizeof input->block) ++all.in_place;
+    testing_support::take_every_line(*input, [&](const char* line, std::int64_t line_number, bool in_place) {
+        if (in_place) ++all.in_place;
         tally::ContributionRecord record;
         tally::ScanResult result = tally::scan_padded_record(line, &record);
-        Piece piece{result, 0, 0, input->line_number};
+        Piece piece{result, 0, 0, line_number};
         if (result == tally::ScanResult::record) {
             EXPECT_EQ(record.mark, '*');
             piece.amount = record.amount;
@@ -64,8 +66,8 @@ ReadAll read_all(const std::string& bytes, bool plain_only) {
             EXPECT_EQ(plain_record.person, record.person) << "piece at line " << piece.line_number;
         }
         all.pieces.push_back(piece);
-    }
-    EXPECT_FALSE(input->read_failed);
+    });
+    EXPECT_FALSE(input->read_failed());
     return all;
 }
 

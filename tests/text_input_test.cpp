@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/every_line.h"
 #include "support/test_files.h"
 
 namespace {
@@ -40,12 +41,15 @@ std::vector<Piece> read_pieces(const std::string& bytes, bool plain_only, bool* 
                                text::ByteOrderMark* mark = nullptr) {
     testing_support::InputFile file(bytes);
     auto input = std::make_unique<text::TextInput>();
-    text::start_input(*input, file.file());
-    input->plain_only = plain_only;
-    if (mark != nullptr) *mark = text::skip_byte_order_mark(*input);
+    text::ReadingTask task = text::whole_file();
+    task.plain_only = plain_only;
+    input->start(file.file(), task);
+    if (mark != nullptr) *mark = input->skip_byte_order_mark();
     std::vector<Piece> pieces;
-    while (const char* piece = text::next_piece(*input)) pieces.push_back({seen_text(piece), input->line_number});
-    if (read_failed != nullptr) *read_failed = input->read_failed;
+    testing_support::take_every_line(*input, [&](const char* text, std::int64_t line_number, bool) {
+        pieces.push_back({seen_text(text), line_number});
+    });
+    if (read_failed != nullptr) *read_failed = input->read_failed();
     return pieces;
 }
 
@@ -160,10 +164,12 @@ TEST(TextInput, ReadErrorIsNotTheEndOfTheFile) {
     platform::File file;
     ASSERT_TRUE(platform::open_input({"/proc/self/mem"}, &file));
     auto input = std::make_unique<text::TextInput>();
-    text::start_input(*input, file);
-    EXPECT_EQ(text::next_piece(*input), nullptr);
-    EXPECT_TRUE(input->read_failed);
-    EXPECT_NE(input->read_error, 0);
+    input->start(file, text::whole_file());
+    EXPECT_EQ(input->window().begin, input->window().end);
+    EXPECT_EQ(input->next_piece(), nullptr);
+    EXPECT_TRUE(input->read_failed());
+    EXPECT_FALSE(input->data_ended());
+    EXPECT_NE(input->read_error(), 0);
     platform::close_file(file);
 #endif
 }

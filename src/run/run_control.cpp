@@ -193,7 +193,10 @@ tally::InputTally tally_records(const InputFile& input, tally::ZeroList& zero_li
         text::start_progress(progress, errors, static_cast<std::uint64_t>(input_size),
                              platform::monotonic_milliseconds());
         read_progress.line = &progress;
-        plan.progress = &read_progress;
+        plan.blocks_read = {[](void* context, std::uint64_t bytes) {
+                                text::add_bytes_read(*static_cast<text::ReadProgress*>(context), bytes);
+                            },
+                            &read_progress};
     }
     tally::InputTally read = tally::tally_input(input.file, zero_list, plan);
     text::clear_progress(progress);

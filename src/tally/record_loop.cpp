@@ -2,37 +2,61 @@
 
 #include "tally/common_line.h"
 #include "tally/contribution_record.h"
+#include "text/word_bits.h"
 
 namespace tally {
 namespace {
 
-// The lines next_piece() hands out may be scanned a word at a time.
+// The pieces next_piece() hands out may be scanned a word at a time.
 static_assert(text::kTextPadding >= kScanPadding);
-// And so may the unread bytes, where lines are taken in place.
+// And so may the lines of a window, and the bytes after them.
 static_assert(text::kTextPadding >= kCommonScanReach);
 // And the search for a short line's end, which is longer than any line of
 // the common form.
 static_assert(text::kTextPadding >= 32 && kLongestCommonLine <= 32);
 
-// Scans one line into `record` and books it if it is a record.
-RecordsEnd book_line(const char* line, ContributionRecord& record, SegmentTally& tally, ZeroList& zero_list) {
-    ScanResult scanned = scan_padded_record(line, &record);
+// The shortest record line: "0*0" and its line feed.
+constexpr std::int64_t kShortestRecordLine = 4;
+
+// What the record loop works with from line to line.
+struct Booking {
+    SegmentTally& tally;
+    ZeroList& zero_list;
+    BookingSoFar* so_far;  // nullptr: nobody asks
+    bool opening_told = false;
+    // One record for all lines: a scan that finds a record fills every
+    // field, and a fresh record per line would cost stores that the
+    // compiler keeps whenever the plain scan is a call of its own.
+    ContributionRecord record;
+};
+
+// Once the opening run has closed, those who ask learn it, before the
+// tally's first zero-list line of its own.
+void tell_opening(Booking& b) {
+    if (b.so_far != nullptr && !b.opening_told && opening_settled(b.tally)) {
+        b.so_far->opening = opening_run_of(b.tally);
+        b.opening_told = true;
+    }
+}
+
+// Books the record of a line scanned as `scanned`; not_yet when it was one.
+RecordsEnd book_line(Booking& b, ScanResult scanned) {
     if (scanned == ScanResult::not_record) return RecordsEnd::not_a_record;
-    if (scanned == ScanResult::out_of_range || !add_record(tally, record, zero_list)) return RecordsEnd::out_of_range;
+    if (scanned == ScanResult::out_of_range || !add_record(b.tally, b.record, b.zero_list)) {
+        return RecordsEnd::out_of_range;
+    }
+    tell_opening(b);
     return RecordsEnd::not_yet;
 }
 
 // Books lines of the common form from `at` on with add_settled_record(),
-// taking them where they stand, up to the first line of another form or one
-// not read whole yet. The reading position, the line count and the record
-// stay in registers.
+// up to the first line of another form (or the end of the window). The
+// reading position, the line count and the record stay in registers.
 template <bool checked>
-RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, SegmentTally& tally, ZeroList& zero_list) {
+RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) {
     // The tally is worked on in a copy of its own, which never has its
-    // address taken and so may stay in registers. A hook of the zero list's
-    // meanwhile sees the tally as it was, which holds what does not change
-    // once the opening run is settled.
-    SegmentTally t = tally;
+    // address taken and so may stay in registers.
+    SegmentTally t = b.tally;
     ContributionRecord record;
     const std::int64_t lines_before = lines;
     RecordsEnd end = RecordsEnd::not_yet;
@@ -43,98 +67,122 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, SegmentTally
         // the common form is never longer than the search.
         std::uint32_t line_feeds = text::line_feeds_in_32(at);
         if (scan_common_line(at, &record) == 0) break;
-        at += text::first_line_length(line_feeds);
+        at += text::lowest_bit(line_feeds) + 1;
         ++lines;
-        if (!add_settled_record<checked>(t, record, zero_list)) {
+        if (!add_settled_record<checked>(t, record, b.zero_list)) {
             end = RecordsEnd::out_of_range;
             break;
         }
     }
     // Each line taken is a record booked, but for one out of range.
     t.records += lines - lines_before - (end == RecordsEnd::out_of_range ? 1 : 0);
-    tally = t;
+    b.tally = t;
     return end;
 }
 
-// Books the lines of the common form that stand at the reader's position,
-// taking them where they stand, up to the first line of another form or
-// one not read whole yet. Returns not_yet then, or out_of_range when a sum
-// would leave 64 bits. Once the opening run is settled, records take the
-// shorter step, without a check on the sums while they are far from the
-// limits (the lines are those of one block).
-RecordsEnd book_common_lines(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list) {
-    const char* const start = text::unread_bytes(input);
-    const char* at = start;
+// Books the lines of `window` from its start, where they stand, up to the
+// first line that is not whole in it or longer than a piece (not_yet), or
+// to the end of the records; `*at` and `*lines` then tell what was taken,
+// and `*last` the last line, when the records ended at one that is not a
+// record. Lines of the common form take the word-at-a-time scan and, once
+// the opening run is settled, the shorter step, without a check on the
+// sums while they are far from the limits (the lines are those of one
+// block).
+RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** at_out, std::int64_t* lines_out,
+                       const char** last) {
+    const char* at = window.begin;
     std::int64_t lines = 0;
     RecordsEnd end = RecordsEnd::not_yet;
-    {
-        ContributionRecord record;
-        while (!opening_settled(tally)) {
-            std::size_t length = scan_common_line(at, &record);
+    while (end == RecordsEnd::not_yet) {
+        while (!opening_settled(b.tally)) {
+            std::size_t length = scan_common_line(at, &b.record);
             if (length == 0) break;
             at += length;
             ++lines;
-            if (!add_record(tally, record, zero_list)) {
-                end = RecordsEnd::out_of_range;
-                break;
-            }
+            end = book_line(b, ScanResult::record);
+            if (end != RecordsEnd::not_yet) break;
         }
+        if (end == RecordsEnd::not_yet && opening_settled(b.tally)) {
+            end = sums_far_from_the_limits(b.tally) ? book_settled_lines<false>(at, lines, b)
+                                                    : book_settled_lines<true>(at, lines, b);
+        }
+        if (end != RecordsEnd::not_yet) break;
+        // A line of another form, where it stands if it is whole here.
+        std::size_t length = window.line_at(at);
+        if (length == 0) break;
+        *last = at;
+        end = book_line(b, scan_record(at, &b.record));
+        at += length;
+        ++lines;
     }
-    if (end == RecordsEnd::not_yet && opening_settled(tally)) {
-        end = sums_far_from_the_limits(tally) ? book_settled_lines<false>(at, lines, tally, zero_list)
-                                              : book_settled_lines<true>(at, lines, tally, zero_list);
-    }
-    text::take_in_place(input, static_cast<std::size_t>(at - start), lines);
+    *at_out = at;
+    *lines_out = lines;
     return end;
 }
 
 }  // namespace
 
-void read_records(text::TextInput& input, SegmentTally& t, ZeroList& zero_list) {
-    // One record for all lines: a scan that finds a record fills every field,
-    // and a fresh record per line would cost stores that the compiler keeps
-    // whenever the plain scan is a call of its own.
-    ContributionRecord record;
+void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, BookingSoFar* so_far) {
+    Booking b{tally, zero_list, so_far, false, {}};
     RecordsEnd end = RecordsEnd::not_yet;
-    const char* line = nullptr;
+    const char* last = nullptr;  // the last line taken, when it is not a record
     while (end == RecordsEnd::not_yet) {
-        // Lines of the common form are scanned and taken where they stand,
-        // without the reader's listing of line feeds; the first other line
-        // (or one not read whole yet) goes the reader's usual way.
-        if (text::may_take_in_place(input)) {
-            end = book_common_lines(input, t, zero_list);
-            if (end != RecordsEnd::not_yet) break;
-            text::catch_up_listing(input);
+        text::LineWindow window = input.window();
+        if (so_far != nullptr) {
+            so_far->records_at_most = tally.records + (window.end - window.begin) / kShortestRecordLine + 1;
         }
-        line = text::next_piece(input);
-        if (line == nullptr) {
-            if (text::data_ended(input)) end = RecordsEnd::end_of_data;
+        const char* at = nullptr;
+        std::int64_t lines = 0;
+        end = book_window(b, window, &at, &lines, &last);
+        input.consume(static_cast<std::size_t>(at - window.begin), lines);
+        if (end != RecordsEnd::not_yet) break;
+        // The next line is not whole in the window: the plain path.
+        last = input.next_piece();
+        if (last == nullptr) {
+            if (input.data_ended()) end = RecordsEnd::end_of_data;
             break;
         }
-        end = book_line(line, record, t, zero_list);
+        end = book_line(b, scan_padded_record(last, &b.record));
     }
     // A failed read ends the records wherever it came: also where the last
     // piece read ended them, which the failure cut short (a number may have
     // lost digits) or after which nothing more could be read.
-    if (input.read_failed) {
+    if (input.read_failed()) {
         end = RecordsEnd::read_failed;
-        t.read_error = input.read_error;
+        tally.read_error = input.read_error();
     }
-    t.lines += input.line_number;
-    t.end = end;
-    if (end == RecordsEnd::not_a_record && !is_blank_line(line)) t.first_other_line = input.line_number;
+    tally.lines += input.line_number();
+    tally.end = end;
+    if (end == RecordsEnd::not_a_record && !is_blank_line(last)) tally.first_other_line = input.line_number();
 }
 
 std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line) {
-    // The reader's own paths, with nothing booked.
-    while (const char* line = text::next_piece(input)) {
-        if (*first_other_line == 0 && !is_blank_line(line)) *first_other_line = input.line_number;
+    // Whether the line numbered `number` has the form of a record, noting
+    // it if it is the first that is not blank.
+    auto looks_like_a_record = [&](const char* line, std::int64_t number) {
+        if (*first_other_line == 0 && !is_blank_line(line)) *first_other_line = number;
         ContributionRecord record;
-        if (scan_padded_record(line, &record) == ScanResult::not_record) continue;
         // The rest of the line that ended the records is no later line.
-        if (input.line_number > records_end_line) return input.line_number;
+        return scan_padded_record(line, &record) != ScanResult::not_record && number > records_end_line;
+    };
+    for (;;) {
+        text::LineWindow window = input.window();
+        const char* at = window.begin;
+        std::int64_t lines = 0;
+        while (std::size_t length = window.line_at(at)) {
+            ++lines;
+            bool found = looks_like_a_record(at, input.line_number() + lines);
+            at += length;
+            if (found) {
+                input.consume(static_cast<std::size_t>(at - window.begin), lines);
+                return input.line_number();
+            }
+        }
+        input.consume(static_cast<std::size_t>(at - window.begin), lines);
+        const char* piece = input.next_piece();
+        if (piece == nullptr) return 0;
+        if (looks_like_a_record(piece, input.line_number())) return input.line_number();
     }
-    return 0;
 }
 
 }  // namespace tally

@@ -10,14 +10,23 @@
 
 namespace tally {
 
+// What the record loop tells of its booking while it goes on, for a hook
+// of the zero list's, which may run in the middle of it (the tally itself
+// is then worked on in registers, and its copy in memory is stale).
+struct BookingSoFar {
+    // The records booked by the end of the lines being booked, at most: set
+    // before each window of lines and each plain piece.
+    std::int64_t records_at_most = 0;
+    // The opening run alone, as opening_run_of() gives it: set once it has
+    // closed, before any zero-list line of the tally's own.
+    SegmentTally opening = tally_after_cut();
+};
+
 // Reads and books records until they end or the reader has nothing more.
 // Adds the lines read to `tally.lines` and sets `tally.end` (and
 // `tally.read_error` on a read error, which ends them whatever the last
-// piece read was). While lines are taken in place, the records booked go
-// into a copy of the tally, kept in registers, and the tally is brought up
-// to date when they end: a hook of the zero list's may read its opening
-// run, which no longer changes by then.
-void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list);
+// piece read was). Keeps `*so_far` up to date, when given.
+void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, BookingSoFar* so_far = nullptr);
 
 // After the records ended at line `records_end_line`, with the reader just
 // past it: reads on to the first later line that has the form of a record

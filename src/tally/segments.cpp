@@ -16,18 +16,20 @@ struct SegmentedRun;
 
 struct Segment {
     SegmentedRun* run = nullptr;
-    int index = 0;                           // it reads from plan->at[index] up to plan->at[index + 1]
-    std::atomic<bool> stop{false};           // the records ended in a segment before
-    const text::TextInput* input = nullptr;  // its reader, while it reads
-    SegmentTally tally;                      // what it has read so far
+    int index = 0;                  // it reads from plan->at[index] up to plan->at[index + 1]
+    std::atomic<bool> stop{false};  // the records ended in a segment before
+    SegmentTally tally;             // what it has read, once it is read
+    BookingSoFar so_far;            // what its record loop tells while it reads
     // Zero-list lines held back beyond the zero list's own buffer, in the
     // room of the thread that reads it.
     char* held = nullptr;  // run->room bytes
     std::size_t held_used = 0;
     // Its turn came before it was done: its lines have gone to the file
-    // since, `bytes_written` of them (the lines before its own included).
+    // since.
     bool writes_to_file = false;
-    std::uint64_t bytes_written = 0;
+    // The bytes of zero-list lines it has put in the file, the lines where
+    // it meets the segments before included.
+    std::uint64_t bytes_in_file = 0;
 };
 
 // A thread that reads segments, one after another, taking the next one not
@@ -51,10 +53,21 @@ struct SegmentedRun {
     // its sums being in doubt; 0 when none is.
     int read_again_from = 0;
     Segment segments[kMostSegments];
-    Reader readers[kMostSegments];      // readers[0] is the calling thread
+    Reader readers[kMostSegments];  // readers[0] is the calling thread
+    int reader_count = 0;
     std::size_t room = 0;               // each reader's, in held_back
     std::unique_ptr<char[]> held_back;  // room for the segments' held-back lines
 };
+
+// What a reader of the plan reads from `begin` up to `end`.
+text::ReadingTask reading_task(const ReadPlan& plan, std::uint64_t begin, std::uint64_t end,
+                               const std::atomic<bool>* stop = nullptr) {
+    text::ReadingTask task = text::segment_of_file(begin, end);
+    task.plain_only = plan.plain_only;
+    task.stop = stop;
+    task.blocks_read = plan.blocks_read;
+    return task;
+}
 
 // The start of the first line that begins at `offset` or after it, into
 // *start: the byte after a line feed (or the start of the file), or the end
@@ -117,22 +130,21 @@ bool sums_sure(const Segment& segment, std::int64_t records) {
     return run.prefix.records + records < run.plan->sums_fit_below_records;
 }
 
-// A bound on the records a segment has booked while it reads: a record's
-// line takes 4 bytes at least ("0*0" and a line feed), but the last. (The
-// count itself is kept in registers while lines come.)
-std::int64_t records_at_most(const Segment& segment) {
-    std::uint64_t bytes = segment.input->next_offset - segment.run->plan->at[segment.index];
-    return static_cast<std::int64_t>(bytes / 4 + 1);
-}
-
 // Under the monitor: the segment's sums may not be those of one pass. It
 // stops, as does every segment after it, and the file is read again in one
-// pass from its start, behind the lines it has written.
+// pass from its start, behind the lines it has put in the file.
 void give_up(Segment& segment) {
     SegmentedRun& run = *segment.run;
     run.read_again_from = segment.index;
     stop_after(run, segment.index - 1);
     platform::wake_all(run.monitor);
+}
+
+// Under the monitor, in the segment's turn: `lines` go to the file, behind
+// every line written before them.
+void put_in_file(Segment& segment, ZeroLines lines) {
+    write_zero_lines(*segment.run->zero_list, lines.bytes, lines.size);
+    segment.bytes_in_file += lines.size;
 }
 
 // Under the monitor, when the segment's turn has come: combines `tally`,
@@ -141,25 +153,13 @@ void give_up(Segment& segment) {
 // segments before meet it, then those it held back. False, with nothing
 // written, when a sum leaves 64 bits.
 bool write_lines_before(Segment& segment, SegmentTally& into, const SegmentTally& tally) {
-    ZeroList& zero_list = *segment.run->zero_list;
     ZeroList seam;
-    start_zero_list(seam, *zero_list.file);
+    start_zero_list(seam, *segment.run->zero_list->file);
     if (!combine(into, tally, seam)) return false;
-    write_zero_lines(zero_list, seam.bytes, seam.used);
-    write_zero_lines(zero_list, segment.held, segment.held_used);
-    segment.bytes_written += seam.used + segment.held_used;
+    put_in_file(segment, drain_zero_list(seam));
+    put_in_file(segment, {segment.held, segment.held_used});
     segment.held_used = 0;
     return true;
-}
-
-// Under the monitor, in the segment's turn: the lines in its zero list's
-// buffer go to the file, behind every line written before them.
-void write_own_lines(Segment& segment, ZeroList& zero_list) {
-    ZeroList& in_order = *segment.run->zero_list;
-    segment.bytes_written += zero_list.used;
-    write_zero_lines(in_order, zero_list.bytes, zero_list.used);
-    flush_zero_list(in_order);
-    zero_list.used = 0;
 }
 
 // The hook of a later segment's zero list, whose buffer is full: holds its
@@ -170,27 +170,29 @@ void write_own_lines(Segment& segment, ZeroList& zero_list) {
 void take_full_buffer(void* owner, ZeroList& zero_list) {
     Segment& segment = *static_cast<Segment*>(owner);
     const SegmentedRun& run = *segment.run;
-    if (!segment.writes_to_file && run.room - segment.held_used >= zero_list.used) {
-        std::memcpy(segment.held + segment.held_used, zero_list.bytes, zero_list.used);
-        segment.held_used += zero_list.used;
-        zero_list.used = 0;
+    ZeroLines lines = drain_zero_list(zero_list);
+    if (!segment.writes_to_file && run.room - segment.held_used >= lines.size) {
+        std::memcpy(segment.held + segment.held_used, lines.bytes, lines.size);
+        segment.held_used += lines.size;
         return;
     }
     platform::enter(run.monitor);
     if (await_turn(segment)) {
-        if (!sums_sure(segment, records_at_most(segment))) {
+        if (!sums_sure(segment, segment.so_far.records_at_most)) {
             give_up(segment);
         } else if (!segment.writes_to_file) {
             SegmentTally before = run.prefix;
-            if (write_lines_before(segment, before, opening_run_of(segment.tally))) {
+            if (write_lines_before(segment, before, segment.so_far.opening)) {
                 segment.writes_to_file = true;
             } else {
                 give_up(segment);
             }
         }
     }
-    if (segment.writes_to_file && !segment.stop.load(std::memory_order_relaxed)) write_own_lines(segment, zero_list);
-    zero_list.used = 0;
+    if (segment.writes_to_file && !segment.stop.load(std::memory_order_relaxed)) {
+        put_in_file(segment, lines);
+        flush_zero_list(*run.zero_list);
+    }
     platform::leave(run.monitor);
 }
 
@@ -206,7 +208,8 @@ bool combine_and_write(Segment& segment, ZeroList& zero_list) {
     } else if (!write_lines_before(segment, run.prefix, segment.tally)) {
         return false;
     }
-    write_own_lines(segment, zero_list);
+    put_in_file(segment, drain_zero_list(zero_list));
+    flush_zero_list(*run.zero_list);
     return true;
 }
 
@@ -232,39 +235,37 @@ void finish_turn(Segment& segment, ZeroList& zero_list) {
 // later line that has a record's form. A read that fails there ends the
 // tally as one that fails among the records does: what the run says about
 // the lines after the records would rest on part of them.
-void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index) {
+void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index,
+                  BookingSoFar* so_far = nullptr) {
     std::int64_t lines_before = tally.lines;
-    read_records(input, tally, zero_list);
+    read_records(input, tally, zero_list, so_far);
     if (run != nullptr && tally.end != RecordsEnd::not_yet) stop_after(*run, index);
     if (tally.end != RecordsEnd::not_a_record) return;
-    text::read_on_to_the_end(input);
+    input.read_on_to_the_end();
     std::int64_t first_other = tally.first_other_line;
-    std::int64_t later = find_later_record(input, input.line_number, &first_other);
-    if (input.read_failed) {
+    std::int64_t later = find_later_record(input, input.line_number(), &first_other);
+    if (input.read_failed()) {
         tally.end = RecordsEnd::read_failed;
-        tally.read_error = input.read_error;
+        tally.read_error = input.read_error();
         return;
     }
     tally.later_record_line = later == 0 ? 0 : lines_before + later;
     tally.first_other_line = first_other == 0 ? 0 : lines_before + first_other;
 }
 
+// A segment after the first, read on a reader's thread: its tally starts at
+// a cut, and its zero-list lines go through the hook until its turn.
 void work_on_segment(Segment& segment) {
     SegmentedRun& run = *segment.run;
+    const ReadPlan& plan = *run.plan;
     // The reading buffers live on this thread's stack.
     text::TextInput input;
+    input.start(run.input, reading_task(plan, plan.at[segment.index], plan.at[segment.index + 1], &segment.stop));
     ZeroList zero_list;
-    const ReadPlan& plan = *run.plan;
-    text::start_segment(input, run.input, plan.at[segment.index], plan.at[segment.index + 1]);
-    input.stop = &segment.stop;
-    input.plain_only = plan.plain_only;
-    input.progress = plan.progress;
     start_zero_list(zero_list, *run.zero_list->file, take_full_buffer, &segment);
-    segment.input = &input;
     segment.tally = tally_after_cut();
-    read_segment(input, segment.tally, zero_list, &run, segment.index);
+    read_segment(input, segment.tally, zero_list, &run, segment.index, &segment.so_far);
     finish_turn(segment, zero_list);
-    segment.input = nullptr;
 }
 
 // A reader's work: the segments not taken yet, in order, until none is left.
@@ -288,39 +289,60 @@ void take_segments(void* argument) {
     }
 }
 
-// The reader that starts the input: the whole file's or the first segment's.
-InputTally read_from_start(text::TextInput& input, ZeroList& zero_list, const ReadPlan& plan, SegmentedRun* run) {
-    input.plain_only = plan.plain_only;
-    input.progress = plan.progress;
+// Reads the input from its start, up to `end`, into a tally that starts
+// it: the whole file's or the first segment's.
+InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const text::ReadingTask& task,
+                           SegmentedRun* run) {
+    text::TextInput input;
+    input.start(input_file, task);
     InputTally read;
-    read.mark = text::skip_byte_order_mark(input);
+    read.mark = input.skip_byte_order_mark();
     read.tally = tally_from_start();
     read_segment(input, read.tally, zero_list, run, 0);
     return read;
 }
 
 InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
-    text::TextInput input;
-    text::start_input(input, input_file);
-    return read_from_start(input, zero_list, plan, nullptr);
+    text::ReadingTask task = text::whole_file();
+    task.plain_only = plan.plain_only;
+    task.blocks_read = plan.blocks_read;
+    return read_from_start(input_file, zero_list, task, nullptr);
+}
+
+// The hook of the zero list of a second pass: the lines that the segment
+// it starts from has put in the file already are not written again.
+struct SecondPass {
+    ZeroList* zero_list = nullptr;
+    std::uint64_t in_the_file_already = 0;
+};
+
+void skip_lines_in_the_file(void* owner, ZeroList& zero_list) {
+    SecondPass& pass = *static_cast<SecondPass*>(owner);
+    ZeroLines lines = drain_zero_list(zero_list);
+    std::size_t skipped =
+        pass.in_the_file_already < lines.size ? static_cast<std::size_t>(pass.in_the_file_already) : lines.size;
+    pass.in_the_file_already -= skipped;
+    write_zero_lines(*pass.zero_list, lines.bytes + skipped, lines.size - skipped);
 }
 
 // The file from segment `from` on, in one pass that goes on from the tally
-// of the segments before it; the first `bytes_written` bytes of its zero-list
-// lines are in the file already.
-void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_list, const ReadPlan& plan, int from,
-                std::uint64_t bytes_written) {
+// of the segments before it.
+void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_list, const ReadPlan& plan,
+                const Segment& from) {
     text::TextInput input;
-    text::start_segment(input, input_file, plan.at[from], text::kToTheEnd);
-    input.plain_only = plan.plain_only;
-    input.progress = plan.progress;
-    zero_list.written_before = bytes_written;
-    read_segment(input, tally, zero_list, nullptr, from);
+    input.start(input_file, reading_task(plan, plan.at[from.index], text::kToTheEnd));
+    SecondPass pass{&zero_list, from.bytes_in_file};
+    ZeroList second;
+    start_zero_list(second, *zero_list.file, skip_lines_in_the_file, &pass);
+    read_segment(input, tally, second, nullptr, from.index);
+    hand_on(second);
 }
 
-InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
-    SegmentedRun run;
-    if (!platform::open_monitor(&run.monitor)) return read_in_one_pass(input_file, zero_list, plan);
+// Sets the run up: its segments, and one reader per segment unless the
+// plan says fewer (the calling thread is one of them), each with its share
+// of the room to hold lines back. False when the threads cannot meet.
+bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
+    if (!platform::open_monitor(&run.monitor)) return false;
     run.plan = &plan;
     run.input = input_file;
     run.zero_list = &zero_list;
@@ -328,11 +350,9 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
         run.segments[i].run = &run;
         run.segments[i].index = i;
     }
-    // One reader per segment unless the plan says fewer; the calling thread
-    // is one of them.
     int readers = plan.threads > 0 && plan.threads < plan.count ? plan.threads : plan.count;
-    // The room to hold lines back, shared out among the readers; its pages
-    // are only touched as lines come.
+    run.reader_count = readers;
+    // The room's pages are only touched as lines come.
     std::size_t reading = static_cast<std::size_t>(readers) * kSegmentMemory;
     run.room = reading < plan.memory ? (plan.memory - reading) / static_cast<std::size_t>(readers) : 0;
     if (run.room > 0) run.held_back.reset(new (std::nothrow) char[run.room * static_cast<std::size_t>(readers)]);
@@ -342,35 +362,47 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
         run.readers[i].room = run.held_back.get() + static_cast<std::size_t>(i) * run.room;
     }
     run.segments_taken = 1;  // the first is the calling thread's
-    for (int i = 1; i < readers && !plan.one_thread; ++i) {
+    return true;
+}
+
+void start_readers(SegmentedRun& run) {
+    for (int i = 1; i < run.reader_count && !run.plan->one_thread; ++i) {
         Reader& reader = run.readers[i];
         reader.started = platform::start_thread(&reader.thread, take_segments, &reader);
     }
+}
 
-    // The first segment here, its lines straight into the zero list. Its
-    // read-ahead, if any, comes after the later segments are told to stop.
-    InputTally read;
-    {
-        text::TextInput input;
-        text::start_segment(input, input_file, plan.at[0], plan.at[1]);
-        read = read_from_start(input, zero_list, plan, &run);
-        platform::enter(run.monitor);
-        run.prefix = read.tally;
-        mark_written(run, 0);
-        platform::leave(run.monitor);
-    }
-    // Then whatever segments are left, as a reader like the others (all of
-    // them, when no other reader could be started).
-    take_segments(&run.readers[0]);
-    for (int i = 1; i < readers; ++i) {
+void join_readers(SegmentedRun& run) {
+    for (int i = 1; i < run.reader_count; ++i) {
         if (run.readers[i].started) platform::join_thread(run.readers[i].thread);
     }
     platform::close_monitor(run.monitor);
+}
+
+// The first segment, on the calling thread, its lines straight into the
+// zero list; it is the prefix the others join. Its read-ahead, if any,
+// comes after the later segments are told to stop.
+InputTally read_first_segment(SegmentedRun& run) {
+    const ReadPlan& plan = *run.plan;
+    InputTally read = read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run);
+    platform::enter(run.monitor);
+    run.prefix = read.tally;
+    mark_written(run, 0);
+    platform::leave(run.monitor);
+    return read;
+}
+
+InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
+    SegmentedRun run;
+    if (!set_up(run, input_file, zero_list, plan)) return read_in_one_pass(input_file, zero_list, plan);
+    start_readers(run);
+    InputTally read = read_first_segment(run);
+    // Then whatever segments are left, as a reader like the others (all of
+    // them, when no other reader could be started).
+    take_segments(&run.readers[0]);
+    join_readers(run);
     read.tally = run.prefix;
-    if (run.read_again_from > 0) {
-        const Segment& from = run.segments[run.read_again_from];
-        read_again(input_file, read.tally, zero_list, plan, from.index, from.bytes_written);
-    }
+    if (run.read_again_from > 0) read_again(input_file, read.tally, zero_list, plan, run.segments[run.read_again_from]);
     return read;
 }
 

@@ -62,7 +62,7 @@ struct ReadPlan {
     // The memory the segments may take (tests give less, so that segments
     // take turns on small inputs).
     std::size_t memory = kMemoryForSegments;
-    text::ReadProgress* progress = nullptr;  // told of every block read, when set
+    text::BlockCallback blocks_read;  // told of every block read, when set
     // Tests lower it, so that small inputs are read again in one pass too.
     std::int64_t sums_fit_below_records = kSumsFitBelowRecords;
     // A read failed while the cuts were looked for (the plan is then one

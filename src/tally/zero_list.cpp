@@ -8,7 +8,6 @@ void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer
     zero_list.file = &file;
     zero_list.when_full = when_full;
     zero_list.owner = owner;
-    zero_list.written_before = 0;
     zero_list.used = 0;
 }
 
@@ -38,18 +37,9 @@ char* put_other_person(char* out, std::int32_t person) {
 }
 
 bool flush_zero_list(ZeroList& zero_list) {
-    const char* bytes = zero_list.bytes;
-    std::size_t size = zero_list.used;
-    if (zero_list.written_before > 0) {
-        std::size_t skipped =
-            zero_list.written_before < size ? static_cast<std::size_t>(zero_list.written_before) : size;
-        zero_list.written_before -= skipped;
-        bytes += skipped;
-        size -= skipped;
-    }
-    zero_list.used = 0;
-    if (size == 0) return !zero_list.file->failed;
-    return text::write_out(*zero_list.file, bytes, size);
+    ZeroLines lines = drain_zero_list(zero_list);
+    if (lines.size == 0) return !zero_list.file->failed;
+    return text::write_out(*zero_list.file, lines.bytes, lines.size);
 }
 
 void write_zero_lines(ZeroList& zero_list, const char* bytes, std::size_t size) {

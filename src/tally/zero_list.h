@@ -21,17 +21,14 @@ inline constexpr std::size_t kLongestZeroLine = 15;
 
 struct ZeroList;
 
-// Takes the lines of a full buffer away (writes them, keeps them or drops
-// them), leaving the buffer empty.
+// Takes the lines of a full buffer away with drain_zero_list() (writes
+// them, keeps them or drops them).
 using TakeFullBuffer = void (*)(void* owner, ZeroList& zero_list);
 
 struct ZeroList {
     text::OutputFile* file = nullptr;    // every write's failure is kept there
     TakeFullBuffer when_full = nullptr;  // nullptr: a full buffer goes to the file
     void* owner = nullptr;
-    // Bytes of the lines to come that are in the file already: they are
-    // not written again.
-    std::uint64_t written_before = 0;
     std::size_t used = 0;
     char bytes[kZeroListBuffer + kLongestZeroLine];
 };
@@ -39,8 +36,23 @@ struct ZeroList {
 void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer when_full = nullptr,
                      void* owner = nullptr);
 
-// Hands the full buffer to the hook, or to the file; called by add_zero_line().
+// Hands the buffered lines to the hook, or to the file; called by
+// add_zero_line() when the buffer is full.
 void hand_on(ZeroList& zero_list);
+
+// Lines taken out of a zero list's buffer.
+struct ZeroLines {
+    const char* bytes = nullptr;
+    std::size_t size = 0;
+};
+
+// Takes the buffered lines away, for a hook: the buffer is empty after it,
+// and the lines stay where they are until the next line is added.
+inline ZeroLines drain_zero_list(ZeroList& zero_list) {
+    ZeroLines lines{zero_list.bytes, zero_list.used};
+    zero_list.used = 0;
+    return lines;
+}
 
 // Writes a person number that put_up_to_eight_digits() does not take (one
 // of 9 or 10 digits, or a negative one) at `out`, and returns the byte after
