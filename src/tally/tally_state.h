@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "tally/contribution_record.h"
+#include "tally/record.h"
 #include "tally/zero_list.h"
 #include "text/word_bits.h"
 
