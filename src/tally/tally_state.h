@@ -38,7 +38,7 @@ struct PersonRun {
 
 // Where a tally stands with its opening run, the run its first record
 // begins.
-enum class Opening {
+enum class Opening : std::uint8_t {
     // The tally starts the input: nothing comes before its opening run, which
     // is counted here like every other run.
     none,
