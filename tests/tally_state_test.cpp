@@ -257,6 +257,25 @@ TEST(Tally, SumOverflowIsRefused) {
     EXPECT_TRUE(tally::add_record(t, ContributionRecord{-5, '*', 2}, *lines.list));
     EXPECT_EQ(lines.text(), "*1\r\n");
 
+    // In a segment after a cut, the record that would close the opening run
+    // is refused as a whole: the run stays pending, and closes alike with
+    // the next record that fits.
+    SegmentTally cut = tally::tally_after_cut();
+    ASSERT_TRUE(tally::add_record(cut, ContributionRecord{3, '*', 1}, *lines.list));
+    cut.grand_total = INT64_MAX;
+    EXPECT_FALSE(tally::add_record(cut, ContributionRecord{1, '*', 2}, *lines.list));
+    EXPECT_FALSE(tally::opening_settled(cut));
+    EXPECT_EQ(cut.runs, 1);
+    EXPECT_EQ(cut.records, 1);
+    EXPECT_TRUE(tally::add_record(cut, ContributionRecord{-1, '*', 2}, *lines.list));
+    EXPECT_TRUE(tally::opening_settled(cut));
+    EXPECT_EQ(tally::opening_run(cut).person, 1);
+    EXPECT_EQ(tally::opening_run(cut).sum, 3);
+    EXPECT_EQ(cut.open.person, 2);
+    EXPECT_EQ(cut.open.sum, -1);
+    EXPECT_EQ(cut.runs, 2);
+    EXPECT_EQ(cut.records, 2);
+
     // And where two segments meet.
     SegmentTally left = tally::tally_from_start();
     ASSERT_TRUE(tally::add_record(left, ContributionRecord{1, '*', 1}, *lines.list));

@@ -1,6 +1,7 @@
 // The common form of a record line, scanned a word at a time where it
 // stands: inline, so that the record loop holds the scan's constants in
-// registers across lines.
+// registers across lines. Every line it takes, scan_record() takes alike,
+// with the same fields; every other line is left to that scan.
 #pragma once
 
 #include <bit>
@@ -8,10 +9,18 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tally/contribution_record.h"
+#include "tally/record.h"
 #include "text/word_bits.h"
 
 namespace tally {
+
+// The longest line of the common form: "-", 10 digits, " *", 10 digits, CR LF.
+inline constexpr std::size_t kLongestCommonLine = 25;
+
+// The bytes from its start that the scan of the common form may read: a
+// word at a time, it reads up to 8 bytes from where a number starts or goes
+// on.
+inline constexpr std::size_t kCommonScanReach = 29;
 
 namespace common_form {
 
@@ -83,6 +92,13 @@ inline std::int32_t digits_value(LeadingDigits digits) {
 [[gnu::noinline]] std::size_t scan_long_common_line(const char* text, ContributionRecord* record,
                                                     std::size_t digits_seen);
 
+// Reads a line of the common form ("-" or nothing, 1 to 10 digits, one
+// space, "*", 1 to 10 digits, LF or CR LF, both numbers within 32 bits) into
+// `record`, a word at a time, and returns its length, line feed included; 0,
+// with nothing read, for any other text. It reads kCommonScanReach bytes
+// from `text` at most, which must be there to read; a zero byte among them
+// ends the text. Numbers of 9 or 10 digits take a second step,
+// scan_long_common_line().
 inline std::size_t scan_common_line(const char* text, ContributionRecord* record) {
     using namespace common_form;
     bool negative = text[0] == '-';

@@ -3,11 +3,17 @@
 namespace tally {
 namespace {
 
+// Keeps the opening run of a tally that starts at a cut apart, once it has
+// closed.
+void keep_opening_run(SegmentTally& t, const PersonRun& run) {
+    t.closed_opening = run;
+    t.opening = Opening::kept;
+}
+
 // Closes a run: the opening run while it is pending is kept for combine().
 void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
-    if (t.opening_pending) {
-        t.opening = run;
-        t.opening_pending = false;
+    if (t.opening == Opening::pending) {
+        keep_opening_run(t, run);
         return;
     }
     settle_run(t, run, zero_list);
@@ -21,38 +27,23 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
         ++t.records;
         return true;
     }
-    // Up to the close of the opening run: the steps of add_settled_record(),
-    // with the first record and the opening run looked out for besides.
-    std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;
-    std::int64_t closing = record.person != open_person ? -1 : 0;
-    std::int64_t open_sum = 0;
-    std::int64_t grand_total = 0;
-    if (text::add_overflows(t.open.sum & ~closing, record.amount, &open_sum) ||
-        text::add_overflows(t.grand_total, record.amount, &grand_total)) {
-        return false;
+    // The first record, or one while the opening run is pending. The tally
+    // is worked on in a copy, so that a refused record leaves it as it was.
+    SegmentTally next = t;
+    if (next.runs == 0) {
+        next.runs = 1;
+        next.starts_with_person_0 = record.person == 0;
+    } else if (record.person != person_of_open_run(next.open, record)) {
+        // The opening run closes here and is kept apart; the record begins a
+        // new run, which goes on from an empty one.
+        close_run(next, next.open, zero_list);
+        next.open = PersonRun{};
+        ++next.runs;
     }
-
-    if (t.runs == 0) {
-        t.runs = 1;
-        t.starts_with_person_0 = record.person == 0;
-    }
-    if (record.amount > t.top_single) {
-        t.top_single = record.amount;
-        t.top_single_person = record.person;
-    }
-    // The opening run closes once per segment, and only there is it kept
-    // apart instead of being settled.
-    std::int64_t settling = closing;
-    if (closing != 0 && t.opening_pending) {
-        t.opening = PersonRun{open_person, t.open.sum};
-        t.opening_pending = false;
-        settling = 0;
-    }
-    settle_run(t, PersonRun{open_person, t.open.sum | ~settling}, zero_list);
-    t.runs -= closing;
-    ++t.records;
-    t.open = PersonRun{record.person, open_sum};
-    t.grand_total = grand_total;
+    // The record closes no run now, and the rest is booked like any other.
+    if (!add_settled_record(next, record, zero_list)) return false;
+    ++next.records;
+    t = next;
     return true;
 }
 
@@ -73,7 +64,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     }
     // The right's opening run goes on from the left's last run when that
     // has no number yet, or has the number of the right's first record.
-    PersonRun run = right.opening_pending ? right.open : right.opening;
+    PersonRun run = opening_run(right);
     bool goes_on =
         left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
     if (goes_on) {
@@ -84,7 +75,7 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
         left.starts_with_person_0 = right.starts_with_person_0;
     }
     left.runs += right.runs - (goes_on ? 1 : 0);
-    if (right.opening_pending) {
+    if (right.opening == Opening::pending) {
         left.open = run;
         return true;
     }
@@ -105,11 +96,10 @@ SegmentTally opening_run_of(const SegmentTally& t) {
     if (t.runs == 0) return opening;
     opening.runs = 1;
     opening.starts_with_person_0 = t.starts_with_person_0;
-    if (t.opening_pending) {
+    if (t.opening == Opening::pending) {
         opening.open = t.open;
     } else {
-        opening.opening_pending = false;
-        opening.opening = t.opening;
+        keep_opening_run(opening, t.closed_opening);
     }
     return opening;
 }

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "tally/contribution_record.h"
+#include "tally/record.h"
 #include "tally/zero_list.h"
 #include "text/word_bits.h"
 
@@ -34,6 +34,21 @@ struct Summary {
 struct PersonRun {
     std::int32_t person = 0;  // 0: no number taken yet
     std::int64_t sum = 0;
+};
+
+// Where a tally stands with its opening run, the run its first record
+// begins.
+enum class Opening : std::uint8_t {
+    // The tally starts the input: nothing comes before its opening run, which
+    // is counted here like every other run.
+    none,
+    // The tally starts at a cut, and its opening run has not closed: it may
+    // yet go on from the segment before. It is the open run.
+    pending,
+    // The opening run of a tally that starts at a cut has closed: it is kept
+    // apart in `closed_opening` for combine() to settle, instead of being
+    // counted here.
+    kept,
 };
 
 // Whether the records end within a segment of lines, and why.
@@ -70,12 +85,9 @@ struct SegmentTally {
     // The first record has person number 0: the opening run cannot be the
     // run before going on, unless that one has no number either.
     bool starts_with_person_0 = false;
-    // While the opening run may yet turn out to go on from the segment
-    // before and has not closed. Once it closes, it is kept in `opening` for
-    // combine() to settle, instead of being counted here.
-    bool opening_pending = false;
-    PersonRun opening;
-    PersonRun open;  // the last run, not closed yet
+    Opening opening = Opening::none;
+    PersonRun closed_opening;  // the opening run, once kept
+    PersonRun open;            // the last run, not closed yet
 
     // Over the runs closed and settled here, in order: ties go to the first.
     std::int64_t zero_runs = 0;
@@ -93,8 +105,14 @@ inline SegmentTally tally_from_start() { return {}; }
 // The tally of a segment that starts at a cut, after other lines.
 inline SegmentTally tally_after_cut() {
     SegmentTally t;
-    t.opening_pending = true;
+    t.opening = Opening::pending;
     return t;
+}
+
+// The opening run as it stands, in a tally that starts at a cut: the open
+// run while it is pending, the one kept apart once it has closed.
+inline PersonRun opening_run(const SegmentTally& t) {
+    return t.opening == Opening::pending ? t.open : t.closed_opening;
 }
 
 // The tally of `t`'s opening run alone (`t` starts at a cut): what meets
@@ -109,7 +127,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
 // Whether the opening run has closed (or, in a tally that starts the input,
 // a first record is booked): from then on add_settled_record() books
 // records alike in fewer steps.
-inline bool opening_settled(const SegmentTally& t) { return t.runs > 0 && !t.opening_pending; }
+inline bool opening_settled(const SegmentTally& t) { return t.runs > 0 && t.opening != Opening::pending; }
 
 // Counts a closed run that is settled here.
 inline void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
@@ -132,6 +150,13 @@ inline bool sums_far_from_the_limits(const SegmentTally& t) {
            t.open.sum > -kFarFromTheLimits;
 }
 
+// The person number of the open run `open` as `record` comes: a run
+// numbered 0 takes the number of the next record that carries one. The
+// record closes the run when its own number is another.
+inline std::int32_t person_of_open_run(const PersonRun& open, const ContributionRecord& record) {
+    return open.person == 0 ? record.person : open.person;
+}
+
 // add_record() for a tally whose opening run is settled, except that the
 // caller counts the record in `records`: inline, for the record loop, which
 // counts a run of records at once. Without `checked`, the sums are not
@@ -139,8 +164,7 @@ inline bool sums_far_from_the_limits(const SegmentTally& t) {
 // sums_far_from_the_limits().
 template <bool checked = true>
 inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
-    // A run numbered 0 takes the number of the next record that carries one.
-    std::int32_t open_person = t.open.person == 0 ? record.person : t.open.person;
+    std::int32_t open_person = person_of_open_run(t.open, record);
     // Whether the open run closes here is as good as random from record to
     // record, so it is not branched on: `closing` is all ones when it does
     // and zero when it does not, and masks the sums.
