@@ -210,8 +210,9 @@ bool write_all(File file, const void* data, std::size_t size);
 
 bool close_file(File file);
 
-// The cores this process may run on: its affinity on Linux, the active
-// processors on Windows. At least 1.
+// The cores this process may run on: its affinity (on Windows the
+// processors of its affinity mask where that was narrowed, as by start
+// /affinity, else every active processor). At least 1.
 int available_cores();
 
 // A thread running body(argument) until join_thread(). It must stay in

@@ -6,6 +6,7 @@
 
 #include <aclapi.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -691,6 +692,17 @@ std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t 
 }
 
 int available_cores() {
+    // The processors of the process's affinity mask where that was narrowed
+    // (start /affinity, a job's limit). The mask covers the process's own
+    // group alone: where it is the whole group, every active processor
+    // counts, those of the other groups too. Both masks are 0 for a process
+    // whose threads were given several groups.
+    DWORD_PTR process_mask = 0;
+    DWORD_PTR system_mask = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) && process_mask != 0 &&
+        process_mask != system_mask) {
+        return std::popcount(static_cast<std::uint64_t>(process_mask));
+    }
     DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
     return count > 0 ? static_cast<int>(count) : 1;
 }
