@@ -691,6 +691,20 @@ std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t 
     return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
+File open_reader_of(File file) {
+    // A handle opened for plain reads takes one read at a time, positioned or
+    // not: a handle of the reader's own reads while the other readers read
+    // through theirs. It shares the file as widely as can be, so that the
+    // opens that the program's own handle lets through still get through.
+    HANDLE own = ReOpenFile(handle_of(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            FILE_FLAG_SEQUENTIAL_SCAN);
+    return own != INVALID_HANDLE_VALUE ? file_of(own) : file;
+}
+
+void close_reader_of(File reader, File file) {
+    if (reader.handle != file.handle) (void)close_file(reader);
+}
+
 int available_cores() {
     // The processors of the process's affinity mask where that was narrowed
     // (start /affinity, a job's limit). The mask covers the process's own
