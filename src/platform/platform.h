@@ -200,18 +200,35 @@ void release_interrupts();
 // file, or -1 on a read error. Interrupted reads are retried.
 std::ptrdiff_t read_some(File file, void* buffer, std::size_t size);
 
-// Reads up to `size` bytes from `offset` on, leaving the file's own position
-// alone (so several threads may read one file at once). Returns the count
-// read, 0 at the end of the file, or -1 on a read error.
+// Reads up to `size` bytes from `offset` on. Returns the count read, 0 at
+// the end of the file, or -1 on a read error. On POSIX the file's own
+// position stays where it was, and several threads may read one descriptor
+// at once. On Windows the read leaves the handle's position after the bytes
+// read, and the reads on one handle take turns: threads that read one file
+// side by side each read through a handle of their own, from
+// open_reader_of().
 std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t offset);
+
+// A file to read `file`'s bytes with read_at(), for one thread of several:
+// on Windows a handle of its own on the same file, opened for reading and
+// for reads in order, whose reads and position are its own (the handle
+// itself where the system will not open another, as for a pipe); on
+// POSIX `file` itself, as a descriptor takes positioned reads from several
+// threads at once. Never fails: the worst is `file` itself.
+File open_reader_of(File file);
+
+// Closes what open_reader_of(file) gave, unless it was `file` itself, which
+// stays open.
+void close_reader_of(File reader, File file);
 
 // Writes all `size` bytes; false when any of them could not be written.
 bool write_all(File file, const void* data, std::size_t size);
 
 bool close_file(File file);
 
-// The cores this process may run on: its affinity on Linux, the active
-// processors on Windows. At least 1.
+// The cores this process may run on: its affinity (on Windows the
+// processors of its affinity mask where that was narrowed, as by start
+// /affinity, else every active processor). At least 1.
 int available_cores();
 
 // A thread running body(argument) until join_thread(). It must stay in

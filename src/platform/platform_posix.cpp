@@ -585,6 +585,11 @@ std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t 
 
 bool close_file(File file) { return close(fd_of(file)) == 0; }
 
+// pread() on one descriptor from several threads goes on side by side.
+File open_reader_of(File file) { return file; }
+
+void close_reader_of(File /*reader*/, File /*file*/) {}
+
 int available_cores() {
     cpu_set_t cores;
     CPU_ZERO(&cores);

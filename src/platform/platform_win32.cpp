@@ -6,6 +6,7 @@
 
 #include <aclapi.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -690,7 +691,32 @@ std::ptrdiff_t read_at(File file, void* buffer, std::size_t size, std::uint64_t 
     return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
+File open_reader_of(File file) {
+    // A handle opened for plain reads takes one read at a time, positioned or
+    // not: a handle of the reader's own reads while the other readers read
+    // through theirs. It shares the file as widely as can be, so that the
+    // opens that the program's own handle lets through still get through.
+    HANDLE own = ReOpenFile(handle_of(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            FILE_FLAG_SEQUENTIAL_SCAN);
+    return own != INVALID_HANDLE_VALUE ? file_of(own) : file;
+}
+
+void close_reader_of(File reader, File file) {
+    if (reader.handle != file.handle) (void)close_file(reader);
+}
+
 int available_cores() {
+    // The processors of the process's affinity mask where that was narrowed
+    // (start /affinity, a job's limit). The mask covers the process's own
+    // group alone: where it is the whole group, every active processor
+    // counts, those of the other groups too. Both masks are 0 for a process
+    // whose threads were given several groups.
+    DWORD_PTR process_mask = 0;
+    DWORD_PTR system_mask = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) && process_mask != 0 &&
+        process_mask != system_mask) {
+        return std::popcount(static_cast<std::uint64_t>(process_mask));
+    }
     DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
     return count > 0 ? static_cast<int>(count) : 1;
 }
