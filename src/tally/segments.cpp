@@ -258,13 +258,16 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 void work_on_segment(Segment& segment) {
     SegmentedRun& run = *segment.run;
     const ReadPlan& plan = *run.plan;
-    // The reading buffers live on this thread's stack.
+    // The reading buffers live on this thread's stack; its reads go through
+    // a handle of its own, so that they need not wait for other threads'.
     text::TextInput input;
-    input.start(run.input, reading_task(plan, plan.at[segment.index], plan.at[segment.index + 1], &segment.stop));
+    platform::File reader = platform::open_reader_of(run.input);
+    input.start(reader, reading_task(plan, plan.at[segment.index], plan.at[segment.index + 1], &segment.stop));
     ZeroList zero_list;
     start_zero_list(zero_list, *run.zero_list->file, take_full_buffer, &segment);
     segment.tally = tally_after_cut();
     read_segment(input, segment.tally, zero_list, &run, segment.index, &segment.so_far);
+    platform::close_reader_of(reader, run.input);
     finish_turn(segment, zero_list);
 }
 
@@ -294,11 +297,13 @@ void take_segments(void* argument) {
 InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const text::ReadingTask& task,
                            SegmentedRun* run) {
     text::TextInput input;
-    input.start(input_file, task);
+    platform::File reader = task.segment ? platform::open_reader_of(input_file) : input_file;
+    input.start(reader, task);
     InputTally read;
     read.mark = input.skip_byte_order_mark();
     read.tally = tally_from_start();
     read_segment(input, read.tally, zero_list, run, 0);
+    if (task.segment) platform::close_reader_of(reader, input_file);
     return read;
 }
 
@@ -330,12 +335,14 @@ void skip_lines_in_the_file(void* owner, ZeroList& zero_list) {
 void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_list, const ReadPlan& plan,
                 const Segment& from) {
     text::TextInput input;
-    input.start(input_file, reading_task(plan, plan.at[from.index], text::kToTheEnd));
+    platform::File reader = platform::open_reader_of(input_file);
+    input.start(reader, reading_task(plan, plan.at[from.index], text::kToTheEnd));
     SecondPass pass{&zero_list, from.bytes_in_file};
     ZeroList second;
     start_zero_list(second, *zero_list.file, skip_lines_in_the_file, &pass);
     read_segment(input, tally, second, nullptr, from.index);
     hand_on(second);
+    platform::close_reader_of(reader, input_file);
 }
 
 // Sets the run up: its segments, and one reader per segment unless the
@@ -394,7 +401,11 @@ InputTally read_first_segment(SegmentedRun& run) {
 
 InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
     SegmentedRun run;
-    if (!set_up(run, input_file, zero_list, plan)) return read_in_one_pass(input_file, zero_list, plan);
+    if (!set_up(run, input_file, zero_list, plan)) {
+        // In one pass, then, from the start: the search for the cuts may
+        // have moved the file's position.
+        return read_from_start(input_file, zero_list, reading_task(plan, 0, text::kToTheEnd), nullptr);
+    }
     start_readers(run);
     InputTally read = read_first_segment(run);
     // Then whatever segments are left, as a reader like the others (all of
