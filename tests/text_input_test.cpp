@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +107,86 @@ TEST(TextInput, LinesAcrossBlockBoundaries) {
         expected.push_back({line + "\n", i});
     }
     EXPECT_EQ(read_pieces(bytes, false), expected);
+}
+
+// The window shows whole lines only, where they stand; consume() takes them
+// and counts them; a line cut by the end of a block comes whole in the next
+// window, and the same lines come out as on the plain path.
+TEST(TextInput, TheWindowHoldsWholeLinesAcrossBlocks) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 2 * text::kBlockSize + 500; ++i)
+        bytes += std::to_string(i) + " *" + std::to_string(i % 97) + "\n";
+    testing_support::InputFile file(bytes);
+    auto input = std::make_unique<text::TextInput>();
+    input->start(file.file(), text::whole_file());
+    std::string taken;
+    std::int64_t windows = 0;
+    for (text::LineWindow window = input->window(); window.begin != window.end; window = input->window()) {
+        ++windows;
+        std::string shown(window.begin, window.end);
+        ASSERT_EQ(shown.back(), '\n');
+        // Taken in two steps: one line, then the rest.
+        std::size_t first = window.line_at(window.begin);
+        ASSERT_GT(first, 0U);
+        input->consume(first, 1);
+        std::int64_t rest_lines = std::count(shown.begin() + static_cast<std::ptrdiff_t>(first), shown.end(), '\n');
+        input->consume(shown.size() - first, rest_lines);
+        taken += shown;
+    }
+    EXPECT_EQ(taken, bytes);
+    EXPECT_GE(windows, 3);
+    EXPECT_EQ(input->line_number(), std::count(bytes.begin(), bytes.end(), '\n'));
+    EXPECT_EQ(input->next_piece(), nullptr);
+    EXPECT_TRUE(input->data_ended());
+}
+
+// A segment's reader stops at the segment's end, even in the middle of a
+// line, which is not the end of the data; asked to, it reads on to the end
+// of the file, and the line goes on.
+TEST(TextInput, ASegmentsEndInTheMiddleOfALine) {
+    const std::string bytes = "skipped\n1 *1\n2 *2\nlong line\n3 *3\n";
+    testing_support::InputFile file(bytes);
+    for (bool plain_only : {false, true}) {
+        auto input = std::make_unique<text::TextInput>();
+        text::ReadingTask task = text::segment_of_file(8, 22);  // "1 *1\n2 *2\nlong"
+        task.plain_only = plain_only;
+        input->start(file.file(), task);
+        std::vector<Piece> pieces;
+        auto take = [&](const char* text, std::int64_t line_number, bool) {
+            pieces.push_back({seen_text(text), line_number});
+        };
+        testing_support::take_every_line(*input, take);
+        EXPECT_EQ(pieces, (std::vector<Piece>{{"1 *1\n", 1}, {"2 *2\n", 2}, {"long", 3}})) << plain_only;
+        EXPECT_FALSE(input->data_ended());
+        input->read_on_to_the_end();
+        pieces.clear();
+        testing_support::take_every_line(*input, take);
+        EXPECT_EQ(pieces, (std::vector<Piece>{{" line\n", 3}, {"3 *3\n", 4}})) << plain_only;
+        EXPECT_TRUE(input->data_ended());
+    }
+}
+
+// A reader whose stop is set reads no further block, and what it has not
+// read is not the end of the data.
+TEST(TextInput, AStopEndsTheReadsAtTheNextBlock) {
+    std::string bytes;
+    while (bytes.size() < 3 * text::kBlockSize) bytes += "12 *34\n";
+    testing_support::InputFile file(bytes);
+    std::atomic<bool> stop{false};
+    auto input = std::make_unique<text::TextInput>();
+    text::ReadingTask task = text::segment_of_file(0, text::kToTheEnd);
+    task.stop = &stop;
+    input->start(file.file(), task);
+    std::int64_t lines = 0;
+    testing_support::take_every_line(*input, [&](const char*, std::int64_t, bool) {
+        ++lines;
+        stop.store(true);
+    });
+    EXPECT_GT(lines, 0);
+    // The lines of the first block, and the piece of a line where it ends.
+    EXPECT_LE(static_cast<std::size_t>(lines), text::kBlockSize / 7 + 1);
+    EXPECT_FALSE(input->data_ended());
+    EXPECT_FALSE(input->read_failed());
 }
 
 TEST(TextInput, ByteOrderMarks) {

@@ -38,7 +38,7 @@ void TextInput::start(platform::File file, const ReadingTask& task) {
     blocks_read_ = task.blocks_read;
     plain_only_ = task.plain_only;
     begin_ = lines_end_ = data_end_ = 0;
-    no_more_reads_ = reached_segment_end_ = read_failed_ = inside_line_ = false;
+    no_more_reads_ = reached_segment_end_ = stopped_ = read_failed_ = inside_line_ = false;
     read_error_ = 0;
     line_number_ = 0;
     std::memset(line_, 0, sizeof line_);
@@ -53,7 +53,10 @@ void TextInput::read_on_to_the_end() {
 // The next bytes of the file or segment into block_[at, at + room): the
 // count, 0 when there are none, -1 on a read error.
 std::ptrdiff_t TextInput::read_more(std::size_t at, std::size_t room) {
-    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return 0;
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+        stopped_ = true;
+        return 0;
+    }
     if (!positioned_) return platform::read_some(file_, block_ + at, room);
     std::uint64_t left = segment_end_ - next_offset_;
     if (left == 0) {

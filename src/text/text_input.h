@@ -141,7 +141,7 @@ public:
     // Whether nothing left to take means the end of the data (the file's
     // end or a Ctrl-Z) rather than the end of the segment, a stop or an
     // error.
-    bool data_ended() const { return !reached_segment_end_ && !read_failed_; }
+    bool data_ended() const { return !reached_segment_end_ && !stopped_ && !read_failed_; }
     bool read_failed() const { return read_failed_; }
     int read_error() const { return read_error_; }  // the system's code for the failed read
 
@@ -171,6 +171,7 @@ private:
     std::size_t data_end_ = 0;
     bool no_more_reads_ = false;        // the end of the file or segment, a Ctrl-Z, a read error or a stop
     bool reached_segment_end_ = false;  // the reads stopped at the segment's end, not at the file's
+    bool stopped_ = false;              // the reads stopped at the stop flag
     bool read_failed_ = false;
     int read_error_ = 0;
     bool inside_line_ = false;  // the last piece stopped before its line feed
