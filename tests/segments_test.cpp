@@ -38,6 +38,7 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
         std::vector<std::uint64_t> cuts;  // without the first (0) and the last (to the end)
     };
     const std::string big_line(10000, 'x');
+    const std::string beyond_reach(tally::kCutSearchReach + 1000, 'x');
     const Case cases[] = {
         {"at a line start already", "1 *1\n2 *2\n", {5}, {5}},
         {"inside a line", "1 *1\n2 *2\n3 *3\n", {1, 6}, {5, 10}},
@@ -64,6 +65,16 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
          {1000, 9000, 15000, 20001},
          {20001, 20001, 20001, 20001}},
         {"a line feed right before where the next cut is wanted", "aaaa\nbbbb\n", {2, 5}, {5, 5}},
+        // A line longer than one cut's search is taken for one with no line
+        // feed.
+        {"beyond the search: the cut lands where the next one does",
+         beyond_reach + "\nabc\n1 *1\n",
+         {10, beyond_reach.size() + 3},
+         {beyond_reach.size() + 5, beyond_reach.size() + 5}},
+        {"beyond the search of the last cut: the end of the file",
+         beyond_reach + "\n1 *1\n",
+         {10},
+         {beyond_reach.size() + 6}},
     };
     for (const Case& c : cases) {
         testing_support::InputFile input(c.bytes);
@@ -155,11 +166,14 @@ std::vector<std::pair<std::string, std::string>> few_line_feeds() {
     };
 }
 
-// Each cut is the first line start at or after where it was wanted, as a
-// search from each cut to its line feed would find, but no byte of the file
-// is read twice, whatever its lines: the reads, in 64 KiB pieces but the
-// first of each search, are bounded by the file's size and the cuts.
-TEST(Segments, TheCutSearchReadsTheFileOnceAtMost) {
+// Each cut is a line start (or the end of the file), none before where it
+// was wanted or the cut before it, and where no line is longer than one
+// cut's search, the first line start at or after where it was wanted, as a
+// search from each cut to its line feed would find. But no byte of the file
+// is read twice, whatever its lines, nor more than kCutSearchReach bytes a
+// cut: the reads, in 64 KiB pieces but the first of each search, are
+// bounded by the file's size and by the cuts.
+TEST(Segments, TheCutSearchReadsEveryByteOnceAtMost) {
     std::mt19937 rng(11);
     for (const auto& [name, bytes] : few_line_feeds()) {
         SCOPED_TRACE(name);
@@ -168,17 +182,43 @@ TEST(Segments, TheCutSearchReadsTheFileOnceAtMost) {
         std::vector<std::uint64_t> in_disorder(tally::kMostSegments - 1);
         for (std::uint64_t& w : in_disorder) w = rng() % (size + 100);
         in_disorder.front() = 0;
-        for (const std::vector<std::uint64_t>& wanted : {even_cuts(bytes.size(), 32), even_cuts(bytes.size(), 3),
-                                                         std::vector<std::uint64_t>{size / 2}, in_disorder}) {
-            SCOPED_TRACE(wanted.size());
+        struct Wanted {
+            std::vector<std::uint64_t> at;
+            bool within_reach;  // every stretch between them (and the last one's to the end)
+        };
+        const Wanted wanted_ones[] = {
+            {even_cuts(bytes.size(), 32), true},
+            {even_cuts(bytes.size(), 3), true},
+            {{size / 2}, false},
+            {in_disorder, false},
+        };
+        ASSERT_LT(size / 3 + 10, tally::kCutSearchReach);
+        for (const Wanted& wanted : wanted_ones) {
+            SCOPED_TRACE(wanted.at.size());
             cut_search_reads = {};
-            const int count = static_cast<int>(wanted.size()) + 1;
-            tally::ReadPlan plan = tally::cut_at(input.file(), wanted.data(), count, counted_read_at);
+            const int count = static_cast<int>(wanted.at.size()) + 1;
+            tally::ReadPlan plan = tally::cut_at(input.file(), wanted.at.data(), count, counted_read_at);
             ASSERT_FALSE(plan.read_failed);
-            EXPECT_EQ(std::vector<std::uint64_t>(plan.at + 1, plan.at + count), line_starts_at_or_after(bytes, wanted));
+            const std::vector<std::uint64_t> cuts(plan.at + 1, plan.at + count);
+            if (wanted.within_reach) {
+                EXPECT_EQ(cuts, line_starts_at_or_after(bytes, wanted.at));
+            }
+            std::uint64_t from = 1;
+            std::uint64_t before = 0;
+            for (std::size_t i = 0; i < cuts.size(); ++i) {
+                if (wanted.at[i] > from) from = wanted.at[i];
+                const std::uint64_t cut = cuts[i];
+                EXPECT_TRUE(cut == size || (cut > 0 && cut < size && bytes[cut - 1] == '\n')) << i << ": " << cut;
+                EXPECT_GE(cut, from < size ? from : size) << i;
+                EXPECT_GE(cut, before) << i;
+                before = cut;
+            }
+
             EXPECT_FALSE(cut_search_reads.overlapping);
             EXPECT_LE(cut_search_reads.bytes_read, size);
+            EXPECT_LE(cut_search_reads.bytes_read, static_cast<std::uint64_t>(count - 1) * tally::kCutSearchReach);
             EXPECT_LE(cut_search_reads.calls, static_cast<int>(size / 65536) + 3 * (count - 1) + 1);
+            EXPECT_LE(cut_search_reads.calls, (count - 1) * static_cast<int>(tally::kCutSearchReach / 65536 + 2));
         }
     }
 }

@@ -70,10 +70,9 @@ enum class LineStart {
 // Looks for the first line that begins at `offset` (at least 1) or after it
 // and before `bound`: the byte after a line feed, or the end of the file,
 // into *start. Only the bytes from offset - 1 up to bound - 1 are read, so
-// that searches up to each other's offsets read every byte once. With
-// none there, the first line start at `bound` or after it is the answer,
-// and the search from `bound` finds it. A failed read leaves the system's
-// code in *read_error: the cut could fall anywhere then, even inside a line.
+// that searches up to each other's offsets read every byte once. A failed
+// read leaves the system's code in *read_error: the cut could fall
+// anywhere then, even inside a line.
 LineStart line_start_from(platform::File input, std::uint64_t offset, std::uint64_t bound, ReadAt read_at,
                           std::uint64_t* start, int* read_error) {
     char window[kCutSearchPiece];
@@ -407,15 +406,20 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count, Re
     plan.count = count;
     plan.at[0] = 0;
     // Each cut's search stops where the next cut is looked for from (the
-    // last one's at the end of the file), so that the file is read once at
-    // most, however few its line feeds. A stretch with none is part of a
-    // line that began before it: its cut lands where the next one does,
-    // which leaves segments empty.
+    // last one's at the end of the file), so that no byte is read twice,
+    // and after kCutSearchReach bytes. A stretch with no line feed is part
+    // of a line that began before it: its cut lands where the next one
+    // does, which leaves segments empty, and the last one at the end of the
+    // file. (Where the file's size is not known, the last search goes on to
+    // the end.)
+    const std::int64_t size = platform::regular_file_size(input);
     int placed = 1;  // the first cut not placed yet
     for (int i = 1; i < count; ++i) {
+        std::uint64_t bound = from[i + 1];
+        if (size >= 0 && bound - from[i] > kCutSearchReach) bound = from[i] + kCutSearchReach;
         std::uint64_t at = 0;
         int read_error = 0;
-        LineStart found = line_start_from(input, from[i], from[i + 1], read_at, &at, &read_error);
+        LineStart found = line_start_from(input, from[i], bound, read_at, &at, &read_error);
         if (found == LineStart::read_failed) {
             ReadPlan failed;
             failed.read_failed = true;
@@ -424,6 +428,10 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count, Re
         }
         if (found == LineStart::not_before_bound) continue;
         for (; placed <= i; ++placed) plan.at[placed] = at < plan.at[placed - 1] ? plan.at[placed - 1] : at;
+    }
+    for (; placed < count; ++placed) {
+        auto end = static_cast<std::uint64_t>(size);
+        plan.at[placed] = end < plan.at[placed - 1] ? plan.at[placed - 1] : end;
     }
     plan.at[count] = text::kToTheEnd;
     return plan;
