@@ -410,8 +410,8 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count, Re
     // and after kCutSearchReach bytes. A stretch with no line feed is part
     // of a line that began before it: its cut lands where the next one
     // does, which leaves segments empty, and the last one at the end of the
-    // file. (Where the file's size is not known, the last search goes on to
-    // the end.)
+    // file. (Where the file's size is not known, there is no such bound,
+    // and the last search goes on to the end of the file.)
     const std::int64_t size = platform::regular_file_size(input);
     int placed = 1;  // the first cut not placed yet
     for (int i = 1; i < count; ++i) {
