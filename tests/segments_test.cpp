@@ -16,7 +16,9 @@
 #endif
 
 #include <filesystem>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reference/reference_tally.h"
@@ -36,6 +38,7 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
         std::vector<std::uint64_t> cuts;  // without the first (0) and the last (to the end)
     };
     const std::string big_line(10000, 'x');
+    const std::string beyond_reach(tally::kCutSearchReach + 1000, 'x');
     const Case cases[] = {
         {"at a line start already", "1 *1\n2 *2\n", {5}, {5}},
         {"inside a line", "1 *1\n2 *2\n3 *3\n", {1, 6}, {5, 10}},
@@ -47,6 +50,31 @@ TEST(Segments, CutsMoveOnToTheStartOfTheNextLine) {
         {"not in order: never before the cut before", "1 *1\n2 *2\n3 *3\n", {11, 2}, {15, 15}},
         {"a line longer than one look", big_line + "\n1 *1\n", {3}, {10001}},
         {"CR LF: after the line feed", "1 *1\r\n2 *2\r\n", {5}, {6}},
+        // Stretches with no line feed: each cut in one lands where the next
+        // cut does, the last at the end of the file.
+        {"no line feed: every cut at the end", std::string(20, 'x'), {3, 10}, {20, 20}},
+        {"CR alone ends no line", "1 *1\r2 *2\r3 *3\r", {5, 10}, {15, 15}},
+        {"one line feed: the cuts before it just after it, the others at the end",
+         "aaaaaaaaaa\nbbbbbbbbbb",
+         {2, 5, 15},
+         {11, 11, 21}},
+        {"line feeds only at the start", "\n\n\n" + std::string(20, 'x'), {1, 2, 10}, {1, 2, 23}},
+        {"line feeds only at the end", std::string(20, 'x') + "\n\n\n", {3, 21, 22}, {21, 21, 22}},
+        {"a line longer than the search reads at once, across several cuts",
+         big_line + big_line + "\n1 *1\n",
+         {1000, 9000, 15000, 20001},
+         {20001, 20001, 20001, 20001}},
+        {"a line feed right before where the next cut is wanted", "aaaa\nbbbb\n", {2, 5}, {5, 5}},
+        // A line longer than one cut's search is taken for one with no line
+        // feed.
+        {"beyond the search: the cut lands where the next one does",
+         beyond_reach + "\nabc\n1 *1\n",
+         {10, beyond_reach.size() + 3},
+         {beyond_reach.size() + 5, beyond_reach.size() + 5}},
+        {"beyond the search of the last cut: the end of the file",
+         beyond_reach + "\n1 *1\n",
+         {10},
+         {beyond_reach.size() + 6}},
     };
     for (const Case& c : cases) {
         testing_support::InputFile input(c.bytes);
@@ -71,6 +99,162 @@ std::string zero_runs(int count) {
     std::string s;
     for (int i = 0; i < count; ++i) s += "0 *" + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
     return s;
+}
+
+// What the cut search reads, counted through the seam cut_at takes.
+struct CutSearchReads {
+    int calls = 0;
+    std::uint64_t bytes_read = 0;
+    // Whether two reads took the same byte.
+    bool overlapping = false;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> taken;  // [from, to) of each read
+};
+CutSearchReads cut_search_reads;
+
+std::ptrdiff_t counted_read_at(platform::File file, void* buffer, std::size_t size, std::uint64_t offset) {
+    std::ptrdiff_t n = platform::read_at(file, buffer, size, offset);
+    ++cut_search_reads.calls;
+    if (n <= 0) return n;
+    const std::uint64_t to = offset + static_cast<std::uint64_t>(n);
+    for (const auto& [from, end] : cut_search_reads.taken) {
+        if (offset < end && from < to) cut_search_reads.overlapping = true;
+    }
+    cut_search_reads.taken.emplace_back(offset, to);
+    cut_search_reads.bytes_read += static_cast<std::uint64_t>(n);
+    return n;
+}
+
+// The cuts of one pass over the bytes: each the first line start at or after
+// where it was wanted (never at 0, never before the cut before), the end of
+// the file when no line starts there.
+std::vector<std::uint64_t> line_starts_at_or_after(const std::string& bytes, const std::vector<std::uint64_t>& wanted) {
+    std::vector<std::uint64_t> cuts;
+    std::uint64_t from = 1;
+    for (std::uint64_t w : wanted) {
+        if (w > from) from = w;
+        std::uint64_t at = from;
+        while (at < bytes.size() && bytes[at - 1] != '\n') ++at;
+        cuts.push_back(at < bytes.size() ? at : bytes.size());
+    }
+    return cuts;
+}
+
+// Files of few line feeds, and files whose line feeds come in bunches, the
+// shapes where a search that reads to the next line feed from every cut
+// would read the same bytes once for every cut before them.
+std::vector<std::pair<std::string, std::string>> few_line_feeds() {
+    constexpr std::size_t kSize = 600000;
+    std::string cr_alone;
+    while (cr_alone.size() < kSize) cr_alone += "5 *" + std::to_string(cr_alone.size() % 977) + "\r";
+    std::string records;
+    while (records.size() < kSize) records += "5 *" + std::to_string(records.size() % 977) + "\n";
+    std::string bunches;
+    std::mt19937 rng(5);
+    while (bunches.size() < kSize) {
+        bunches += std::string(rng() % 150000, 'x');
+        bunches += std::string(rng() % 3 + 1, '\n');
+        bunches += "1 *" + std::to_string(rng() % 100) + "\n";
+    }
+    return {
+        {"no line feed (a sparse file's bytes)", std::string(kSize, '\0')},
+        {"CR alone as line ends", cr_alone},
+        {"one line feed, in the middle", std::string(kSize / 2, ' ') + "\n" + std::string(kSize / 2, ' ')},
+        {"line feeds only at the start", std::string(3, '\n') + std::string(kSize, 'x')},
+        {"line feeds only at the end", std::string(kSize, 'x') + std::string(3, '\n')},
+        {"long lines now and then", bunches},
+        {"ordinary lines", records},
+    };
+}
+
+// Each cut is a line start (or the end of the file), none before where it
+// was wanted or the cut before it, and where no line is longer than one
+// cut's search, the first line start at or after where it was wanted, as a
+// search from each cut to its line feed would find. But no byte of the file
+// is read twice, whatever its lines, nor more than kCutSearchReach bytes a
+// cut: the reads, in 64 KiB pieces but the first of each search, are
+// bounded by the file's size and by the cuts.
+TEST(Segments, TheCutSearchReadsEveryByteOnceAtMost) {
+    std::mt19937 rng(11);
+    for (const auto& [name, bytes] : few_line_feeds()) {
+        SCOPED_TRACE(name);
+        testing_support::InputFile input(bytes);
+        const std::uint64_t size = bytes.size();
+        std::vector<std::uint64_t> in_disorder(tally::kMostSegments - 1);
+        for (std::uint64_t& w : in_disorder) w = rng() % (size + 100);
+        in_disorder.front() = 0;
+        struct Wanted {
+            std::vector<std::uint64_t> at;
+            bool within_reach;  // every stretch between them (and the last one's to the end)
+        };
+        const Wanted wanted_ones[] = {
+            {even_cuts(bytes.size(), 32), true},
+            {even_cuts(bytes.size(), 3), true},
+            {{size / 2}, false},
+            {in_disorder, false},
+        };
+        ASSERT_LT(size / 3 + 10, tally::kCutSearchReach);
+        for (const Wanted& wanted : wanted_ones) {
+            SCOPED_TRACE(wanted.at.size());
+            cut_search_reads = {};
+            const int count = static_cast<int>(wanted.at.size()) + 1;
+            tally::ReadPlan plan = tally::cut_at(input.file(), wanted.at.data(), count, counted_read_at);
+            ASSERT_FALSE(plan.read_failed);
+            const std::vector<std::uint64_t> cuts(plan.at + 1, plan.at + count);
+            if (wanted.within_reach) {
+                EXPECT_EQ(cuts, line_starts_at_or_after(bytes, wanted.at));
+            }
+            std::uint64_t from = 1;
+            std::uint64_t before = 0;
+            for (std::size_t i = 0; i < cuts.size(); ++i) {
+                if (wanted.at[i] > from) from = wanted.at[i];
+                const std::uint64_t cut = cuts[i];
+                EXPECT_TRUE(cut == size || (cut > 0 && cut < size && bytes[cut - 1] == '\n')) << i << ": " << cut;
+                EXPECT_GE(cut, from < size ? from : size) << i;
+                EXPECT_GE(cut, before) << i;
+                before = cut;
+            }
+
+            EXPECT_FALSE(cut_search_reads.overlapping);
+            EXPECT_LE(cut_search_reads.bytes_read, size);
+            EXPECT_LE(cut_search_reads.bytes_read, static_cast<std::uint64_t>(count - 1) * tally::kCutSearchReach);
+            EXPECT_LE(cut_search_reads.calls, static_cast<int>(size / 65536) + 3 * (count - 1) + 1);
+            EXPECT_LE(cut_search_reads.calls, (count - 1) * static_cast<int>(tally::kCutSearchReach / 65536 + 2));
+        }
+    }
+}
+
+// Where the cuts join for want of line feeds, the segments between are
+// empty or hold parts of one line: the tally, the zero list and the lines
+// counted are those of one pass.
+TEST(Segments, FilesOfFewLineFeedsTallyAsInOnePass) {
+    std::string zero_runs_cr;  // a zero run's amounts, the CRs dropped between lines
+    while (zero_runs_cr.size() < 300000) zero_runs_cr += "0 *7\r";
+    std::string records;
+    for (int i = 0; i < 20000; ++i) records += std::to_string(i % 5) + " *" + std::to_string(i / 3) + "\n";
+    const std::string inputs[] = {
+        std::string(300000, '\0'),
+        zero_runs_cr,
+        "the end\n" + zero_runs_cr,
+        records + std::string(300000, ' '),
+        records + std::string(300000, 'x') + "\n" + records,
+        "5 *1" + std::string(300000, ' ') + "\n\n\n",
+        std::string(300000, '\n') + "-4 *2\n",
+        // Records on both sides of a long one, which the records go on past:
+        // a cut inside it would make a line of its end.
+        records + "5 *1" + std::string(300000, ' ') + "\n" + records,
+        records + "-7 *3" + std::string(300000, '\r') + "\n" + records,
+    };
+    for (const std::string& bytes : inputs) {
+        reference::Outcome expected = reference::tally_bytes(bytes);
+        for (int segments : {2, 7, 32}) {
+            for (int threads : {0, 2}) {
+                testing_support::ReadingWay way{.cuts = even_cuts(bytes.size(), segments), .threads = threads};
+                std::string diff =
+                    testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
+                EXPECT_EQ(diff, "") << testing_support::describe(way) << ", " << bytes.size() << " bytes";
+            }
+        }
+    }
 }
 
 // Each segment's zero list fills its buffer many times over: the later ones

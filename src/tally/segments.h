@@ -71,12 +71,26 @@ struct ReadPlan {
     int read_error = 0;  // the system's code for it
 };
 
+// The search for one cut reads this far at most: a line longer than that,
+// rare as it is, is taken for one with no line feed, and the cut lands
+// where the next one does. A file of few line feeds is then not read whole
+// before the tally begins, which may stop at its first line.
+inline constexpr std::uint64_t kCutSearchReach = std::uint64_t{256} << 10;
+
+// How the cut search reads: platform::read_at, or what a test counts the
+// reads with.
+using ReadAt = std::ptrdiff_t (*)(platform::File file, void* buffer, std::size_t size, std::uint64_t offset);
+
 // Cuts the input at `wanted` (count - 1 offsets, count at most
 // kMostSegments), each moved on to the start of the next line (and none
 // before the end of the first line); a cut past the end of the file is
-// moved back to it. A failed read leaves no plan to read by: the one
-// returned then says so.
-ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count);
+// moved back to it. The search for each cut reads no further than where the
+// next one is wanted, nor more than kCutSearchReach bytes, in 64 KiB pieces:
+// a stretch with no line feed joins the cut to the next one (the segment
+// between is empty; the last one lands at the end of the file), and no byte
+// is read twice, whatever the file's lines. A failed read leaves no plan to
+// read by: the one returned then says so.
+ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count, ReadAt read_at = platform::read_at);
 
 // How this machine cuts the input: one segment unless it is a regular file
 // of kSegmentedFrom bytes or more and more than one core is available.
