@@ -111,7 +111,7 @@ inline std::size_t scan_common_line(const char* text, ContributionRecord* record
     // Whether a line ends in CR LF or in LF alone is as good as random from
     // line to line, so the CR is stepped over without a branch.
     const char* line_feed = after_person + (after_person[0] == '\r' ? 1 : 0);
-    if (amount.digits * person.digits == 0 || load_pair(after_amount) != pair_of(' ', '*') ||
+    if (amount.digits == 0 || person.digits == 0 || load_pair(after_amount) != pair_of(' ', '*') ||
         *line_feed != '\n') {
         // Through a record of its own, so that the caller's record never has
         // its address taken and may stay in registers.

@@ -61,9 +61,16 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
     const std::int64_t lines_before = lines;
     RecordsEnd end = RecordsEnd::not_yet;
     for (;;) {
-        std::size_t length = scan_common_line(at, &record);
-        if (length == 0) break;
-        at += length;
+        // The next line's start comes from a search for the line feed,
+        // which is short, rather than from the scan, which is long: so the
+        // scans of successive lines need not wait for each other. A line of
+        // the common form is never longer than the search. (The scan's own
+        // end would save some ten instructions a record, but each scan then
+        // waits for the one before, and the benchmark file takes a quarter
+        // more time.)
+        std::uint32_t line_feeds = text::line_feeds_in_32(at);
+        if (scan_common_line(at, &record) == 0) break;
+        at += text::lowest_bit(line_feeds) + 1;
         ++lines;
         if (!add_settled_record<checked>(t, record, b.zero_list)) {
             end = RecordsEnd::out_of_range;

@@ -176,8 +176,11 @@ private:
     int read_error_ = 0;
     bool inside_line_ = false;  // the last piece stopped before its line feed
     std::int64_t line_number_ = 0;
-    char line_[kPieceLimit + 1 + kTextPadding] = {};
-    char block_[kBlockSize + kTextPadding] = {};
+    // Not cleared when made: start() zeroes what is read before it is written.
+    // cppcheck-suppress uninitMemberVarPrivate
+    char line_[kPieceLimit + 1 + kTextPadding];
+    // cppcheck-suppress uninitMemberVarPrivate
+    char block_[kBlockSize + kTextPadding];
 };
 
 // One byte from a console or other stream by the same rules (CRs dropped,
