@@ -213,6 +213,27 @@ TEST(Tally, SegmentsCombineToOnePassAtEveryCutInEitherGrouping) {
     }
 }
 
+// A segment that writes its lines before it is read to its end joins its
+// opening run alone to the segments before it, writes the seam's lines, and
+// adds the rest of its tally at the end: the same as one pass, at every cut.
+TEST(Tally, TheOpeningRunJoinsFirstAndTheRestComesAfter) {
+    for (const Case& c : kCases) {
+        const std::size_t n = c.records.size();
+        for (std::size_t i = 0; i <= n; ++i) {
+            SCOPED_TRACE(testing::Message() << c.name << ", cut before record " << i);
+            Tallied all = first_part(c, i);
+            Tallied right = after_cut(c, i, n);
+            HeldLines seam;
+            ASSERT_TRUE(tally::join_opening(all.tally, tally::opening_run_of(right.tally), *seam.list));
+            ASSERT_TRUE(tally::append_after_opening(all.tally, right.tally));
+            all.zero_list += seam.text() + right.zero_list;
+            finish(all);
+            EXPECT_EQ(tally::summary_of(all.tally), c.summary);
+            EXPECT_EQ(all.zero_list, c.zero_list);
+        }
+    }
+}
+
 // The records end in the left segment: nothing of the right one counts.
 TEST(Tally, NothingAfterTheEndOfTheRecordsCounts) {
     Tallied left = tally_of({{5, 1}, {0, 2}}, tally::tally_from_start());

@@ -27,6 +27,8 @@ struct Segment {
     // Its turn came before it was done: its lines have gone to the file
     // since.
     bool writes_to_file = false;
+    // Then: the tally of the segments before it with its opening run joined.
+    SegmentTally joined;
     // The bytes of zero-list lines it has put in the file, the lines where
     // it meets the segments before included.
     std::uint64_t bytes_in_file = 0;
@@ -163,19 +165,13 @@ void put_in_file(Segment& segment, ZeroLines lines) {
     segment.bytes_in_file += lines.size;
 }
 
-// Under the monitor, when the segment's turn has come: combines `tally`,
-// the segment's own or just its opening run, into `into`, and writes what
-// goes before the segment's own lines: the lines of the runs where the
-// segments before meet it, then those it held back. False, with nothing
-// written, when a sum leaves 64 bits.
-bool write_lines_before(Segment& segment, SegmentTally& into, const SegmentTally& tally) {
-    ZeroList seam;
-    start_zero_list(seam, *segment.run->zero_list->file);
-    if (!combine(into, tally, seam)) return false;
+// Under the monitor, in the segment's turn: writes what goes before the
+// segment's own lines, the lines of the runs where the segments before meet
+// it (in `seam`), then those it held back.
+void write_lines_before(Segment& segment, ZeroList& seam) {
     put_in_file(segment, drain_zero_list(seam));
     put_in_file(segment, {segment.held, segment.held_used});
     segment.held_used = 0;
-    return true;
 }
 
 // The hook of a later segment's zero list, whose buffer is full: holds its
@@ -197,8 +193,13 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
         if (!sums_sure(segment, segment.so_far.records_at_most)) {
             give_up(segment);
         } else if (!segment.writes_to_file) {
-            SegmentTally before = run.prefix;
-            if (write_lines_before(segment, before, segment.so_far.opening)) {
+            // The segments before meet its opening run, which is all of it
+            // that they need.
+            segment.joined = run.prefix;
+            ZeroList seam;
+            start_zero_list(seam, *run.zero_list->file);
+            if (join_opening(segment.joined, segment.so_far.opening, seam)) {
+                write_lines_before(segment, seam);
                 segment.writes_to_file = true;
             } else {
                 give_up(segment);
@@ -218,11 +219,17 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
 bool combine_and_write(Segment& segment, ZeroList& zero_list) {
     SegmentedRun& run = *segment.run;
     if (segment.writes_to_file) {
-        ZeroList in_the_file_already;  // the seam's lines
-        start_zero_list(in_the_file_already, *run.zero_list->file);
-        if (!combine(run.prefix, segment.tally, in_the_file_already)) return false;
-    } else if (!write_lines_before(segment, run.prefix, segment.tally)) {
-        return false;
+        // Its opening run joined the prefix when it began to write.
+        SegmentTally all = segment.joined;
+        if (!append_after_opening(all, segment.tally)) return false;
+        run.prefix = all;
+    } else {
+        SegmentTally all = run.prefix;
+        ZeroList seam;
+        start_zero_list(seam, *run.zero_list->file);
+        if (!combine(all, segment.tally, seam)) return false;
+        run.prefix = all;
+        write_lines_before(segment, seam);
     }
     put_in_file(segment, drain_zero_list(zero_list));
     flush_zero_list(*run.zero_list);

@@ -47,7 +47,35 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     return true;
 }
 
-bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
+bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
+    if (left.end != RecordsEnd::not_yet || right.runs == 0) return true;
+    // The right's opening run goes on from the left's last run when that
+    // has no number yet, or has the number of the right's first record.
+    PersonRun run = opening_run(right);
+    bool goes_on =
+        left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
+    if (goes_on) {
+        if (text::add_overflows(run.sum, left.open.sum, &run.sum)) return false;
+    } else {
+        if (left.runs > 0) {
+            close_run(left, left.open, seam);
+        } else {
+            left.starts_with_person_0 = right.starts_with_person_0;
+        }
+        ++left.runs;
+    }
+    if (right.opening == Opening::pending) {
+        left.open = run;
+        return true;
+    }
+    // The opening run closed inside the right; the runs settled there come
+    // after it.
+    close_run(left, run, seam);
+    left.open = PersonRun{};
+    return true;
+}
+
+bool append_after_opening(SegmentTally& left, const SegmentTally& right) {
     if (left.end != RecordsEnd::not_yet) return true;
     left.later_record_line = right.later_record_line == 0 ? 0 : left.lines + right.later_record_line;
     left.first_other_line = right.first_other_line == 0 ? 0 : left.lines + right.first_other_line;
@@ -62,26 +90,8 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
         left.top_single = right.top_single;
         left.top_single_person = right.top_single_person;
     }
-    // The right's opening run goes on from the left's last run when that
-    // has no number yet, or has the number of the right's first record.
-    PersonRun run = opening_run(right);
-    bool goes_on =
-        left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
-    if (goes_on) {
-        if (text::add_overflows(run.sum, left.open.sum, &run.sum)) return false;
-    } else if (left.runs > 0) {
-        close_run(left, left.open, seam);
-    } else {
-        left.starts_with_person_0 = right.starts_with_person_0;
-    }
-    left.runs += right.runs - (goes_on ? 1 : 0);
-    if (right.opening == Opening::pending) {
-        left.open = run;
-        return true;
-    }
-    // The opening run closed inside the right; the runs settled there came
-    // after it.
-    close_run(left, run, seam);
+    left.runs += right.runs - 1;
+    if (right.opening == Opening::pending) return true;
     left.zero_runs += right.zero_runs;
     if (right.top_total > left.top_total) {
         left.top_total = right.top_total;
@@ -89,6 +99,10 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
     }
     left.open = right.open;
     return true;
+}
+
+bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
+    return join_opening(left, right, seam) && append_after_opening(left, right);
 }
 
 SegmentTally opening_run_of(const SegmentTally& t) {

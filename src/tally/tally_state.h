@@ -201,6 +201,15 @@ inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record
 // False, with `left` left in an unspecified state, when a sum leaves 64 bits.
 bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam);
 
+// combine() in its two steps, for a caller that must write the seam's
+// lines before `right` is read to its end. join_opening() needs no more of
+// `right` than its opening run (opening_run_of() gives that): it joins the
+// opening run to `left`'s last run and writes the lines of the runs that
+// close where they meet. append_after_opening() then adds the rest of the
+// whole `right`, which must have the same opening run.
+bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam);
+bool append_after_opening(SegmentTally& left, const SegmentTally& right);
+
 // Closes the last run once the records have ended, in a tally that starts
 // the input.
 void finish_tally(SegmentTally& t, ZeroList& zero_list);
