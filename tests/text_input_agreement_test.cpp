@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/every_line.h"
 #include "support/test_files.h"
 #include "support/tricky_inputs.h"
 #include "tally/contribution_record.h"
@@ -48,7 +47,7 @@ ReadAll read_all(const std::string& bytes, bool plain_only) {
     task.plain_only = plain_only;
     input->start(file.file(), task);
     ReadAll all;
-    testing_support::take_every_line(*input, [&](const char* line, std::int64_t line_number, bool in_place) {
+    text::take_lines(*input, [&](const char* line, std::int64_t line_number, bool in_place) {
         if (in_place) ++all.in_place;
         tally::ContributionRecord record;
         tally::ScanResult result = tally::scan_padded_record(line, &record);
@@ -66,6 +65,7 @@ ReadAll read_all(const std::string& bytes, bool plain_only) {
             EXPECT_EQ(plain_record.person, record.person) << "piece at line " << piece.line_number;
         }
         all.pieces.push_back(piece);
+        return false;
     });
     EXPECT_FALSE(input->read_failed());
     return all;

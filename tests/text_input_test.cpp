@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/every_line.h"
 #include "support/test_files.h"
 
 namespace {
@@ -48,8 +47,9 @@ std::vector<Piece> read_pieces(const std::string& bytes, bool plain_only, bool* 
     input->start(file.file(), task);
     if (mark != nullptr) *mark = input->skip_byte_order_mark();
     std::vector<Piece> pieces;
-    testing_support::take_every_line(*input, [&](const char* text, std::int64_t line_number, bool) {
+    text::take_lines(*input, [&](const char* text, std::int64_t line_number, bool) {
         pieces.push_back({seen_text(text), line_number});
+        return false;
     });
     if (read_failed != nullptr) *read_failed = input->read_failed();
     return pieces;
@@ -154,13 +154,14 @@ TEST(TextInput, ASegmentsEndInTheMiddleOfALine) {
         std::vector<Piece> pieces;
         auto take = [&](const char* text, std::int64_t line_number, bool) {
             pieces.push_back({seen_text(text), line_number});
+            return false;
         };
-        testing_support::take_every_line(*input, take);
+        text::take_lines(*input, take);
         EXPECT_EQ(pieces, (std::vector<Piece>{{"1 *1\n", 1}, {"2 *2\n", 2}, {"long", 3}})) << plain_only;
         EXPECT_FALSE(input->data_ended());
         input->read_on_to_the_end();
         pieces.clear();
-        testing_support::take_every_line(*input, take);
+        text::take_lines(*input, take);
         EXPECT_EQ(pieces, (std::vector<Piece>{{" line\n", 3}, {"3 *3\n", 4}})) << plain_only;
         EXPECT_TRUE(input->data_ended());
     }
@@ -178,9 +179,10 @@ TEST(TextInput, AStopEndsTheReadsAtTheNextBlock) {
     task.stop = &stop;
     input->start(file.file(), task);
     std::int64_t lines = 0;
-    testing_support::take_every_line(*input, [&](const char*, std::int64_t, bool) {
+    text::take_lines(*input, [&](const char*, std::int64_t, bool) {
         ++lines;
         stop.store(true);
+        return false;
     });
     EXPECT_GT(lines, 0);
     // The lines of the first block, and the piece of a line where it ends.

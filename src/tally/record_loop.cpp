@@ -160,32 +160,16 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 }
 
 std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line) {
-    // Whether the line numbered `number` has the form of a record, noting
-    // it if it is the first that is not blank.
-    auto looks_like_a_record = [&](const char* line, std::int64_t number) {
+    std::int64_t found = 0;
+    text::take_lines(input, [&](const char* line, std::int64_t number, bool) {
         if (*first_other_line == 0 && !is_blank_line(line)) *first_other_line = number;
         ContributionRecord record;
         // The rest of the line that ended the records is no later line.
-        return scan_padded_record(line, &record) != ScanResult::not_record && number > records_end_line;
-    };
-    for (;;) {
-        text::LineWindow window = input.window();
-        const char* at = window.begin;
-        std::int64_t lines = 0;
-        while (std::size_t length = window.line_at(at)) {
-            ++lines;
-            bool found = looks_like_a_record(at, input.line_number() + lines);
-            at += length;
-            if (found) {
-                input.consume(static_cast<std::size_t>(at - window.begin), lines);
-                return input.line_number();
-            }
-        }
-        input.consume(static_cast<std::size_t>(at - window.begin), lines);
-        const char* piece = input.next_piece();
-        if (piece == nullptr) return 0;
-        if (looks_like_a_record(piece, input.line_number())) return input.line_number();
-    }
+        if (scan_padded_record(line, &record) == ScanResult::not_record || number <= records_end_line) return false;
+        found = number;
+        return true;
+    });
+    return found;
 }
 
 }  // namespace tally

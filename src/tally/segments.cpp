@@ -61,13 +61,18 @@ struct SegmentedRun {
     std::unique_ptr<char[]> held_back;  // room for the segments' held-back lines
 };
 
+// `task` as the plan reads: on the plain path or not, and with progress.
+text::ReadingTask as_planned(const ReadPlan& plan, text::ReadingTask task) {
+    task.plain_only = plan.plain_only;
+    task.blocks_read = plan.blocks_read;
+    return task;
+}
+
 // What a reader of the plan reads from `begin` up to `end`.
 text::ReadingTask reading_task(const ReadPlan& plan, std::uint64_t begin, std::uint64_t end,
                                const std::atomic<bool>* stop = nullptr) {
-    text::ReadingTask task = text::segment_of_file(begin, end);
-    task.plain_only = plan.plain_only;
+    text::ReadingTask task = as_planned(plan, text::segment_of_file(begin, end));
     task.stop = stop;
-    task.blocks_read = plan.blocks_read;
     return task;
 }
 
@@ -331,10 +336,7 @@ InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const
 }
 
 InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
-    text::ReadingTask task = text::whole_file();
-    task.plain_only = plan.plain_only;
-    task.blocks_read = plan.blocks_read;
-    return read_from_start(input_file, zero_list, task, nullptr);
+    return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr);
 }
 
 // The hook of the zero list of a second pass: the lines that the segment

@@ -183,6 +183,26 @@ private:
     char block_[kBlockSize + kTextPadding];
 };
 
+// Takes lines one at a time, as a reader of whole lines does: each line
+// that stands whole in the window where it stands, every other line or
+// piece from next_piece(). Calls on_line(text, line_number, in_place) for
+// each, in order, until it returns true (that line taken) or nothing is
+// left to read. True when on_line asked to stop.
+template <typename OnLine>
+bool take_lines(TextInput& input, OnLine on_line) {
+    for (;;) {
+        LineWindow window = input.window();
+        while (std::size_t length = window.line_at(window.begin)) {
+            input.consume(length, 1);
+            if (on_line(window.begin, input.line_number(), true)) return true;
+            window.begin += length;
+        }
+        const char* piece = input.next_piece();
+        if (piece == nullptr) return false;
+        if (on_line(piece, input.line_number(), false)) return true;
+    }
+}
+
 // One byte from a console or other stream by the same rules (CRs dropped,
 // Ctrl-Z ends the data), reading no further than that byte. -1 at the end of
 // the data or on a read error.
