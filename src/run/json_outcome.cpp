@@ -45,6 +45,19 @@ bool end_json(text::TextOutput& out) {
     return text::flush_output(out);
 }
 
+void put_warnings(text::TextOutput& out, const JsonWarning* warnings, int count) {
+    put_key(out, "warnings");
+    text::write_text(out, "[", 1);
+    for (int i = 0; i < count; ++i) {
+        const JsonWarning& warning = warnings[i];
+        text::write_format(out, i == 0 ? "{\"kind\":\"%s\"" : ",{\"kind\":\"%s\"", {warning.kind});
+        if (warning.line != 0) put_number(out, "line", warning.line);
+        if (warning.names_person) put_number(out, "person", warning.person);
+        text::write_text(out, "}", 1);
+    }
+    text::write_text(out, "]", 1);
+}
+
 }  // namespace
 
 bool write_json_failure(const text::Console& console, const JsonFailure& failure) {
@@ -62,13 +75,13 @@ bool write_json_failure(const text::Console& console, const JsonFailure& failure
     return end_json(out);
 }
 
-bool write_json_result(const text::Console& console, int status, const platform::FileName& input,
-                       const tally::SegmentTally& tally) {
+bool write_json_result(const text::Console& console, const JsonResult& result) {
+    const tally::SegmentTally& tally = *result.tally;
     const tally::Summary summary = tally::summary_of(tally);
     text::TextOutput out;
     start_json(out, console);
-    text::write_format(out, "{\"status\":%ld", {std::int64_t{status}});
-    put_native(out, "input", input);
+    text::write_format(out, "{\"status\":%ld", {std::int64_t{result.status}});
+    put_native(out, "input", *result.input);
     put_number(out, "records", tally.records);
     put_line(out, "ended_at_line", tally.end == tally::RecordsEnd::not_a_record ? tally.lines : 0);
     put_line(out, "later_record_line", tally.later_record_line);
@@ -78,6 +91,8 @@ bool write_json_result(const text::Console& console, int status, const platform:
     put_person_amount(out, "top_total", summary.top_total_person, summary.top_total);
     put_person_amount(out, "top_single", summary.top_single_person, summary.top_single);
     put_number(out, "grand_total", summary.grand_total);
+    put_number(out, "split_people", result.split_people);
+    put_warnings(out, result.warnings, result.warning_count);
     return end_json(out);
 }
 

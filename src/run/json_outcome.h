@@ -25,8 +25,26 @@ struct JsonFailure {
 
 bool write_json_failure(const text::Console& console, const JsonFailure& failure);
 
-// A run that reached the report: its status, the input's name and the tally.
-bool write_json_result(const text::Console& console, int status, const platform::FileName& input,
-                       const tally::SegmentTally& tally);
+// A warning that a run gave: its kind ("split_person" and the like), the
+// line it names (0: none) and, for a split person, the number.
+struct JsonWarning {
+    const char* kind = "";
+    std::int64_t line = 0;
+    bool names_person = false;
+    std::int32_t person = 0;
+};
+
+// A run that reached the report: its status, the input's name, the tally,
+// the count of split person numbers, and the warnings in the order given.
+struct JsonResult {
+    int status = 0;
+    const platform::FileName* input = nullptr;
+    const tally::SegmentTally* tally = nullptr;
+    std::int64_t split_people = 0;
+    const JsonWarning* warnings = nullptr;
+    int warning_count = 0;
+};
+
+bool write_json_result(const text::Console& console, const JsonResult& result);
 
 }  // namespace run

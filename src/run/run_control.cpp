@@ -293,21 +293,70 @@ bool lines_left_over(const tally::SegmentTally& tally) {
     return tally.end == tally::RecordsEnd::not_a_record && tally.first_other_line != 0;
 }
 
+// The records ended at a blank line, which the user may take for no line.
+bool ended_at_blank_line(const tally::SegmentTally& tally) {
+    return tally.end == tally::RecordsEnd::not_a_record && tally.first_other_line != tally.lines;
+}
+
+// The warnings a run gave, for its JSON object. Each is given once at most.
+struct Warnings {
+    JsonWarning given[8];
+    int count = 0;
+};
+
+void warn(const Consoles& say, Warnings& warnings, const JsonWarning& warning, const char* message,
+          std::initializer_list<text::FormatArg> args) {
+    text::write_message(say.errors, message, args);
+    warnings.given[warnings.count++] = warning;
+}
+
+// Where the records end, and `then` the line after them that the user
+// should look at; at a blank line, the warning says that a blank line ends
+// them.
+void warn_of_records_end(const Consoles& say, Warnings& warnings, const JsonWarning& warning,
+                         const InputFile& input, const tally::SegmentTally& tally, const char* message,
+                         std::int64_t then) {
+    if (ended_at_blank_line(tally)) message = text::kBlankLineEndsRecords;
+    warn(say, warnings, warning, message, {input.name, tally.lines, then});
+}
+
+// The warnings of input shapes that give a tally other than the one the
+// user meant: the person numbers whose records are split, a CR inside a
+// line, a line read in pieces. True when any was given.
+bool warn_of_input_shapes(const Consoles& say, Warnings& warnings, const InputFile& input,
+                          const tally::InputTally& read) {
+    const tally::SegmentTally& tally = read.tally;
+    int before = warnings.count;
+    if (read.split.line != 0) {
+        warn(say, warnings, {"split_person", read.split.line, true, read.split.person}, text::kSplitPerson,
+             {input.name, read.split.line, read.split.person, read.split.count});
+    }
+    if (tally.cr_line != 0) warn(say, warnings, {"cr_in_line", tally.cr_line}, text::kCrInLine, {input.name, tally.cr_line});
+    if (tally.long_line != 0) {
+        warn(say, warnings, {"long_line", tally.long_line}, text::kLongLine, {input.name, tally.long_line});
+    }
+    return warnings.count > before;
+}
+
 // Every warning and failure of a run that got as far as the tally, then, if
 // there was no failure, the completion message (or the result as JSON).
 int tell_outcome(const Consoles& say, bool strict, const InputFile& input, const tally::InputTally& read,
                  const OutputFile& zero_list_file, const OutputFile& report_file) {
     const tally::SegmentTally& tally = read.tally;
+    Warnings warnings;
     bool line_named = tally.later_record_line != 0;
     if (read.mark == text::ByteOrderMark::utf16) {
-        text::write_message(say.errors, text::kInputIsUtf16, {input.name});
+        warn(say, warnings, {"utf16"}, text::kInputIsUtf16, {input.name});
     } else if (!line_named && no_record_in_data(tally)) {
-        text::write_message(say.errors, text::kNoRecords, {input.name, tally.first_other_line});
+        warn(say, warnings, {"no_records", tally.first_other_line}, text::kNoRecords,
+             {input.name, tally.first_other_line});
         line_named = true;
     }
     if (tally.later_record_line != 0) {
-        text::write_message(say.errors, text::kRecordsEndEarly, {input.name, tally.lines, tally.later_record_line});
+        warn_of_records_end(say, warnings, {"records_end_early", tally.lines}, input, tally,
+                            text::kRecordsEndEarly, tally.later_record_line);
     }
+    bool shapes_named = warn_of_input_shapes(say, warnings, input, read);
 
     // Failures in the order of the files; a JSON object tells the first.
     Failure failures[3] = {};
@@ -326,13 +375,20 @@ int tell_outcome(const Consoles& say, bool strict, const InputFile& input, const
     int status = kDone;
     if (strict && lines_left_over(tally)) {
         status = kRecordsEndedEarly;
-        if (!line_named) text::write_message(say.errors, text::kNotARecord, {input.name, tally.lines});
+        if (!line_named) {
+            // The line named is the first after the records that is not
+            // blank: the one that was meant to be a record, or a footer.
+            warn_of_records_end(say, warnings, {"not_a_record", tally.first_other_line}, input, tally,
+                                text::kNotARecord, tally.first_other_line);
+        }
     }
+    if (strict && shapes_named) status = kRecordsEndedEarly;
     // The outputs are whole and in place: a batch file reads the status
     // whether or not the message reached the console. A JSON object is the
     // result itself.
     if (say.json) {
-        if (!result_written(say, write_json_result(say.out, status, input.name, tally))) return kFileFailed;
+        JsonResult result{status, &input.name, &tally, read.split.count, warnings.given, warnings.count};
+        if (!result_written(say, write_json_result(say.out, result))) return kFileFailed;
     } else {
         result_written(say, text::write_message(say.out, text::kCompleted));
     }

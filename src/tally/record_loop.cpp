@@ -1,5 +1,7 @@
 #include "tally/record_loop.h"
 
+#include <cstring>
+
 #include "tally/common_line.h"
 #include "tally/contribution_record.h"
 #include "text/word_bits.h"
@@ -23,6 +25,9 @@ struct Booking {
     SegmentTally& tally;
     ZeroList& zero_list;
     BookingSoFar* so_far;  // nullptr: nobody asks
+    // The tally's lines before the window being booked: the line of the
+    // window's first line is one more.
+    std::int64_t lines_before = 0;
     bool opening_told = false;
     // One record for all lines: a scan that finds a record fills every
     // field, and a fresh record per line would cost stores that the
@@ -39,14 +44,22 @@ void tell_opening(Booking& b) {
     }
 }
 
-// Books the record of a line scanned as `scanned`; not_yet when it was one.
-RecordsEnd book_line(Booking& b, ScanResult scanned) {
+// Books the record of line `line`, scanned as `scanned`; not_yet when it
+// was one.
+RecordsEnd book_line(Booking& b, ScanResult scanned, std::int64_t line) {
     if (scanned == ScanResult::not_record) return RecordsEnd::not_a_record;
-    if (scanned == ScanResult::out_of_range || !add_record(b.tally, b.record, b.zero_list)) {
+    if (scanned == ScanResult::out_of_range || !add_record(b.tally, b.record, b.zero_list, line)) {
         return RecordsEnd::out_of_range;
     }
     tell_opening(b);
     return RecordsEnd::not_yet;
+}
+
+// Whether the line of `length` bytes at `at`, its line feed included,
+// holds a CR anywhere but right before the line feed. (A line of the
+// common form never does.)
+bool has_cr_inside(const char* at, std::size_t length) {
+    return length > 2 && std::memchr(at, '\r', length - 2) != nullptr;
 }
 
 // Books lines of the common form from `at` on with add_settled_record(),
@@ -72,7 +85,7 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
         if (scan_common_line(at, &record) == 0) break;
         at += text::lowest_bit(line_feeds) + 1;
         ++lines;
-        if (!add_settled_record<checked>(t, record, b.zero_list)) {
+        if (!add_settled_record<checked>(t, record, b.lines_before + lines, b.zero_list)) {
             end = RecordsEnd::out_of_range;
             break;
         }
@@ -102,7 +115,7 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
             if (length == 0) break;
             at += length;
             ++lines;
-            end = book_line(b, ScanResult::record);
+            end = book_line(b, ScanResult::record, b.lines_before + lines);
             if (end != RecordsEnd::not_yet) break;
         }
         if (end == RecordsEnd::not_yet && opening_settled(b.tally)) {
@@ -114,9 +127,10 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
         std::size_t length = window.line_at(at);
         if (length == 0) break;
         *last = at;
-        end = book_line(b, scan_record(at, &b.record));
-        at += length;
         ++lines;
+        if (b.tally.cr_line == 0 && has_cr_inside(at, length)) b.tally.cr_line = b.lines_before + lines;
+        end = book_line(b, scan_record(at, &b.record), b.lines_before + lines);
+        at += length;
     }
     *at_out = at;
     *lines_out = lines;
@@ -126,11 +140,13 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
 }  // namespace
 
 void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, BookingSoFar* so_far) {
-    Booking b{tally, zero_list, so_far, false, {}};
+    const std::int64_t lines_before = tally.lines;  // the reader counts from 1 again
+    Booking b{tally, zero_list, so_far, lines_before, false, {}};
     RecordsEnd end = RecordsEnd::not_yet;
     const char* last = nullptr;  // the last line taken, when it is not a record
     while (end == RecordsEnd::not_yet) {
         text::LineWindow window = input.window();
+        b.lines_before = lines_before + input.line_number();
         if (so_far != nullptr) {
             so_far->records_at_most = tally.records + (window.end - window.begin) / kShortestRecordLine + 1;
         }
@@ -145,7 +161,10 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
             if (input.data_ended()) end = RecordsEnd::end_of_data;
             break;
         }
-        end = book_line(b, scan_padded_record(last, &b.record));
+        const std::int64_t line = lines_before + input.line_number();
+        if (tally.cr_line == 0 && input.piece_had_cr_inside()) tally.cr_line = line;
+        if (tally.long_line == 0 && input.piece_goes_on_a_line()) tally.long_line = line;
+        end = book_line(b, scan_padded_record(last, &b.record), line);
     }
     // A failed read ends the records wherever it came: also where the last
     // piece read ended them, which the failure cut short (a number may have

@@ -51,6 +51,10 @@ struct SegmentedRun {
     int segments_taken = 0;    // by a reader, in order
     int segments_written = 0;  // the segments whose lines are all in the file
     SegmentTally prefix;       // their tally
+    // The segment whose lines the records end among, once one is written;
+    // -1 before.
+    int records_end_in = -1;
+    PersonSet* people = nullptr;  // where every segment's runs go
     // The segment from which the rest of the file is read again in one pass,
     // its sums being in doubt; 0 when none is.
     int read_again_from = 0;
@@ -142,7 +146,10 @@ void stop_after(SegmentedRun& run, int i) {
 // Under the monitor, once segment i is combined into the prefix.
 void mark_written(SegmentedRun& run, int i) {
     run.segments_written = i + 1;
-    if (run.prefix.end != RecordsEnd::not_yet) stop_after(run, i);
+    if (run.prefix.end != RecordsEnd::not_yet) {
+        if (run.records_end_in < 0) run.records_end_in = i;
+        stop_after(run, i);
+    }
     platform::wake_all(run.monitor);
 }
 
@@ -294,6 +301,7 @@ void work_on_segment(Segment& segment) {
     ZeroList zero_list;
     start_zero_list(zero_list, *run.zero_list->file, take_full_buffer, &segment);
     segment.tally = tally_after_cut();
+    segment.tally.people = run.people;
     read_segment(input, segment.tally, zero_list, &run, segment.index, &segment.so_far);
     platform::close_reader_of(reader, run.input);
     finish_turn(segment, zero_list);
@@ -323,20 +331,22 @@ void take_segments(void* argument) {
 // Reads the input from its start, up to `end`, into a tally that starts
 // it: the whole file's or the first segment's.
 InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const text::ReadingTask& task,
-                           SegmentedRun* run) {
+                           SegmentedRun* run, PersonSet* people) {
     text::TextInput input;
     platform::File reader = task.segment ? platform::open_reader_of(input_file) : input_file;
     input.start(reader, task);
     InputTally read;
     read.mark = input.skip_byte_order_mark();
     read.tally = tally_from_start();
+    read.tally.people = people;
     read_segment(input, read.tally, zero_list, run, 0);
     if (task.segment) platform::close_reader_of(reader, input_file);
     return read;
 }
 
-InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
-    return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr);
+InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan,
+                            PersonSet& people) {
+    return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr, &people);
 }
 
 // The hook of the zero list of a second pass: the lines that the segment
@@ -363,6 +373,9 @@ void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_l
     platform::File reader = platform::open_reader_of(input_file);
     input.start(reader, reading_task(plan, plan.at[from.index], text::kToTheEnd));
     SecondPass pass{&zero_list, from.bytes_in_file};
+    // The runs from that segment on are in the set already, some of them:
+    // the set of this run is no more to be trusted.
+    tally.people = nullptr;
     ZeroList second;
     start_zero_list(second, *zero_list.file, skip_lines_in_the_file, &pass);
     read_segment(input, tally, second, nullptr, from.index);
@@ -373,9 +386,11 @@ void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_l
 // Sets the run up: its segments, and one reader per segment unless the
 // plan says fewer (the calling thread is one of them), each with its share
 // of the room to hold lines back. False when the threads cannot meet.
-bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
+bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, const ReadPlan& plan,
+            PersonSet& people) {
     if (!platform::open_monitor(&run.monitor)) return false;
     run.plan = &plan;
+    run.people = &people;
     run.input = input_file;
     run.zero_list = &zero_list;
     for (int i = 0; i < plan.count; ++i) {
@@ -416,7 +431,8 @@ void join_readers(SegmentedRun& run) {
 // comes after the later segments are told to stop.
 InputTally read_first_segment(SegmentedRun& run) {
     const ReadPlan& plan = *run.plan;
-    InputTally read = read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run);
+    InputTally read =
+        read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run, run.people);
     platform::enter(run.monitor);
     run.prefix = read.tally;
     mark_written(run, 0);
@@ -424,12 +440,27 @@ InputTally read_first_segment(SegmentedRun& run) {
     return read;
 }
 
-InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan) {
+// Whether the set holds runs that do not count: those of a segment after
+// the one the records end in, read before they ended, or of a segment read
+// again.
+bool people_in_doubt(const SegmentedRun& run) {
+    if (run.read_again_from > 0) return true;
+    if (run.records_end_in < 0) return false;
+    for (int i = run.records_end_in + 1; i < run.plan->count; ++i) {
+        // A segment's first run is not added to the set before it meets the
+        // segments before; the runs after it are.
+        if (run.segments[i].tally.runs > 1) return true;
+    }
+    return false;
+}
+
+InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, PersonSet& people,
+                            bool* in_doubt) {
     SegmentedRun run;
-    if (!set_up(run, input_file, zero_list, plan)) {
+    if (!set_up(run, input_file, zero_list, plan, people)) {
         // In one pass, then, from the start: the search for the cuts may
         // have moved the file's position.
-        return read_from_start(input_file, zero_list, reading_task(plan, 0, text::kToTheEnd), nullptr);
+        return read_from_start(input_file, zero_list, reading_task(plan, 0, text::kToTheEnd), nullptr, &people);
     }
     start_readers(run);
     InputTally read = read_first_segment(run);
@@ -439,7 +470,38 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     join_readers(run);
     read.tally = run.prefix;
     if (run.read_again_from > 0) read_again(input_file, read.tally, zero_list, plan, run.segments[run.read_again_from]);
+    *in_doubt = people_in_doubt(run);
     return read;
+}
+
+// Drops the lines of a zero list that only runs must close in.
+void drop_lines(void*, ZeroList& zero_list) { drain_zero_list(zero_list); }
+
+// The records of the file once more from its start, in one pass and a set
+// of their own, for the numbers whose records are split, as one pass finds
+// them: up to the first that comes back when `first_only` (its count is
+// known), else all of them. Writes nothing. A read that fails leaves none
+// found.
+SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, bool first_only) {
+    PersonSet people;
+    std::atomic<bool> found{false};
+    if (first_only) people.stop_at_first_split(&found);
+    text::ReadingTask task = reading_task(plan, 0, text::kToTheEnd, &found);
+    task.blocks_read = {};
+    text::TextInput input;
+    platform::File reader = platform::open_reader_of(input_file);
+    input.start(reader, task);
+    input.skip_byte_order_mark();
+    SegmentTally tally = tally_from_start();
+    tally.people = &people;
+    text::OutputFile nowhere;
+    ZeroList lines;
+    start_zero_list(lines, nowhere, drop_lines);
+    read_records(input, tally, lines);
+    platform::close_reader_of(reader, input_file);
+    if (input.read_failed() || !people.complete()) return {};
+    if (ended_ordinarily(tally.end)) finish_tally(tally, lines);
+    return {tally.first_split.person, tally.first_split.line, people.split_count()};
 }
 
 }  // namespace
@@ -515,9 +577,26 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
         failed.tally.read_error = plan.read_error;
         return failed;
     }
-    InputTally read =
-        plan.count > 1 ? read_in_segments(input, zero_list, plan) : read_in_one_pass(input, zero_list, plan);
-    if (ended_ordinarily(read.tally.end)) finish_tally(read.tally, zero_list);
+    // Segments read side by side add their runs to one set.
+    PersonSet people(plan.count > 1);
+    bool in_doubt = false;
+    InputTally read = plan.count > 1 ? read_in_segments(input, zero_list, plan, people, &in_doubt)
+                                     : read_in_one_pass(input, zero_list, plan, people);
+    if (!ended_ordinarily(read.tally.end)) return read;
+    finish_tally(read.tally, zero_list);
+    // Split numbers are told of a complete tally. One pass finds the first
+    // that comes back as it goes; segments read side by side know how many
+    // there are, but not which comes back first in the file, nor, when the
+    // set holds runs that do not count, how many.
+    if (plan.count == 1 || !people.complete()) {
+        if (people.complete()) read.split = {read.tally.first_split.person, read.tally.first_split.line,
+                                             people.split_count()};
+    } else if (in_doubt) {
+        read.split = find_split_people(input, plan, false);
+    } else if (people.split_count() > 0) {
+        read.split = find_split_people(input, plan, true);
+        read.split.count = people.split_count();
+    }
     return read;
 }
 

@@ -96,10 +96,21 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count, Re
 // of kSegmentedFrom bytes or more and more than one core is available.
 ReadPlan plan_reading(platform::File input);
 
+// The person numbers whose records are split into runs apart: the first
+// run that comes back, in the order of one pass, and how many numbers do.
+struct SplitPeople {
+    std::int32_t person = 0;
+    std::int64_t line = 0;  // where its records start again; 0: none
+    std::int64_t count = 0;
+};
+
 // What reading the whole input gives.
 struct InputTally {
     SegmentTally tally;
     text::ByteOrderMark mark = text::ByteOrderMark::none;  // at the start of the input
+    // Of a tally that ended with the report: none when the room to look for
+    // them could not be had.
+    SplitPeople split;
 };
 
 // Tallies the input, read as planned, and writes its zero list. A UTF-8

@@ -17,13 +17,14 @@ void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
         return;
     }
     settle_run(t, run, zero_list);
+    note_person(t, run);
 }
 
 }  // namespace
 
-bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
+bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line) {
     if (opening_settled(t)) {
-        if (!add_settled_record(t, record, zero_list)) return false;
+        if (!add_settled_record(t, record, line, zero_list)) return false;
         ++t.records;
         return true;
     }
@@ -33,15 +34,16 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     if (next.runs == 0) {
         next.runs = 1;
         next.starts_with_person_0 = record.person == 0;
+        next.open.line = line;
     } else if (record.person != person_of_open_run(next.open, record)) {
         // The opening run closes here and is kept apart; the record begins a
         // new run, which goes on from an empty one.
         close_run(next, next.open, zero_list);
-        next.open = PersonRun{};
+        next.open = PersonRun{0, 0, line};
         ++next.runs;
     }
     // The record closes no run now, and the rest is booked like any other.
-    if (!add_settled_record(next, record, zero_list)) return false;
+    if (!add_settled_record(next, record, line, zero_list)) return false;
     ++next.records;
     t = next;
     return true;
@@ -56,7 +58,9 @@ bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam)
         left.runs > 0 && (left.open.person == 0 || (!right.starts_with_person_0 && run.person == left.open.person));
     if (goes_on) {
         if (text::add_overflows(run.sum, left.open.sum, &run.sum)) return false;
+        run.line = left.open.line;
     } else {
+        run.line += left.lines;
         if (left.runs > 0) {
             close_run(left, left.open, seam);
         } else {
@@ -75,10 +79,25 @@ bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam)
     return true;
 }
 
+namespace {
+
+// A line of `right` as a line of `left` and `right` together, 0 staying 0.
+std::int64_t line_after(const SegmentTally& left, std::int64_t right_line) {
+    return right_line == 0 ? 0 : left.lines + right_line;
+}
+
+}  // namespace
+
 bool append_after_opening(SegmentTally& left, const SegmentTally& right) {
     if (left.end != RecordsEnd::not_yet) return true;
-    left.later_record_line = right.later_record_line == 0 ? 0 : left.lines + right.later_record_line;
-    left.first_other_line = right.first_other_line == 0 ? 0 : left.lines + right.first_other_line;
+    left.later_record_line = line_after(left, right.later_record_line);
+    left.first_other_line = line_after(left, right.first_other_line);
+    if (left.cr_line == 0) left.cr_line = line_after(left, right.cr_line);
+    if (left.long_line == 0) left.long_line = line_after(left, right.long_line);
+    if (left.first_split.line == 0 && right.first_split.line != 0) {
+        left.first_split = {right.first_split.person, line_after(left, right.first_split.line)};
+    }
+    const std::int64_t lines_before = left.lines;
     left.lines += right.lines;
     left.end = right.end;
     left.read_error = right.read_error;
@@ -98,6 +117,7 @@ bool append_after_opening(SegmentTally& left, const SegmentTally& right) {
         left.top_total_person = right.top_total_person;
     }
     left.open = right.open;
+    left.open.line += lines_before;
     return true;
 }
 

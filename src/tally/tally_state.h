@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "tally/person_set.h"
 #include "tally/record.h"
 #include "tally/zero_list.h"
 #include "text/word_bits.h"
@@ -34,6 +35,14 @@ struct Summary {
 struct PersonRun {
     std::int32_t person = 0;  // 0: no number taken yet
     std::int64_t sum = 0;
+    std::int64_t line = 0;  // of its first record, counted as the tally's lines are
+};
+
+// A number whose records come back after another number's: the first run
+// that comes back, as the tally found it.
+struct SplitPerson {
+    std::int32_t person = 0;
+    std::int64_t line = 0;  // where its records start again; 0: none found
 };
 
 // Where a tally stands with its opening run, the run its first record
@@ -77,6 +86,12 @@ struct SegmentTally {
     // there on that is not blank (white space only), 0 when none is.
     std::int64_t first_other_line = 0;
     int read_error = 0;  // the system's code, when they end at a read error
+    // The first line that the records were read from (booked, or ended
+    // them) that holds a CR anywhere but right before its line feed; and
+    // the first such line read in pieces, one of its later pieces among
+    // them. 0: none.
+    std::int64_t cr_line = 0;
+    std::int64_t long_line = 0;
 
     // The records booked here.
     std::int64_t records = 0;
@@ -97,6 +112,12 @@ struct SegmentTally {
     std::int32_t top_single = 0;
     std::int32_t top_single_person = 0;
     std::int64_t grand_total = 0;
+
+    // Where the numbers of the runs settled here go, when anyone asks which
+    // of them come back; and the first run settled here whose number was
+    // there already.
+    PersonSet* people = nullptr;
+    SplitPerson first_split;
 };
 
 // The tally of a segment that starts the input: nothing comes before it.
@@ -120,16 +141,24 @@ inline PersonRun opening_run(const SegmentTally& t) {
 // after.
 SegmentTally opening_run_of(const SegmentTally& t);
 
-// Books one record. False, with nothing booked, when a sum would leave the
-// 64-bit range.
-bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list);
+// Books one record, that of line `line`. False, with nothing booked, when a
+// sum would leave the 64-bit range.
+bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line = 0);
 
 // Whether the opening run has closed (or, in a tally that starts the input,
 // a first record is booked): from then on add_settled_record() books
 // records alike in fewer steps.
 inline bool opening_settled(const SegmentTally& t) { return t.runs > 0 && t.opening != Opening::pending; }
 
-// Counts a closed run that is settled here.
+// Adds the number of a run settled here to the tally's set, if it has one,
+// and notes the first that comes back.
+inline void note_person(SegmentTally& t, const PersonRun& run) {
+    if (t.people != nullptr && t.people->add(run.person) && t.first_split.line == 0) {
+        t.first_split = {run.person, run.line};
+    }
+}
+
+// Counts a closed run that is settled here, but for its number.
 inline void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
     if (run.sum > t.top_total) {
         t.top_total = run.sum;
@@ -163,7 +192,8 @@ inline std::int32_t person_of_open_run(const PersonRun& open, const Contribution
 // checked against the 64-bit limits: only for records of one block, while
 // sums_far_from_the_limits().
 template <bool checked = true>
-inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list) {
+inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record, std::int64_t line,
+                               ZeroList& zero_list) {
     std::int32_t open_person = person_of_open_run(t.open, record);
     // Whether the open run closes here is as good as random from record to
     // record, so it is not branched on: `closing` is all ones when it does
@@ -188,8 +218,11 @@ inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record
     // zero nor above the top total (that starts at 0 and only grows), and so
     // changes nothing, as a closed run with any negative sum changes nothing.
     settle_run(t, PersonRun{open_person, t.open.sum | ~closing}, zero_list);
+    // The numbers of closed runs are few against the records, and the
+    // set's work is not for the registers of the loop.
+    if (closing != 0) note_person(t, PersonRun{open_person, 0, t.open.line});
     t.runs -= closing;
-    t.open = PersonRun{record.person, open_sum};
+    t.open = PersonRun{record.person, open_sum, closing != 0 ? line : t.open.line};
     t.grand_total = grand_total;
     return true;
 }

@@ -39,6 +39,7 @@ void TextInput::start(platform::File file, const ReadingTask& task) {
     plain_only_ = task.plain_only;
     begin_ = lines_end_ = data_end_ = 0;
     no_more_reads_ = reached_segment_end_ = stopped_ = read_failed_ = inside_line_ = false;
+    piece_goes_on_a_line_ = piece_had_cr_inside_ = cr_dropped_ = false;
     read_error_ = 0;
     line_number_ = 0;
     std::memset(line_, 0, sizeof line_);
@@ -119,13 +120,26 @@ ByteOrderMark TextInput::skip_byte_order_mark() {
     return ByteOrderMark::none;
 }
 
+// Drops CRs, noting one that stands anywhere but right before a line feed
+// (before another CR, another byte, or the end of the data).
 int TextInput::next_byte() {
     for (;;) {
         while (begin_ < data_end_) {
             char c = block_[begin_++];
-            if (c != '\r') return static_cast<unsigned char>(c);
+            if (c == '\r') {
+                piece_had_cr_inside_ = piece_had_cr_inside_ || cr_dropped_;
+                cr_dropped_ = true;
+                continue;
+            }
+            piece_had_cr_inside_ = piece_had_cr_inside_ || (cr_dropped_ && c != '\n');
+            cr_dropped_ = false;
+            return static_cast<unsigned char>(c);
         }
-        if (no_more_reads_) return -1;
+        if (no_more_reads_) {
+            piece_had_cr_inside_ = piece_had_cr_inside_ || cr_dropped_;
+            cr_dropped_ = false;
+            return -1;
+        }
         refill();
     }
 }
@@ -133,12 +147,14 @@ int TextInput::next_byte() {
 const char* TextInput::next_piece() {
     std::size_t n = 0;
     int c = 0;
+    piece_had_cr_inside_ = false;
     while (n < kPieceLimit && (c = next_byte()) >= 0) {
         line_[n++] = static_cast<char>(c);
         if (c == '\n') break;
     }
     if (n == 0) return nullptr;
     line_[n] = '\0';
+    piece_goes_on_a_line_ = inside_line_;
     if (!inside_line_) ++line_number_;
     inside_line_ = line_[n - 1] != '\n';
     return line_;

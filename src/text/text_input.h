@@ -138,6 +138,12 @@ public:
 
     // The line of the last line or piece taken, from 1 at the reader's start.
     std::int64_t line_number() const { return line_number_; }
+    // Of the last piece from next_piece(): whether a CR was dropped from it
+    // that stood anywhere but right before its line's line feed (a CR
+    // belongs to the piece of the byte after it); and whether it goes on a
+    // line begun in a piece before it.
+    bool piece_had_cr_inside() const { return piece_had_cr_inside_; }
+    bool piece_goes_on_a_line() const { return piece_goes_on_a_line_; }
     // Whether nothing left to take means the end of the data (the file's
     // end or a Ctrl-Z) rather than the end of the segment, a stop or an
     // error.
@@ -175,6 +181,9 @@ private:
     bool read_failed_ = false;
     int read_error_ = 0;
     bool inside_line_ = false;  // the last piece stopped before its line feed
+    bool piece_goes_on_a_line_ = false;
+    bool piece_had_cr_inside_ = false;
+    bool cr_dropped_ = false;  // next_byte() has just dropped a CR
     std::int64_t line_number_ = 0;
     // Not cleared when made: start() zeroes what is read before it is written.
     // cppcheck-suppress uninitMemberVarPrivate

@@ -1,5 +1,6 @@
 #include "reference/reference_tally.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,39 +8,62 @@ namespace reference {
 namespace {
 
 // The data as read: without a UTF-8 byte order mark at the start, stopping
-// at the first Ctrl-Z, without any CR.
-std::string text_of(const std::string& bytes) {
-    std::string text;
+// at the first Ctrl-Z, without any CR. A CR that stood anywhere but right
+// before a line feed is marked on the byte that came after it
+// (`cr_before`), or, with nothing after it, in `cr_at_end`.
+struct Text {
+    std::string bytes;
+    std::vector<bool> cr_before;
+    bool cr_at_end = false;
+};
+
+Text text_of(const std::string& bytes) {
+    Text text;
     std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (char c : bytes.substr(start)) {
-        if (c == '\x1a') break;
-        if (c != '\r') text += c;
+    std::string data = bytes.substr(start);
+    data = data.substr(0, data.find('\x1a'));
+    bool stray_cr = false;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == '\r') {
+            stray_cr = stray_cr || i + 1 == data.size() || data[i + 1] != '\n';
+            continue;
+        }
+        text.bytes += data[i];
+        text.cr_before.push_back(stray_cr);
+        stray_cr = false;
     }
+    text.cr_at_end = stray_cr;
     return text;
 }
 
 struct Piece {
     std::string bytes;
     std::int64_t line;
+    bool goes_on_a_line = false;  // not the first piece of its line
+    bool cr_inside = false;
 };
 
-std::vector<Piece> pieces_of(const std::string& text) {
+std::vector<Piece> pieces_of(const Text& text) {
     std::vector<Piece> pieces;
     std::int64_t line = 0;
     bool new_line = true;
-    std::string current;
-    for (char c : text) {
-        current += c;
-        if (c == '\n' || current.size() == 1022) {
-            if (new_line) ++line;
-            new_line = c == '\n';
-            pieces.push_back({current, line});
-            current.clear();
-        }
-    }
-    if (!current.empty()) {
+    Piece current;
+    auto end_piece = [&] {
         if (new_line) ++line;
-        pieces.push_back({current, line});
+        current.line = line;
+        current.goes_on_a_line = !new_line;
+        new_line = current.bytes.back() == '\n';
+        pieces.push_back(current);
+        current = Piece{};
+    };
+    for (std::size_t i = 0; i < text.bytes.size(); ++i) {
+        current.bytes += text.bytes[i];
+        current.cr_inside = current.cr_inside || text.cr_before[i];
+        if (text.bytes[i] == '\n' || current.bytes.size() == 1022) end_piece();
+    }
+    if (!current.bytes.empty()) {
+        current.cr_inside = current.cr_inside || text.cr_at_end;
+        end_piece();
     }
     return pieces;
 }
@@ -121,9 +145,21 @@ Outcome tally_bytes(const std::string& file_bytes) {
     out.utf16_mark = file_bytes.compare(0, 2, "\xFF\xFE") == 0 || file_bytes.compare(0, 2, "\xFE\xFF") == 0;
     bool any_record = false;
     std::int32_t current_person = 0;
+    std::int64_t current_line = 0;  // of the run's first record
     __int128 current_sum = 0;
     __int128 grand_total = 0;
+    std::set<std::int32_t> seen;
+    std::set<std::int32_t> split;
     auto close_run = [&] {
+        if (seen.count(current_person) != 0) {
+            if (split.empty()) {
+                out.split_person = current_person;
+                out.split_line = current_line;
+            }
+            split.insert(current_person);
+        }
+        seen.insert(current_person);
+        out.split_people = static_cast<std::int64_t>(split.size());
         if (current_sum > out.summary.top_total) {
             out.summary.top_total = static_cast<std::int64_t>(current_sum);
             out.summary.top_total_person = current_person;
@@ -136,6 +172,8 @@ Outcome tally_bytes(const std::string& file_bytes) {
     const std::vector<Piece> pieces = pieces_of(text_of(file_bytes));
     for (const Piece& piece : pieces) {
         out.last_line = piece.line;
+        if (out.cr_line == 0 && piece.cr_inside) out.cr_line = piece.line;
+        if (out.long_line == 0 && piece.goes_on_a_line) out.long_line = piece.line;
         std::int32_t a = 0;
         std::int32_t p = 0;
         Scan s = scan(piece.bytes, a, p);
@@ -159,7 +197,10 @@ Outcome tally_bytes(const std::string& file_bytes) {
             out.out_of_range = true;
             return out;
         }
-        if (!any_record) out.summary.people = 1;
+        if (!any_record) {
+            out.summary.people = 1;
+            current_line = piece.line;
+        }
         any_record = true;
         if (current_person == 0) current_person = p;
         if (a > out.summary.top_single) {
@@ -170,6 +211,7 @@ Outcome tally_bytes(const std::string& file_bytes) {
             close_run();
             current_sum = 0;
             current_person = p;
+            current_line = piece.line;
             ++out.summary.people;
         }
         // Only billions of records could take a sum past 64 bits.

@@ -25,6 +25,17 @@ struct Outcome {
     std::int64_t later_record_line = 0;
     // ... and the first line from that one on that is not blank (0: none).
     std::int64_t first_other_line = 0;
+    // When there is a report: the first run whose number an earlier run
+    // had, the line of its first record (0: none), and how many numbers
+    // more than one run had.
+    std::int32_t split_person = 0;
+    std::int64_t split_line = 0;
+    std::int64_t split_people = 0;
+    // Among the lines or pieces read up to where the records end (that one
+    // included): the first that holds a CR anywhere but right before a line
+    // feed, and the first piece of a long line after its first (0: none).
+    std::int64_t cr_line = 0;
+    std::int64_t long_line = 0;
 };
 
 Outcome tally_bytes(const std::string& file_bytes);

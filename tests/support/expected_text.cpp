@@ -96,18 +96,38 @@ std::string report_of(const tally::Summary& s) {
                    .total = s.grand_total});
 }
 
+namespace {
+
+// The warnings of input shapes that give a tally other than the user meant.
+std::string input_shapes(const std::string& name, const reference::Outcome& o) {
+    std::string errors;
+    if (!o.out_of_range && o.split_line != 0) {
+        errors += filled(text::kSplitPerson, {name, std::to_string(o.split_line), std::to_string(o.split_person),
+                                              std::to_string(o.split_people)});
+    }
+    if (o.cr_line != 0) errors += filled(text::kCrInLine, {name, std::to_string(o.cr_line)});
+    if (o.long_line != 0) errors += filled(text::kLongLine, {name, std::to_string(o.long_line)});
+    return errors;
+}
+
+}  // namespace
+
 ExpectedRun expected_run(const std::string& input, const std::string& name) {
     reference::Outcome o = reference::tally_bytes(input);
     std::string errors = o.utf16_mark ? filled(text::kInputIsUtf16, {name}) : "";
     if (o.out_of_range) {
+        errors += input_shapes(name, o);
         errors += filled(text::kReasonOutOfRange, {name, std::to_string(o.last_line)});
         return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
     }
     if (o.later_record_line != 0) {
-        errors += records_end_early(name, o.records_end_line, o.later_record_line);
+        bool at_blank = o.first_other_line != o.records_end_line;
+        errors += filled(at_blank ? text::kBlankLineEndsRecords : text::kRecordsEndEarly,
+                         {name, std::to_string(o.records_end_line), std::to_string(o.later_record_line)});
     } else if (!o.utf16_mark && o.summary.people == 0 && o.first_other_line != 0) {
         errors += no_records(name, o.first_other_line);
     }
+    errors += input_shapes(name, o);
     return {0, crlf(text::kCompleted), o.zero_list, report_of(o.summary), errors};
 }
 

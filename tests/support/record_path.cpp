@@ -37,7 +37,12 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
     if (tally::ended_ordinarily(tally.end)) {
         out.summary = tally::summary_of(tally);
         out.records = tally.records;
+        out.split_person = read.split.person;
+        out.split_line = read.split.line;
+        out.split_people = read.split.count;
     }
+    out.cr_line = tally.cr_line;
+    out.long_line = tally.long_line;
     if (tally.end == tally::RecordsEnd::not_a_record) {
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
@@ -73,7 +78,12 @@ std::string differences(const reference::Outcome& expected, const reference::Out
         check("records_end_line", expected.records_end_line, actual.records_end_line);
         check("later_record_line", expected.later_record_line, actual.later_record_line);
         check("first_other_line", expected.first_other_line, actual.first_other_line);
+        check("split_person", expected.split_person, actual.split_person);
+        check("split_line", expected.split_line, actual.split_line);
+        check("split_people", expected.split_people, actual.split_people);
     }
+    check("cr_line", expected.cr_line, actual.cr_line);
+    check("long_line", expected.long_line, actual.long_line);
     return out.str();
 }
 
