@@ -249,8 +249,14 @@ TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
 TEST(EndToEndFaults, AFullDiskUnderASegmentThatWritesStraight) {
     std::string input;
     const std::size_t half = std::size_t{48} << 20;
-    for (int i = 0; input.size() < half; ++i) input += "1 *" + std::to_string(1000000 + i) + "\n";
+    int first_half_lines = 0;
+    for (; input.size() < half; ++first_half_lines) input += "1 *" + std::to_string(1000000 + first_half_lines) + "\n";
     while (input.size() < 2 * half) input += "0*1\n0*2\n";
+    // Persons 1 and 2 take turns: person 1's records start again three
+    // lines into the second half.
+    auto split_warning = [&](const char* name) {
+        return testing_support::filled(text::kSplitPerson, {name, std::to_string(first_half_lines + 3), "1", "2"});
+    };
     ScratchDir segmented;
     ScratchDir one_pass;
     testing_support::write_bytes(segmented / "in", input);
@@ -258,10 +264,11 @@ TEST(EndToEndFaults, AFullDiskUnderASegmentThatWritesStraight) {
     ProgramResult piped = testing_support::run_program(one_pass.path(), {"-", "/dev/full", "r"}, input);
     EXPECT_EQ(by_name.status, 1);
     EXPECT_EQ(by_name.output, message(text::kUnwritable, "/dev/full"));
-    EXPECT_EQ(by_name.errors, testing_support::filled(text::kReason, {"/dev/full", std::strerror(ENOSPC)}));
+    const std::string reason = testing_support::filled(text::kReason, {"/dev/full", std::strerror(ENOSPC)});
+    EXPECT_EQ(by_name.errors, split_warning("in") + reason);
     EXPECT_EQ(piped.status, by_name.status);
     EXPECT_EQ(piped.output, by_name.output);
-    EXPECT_EQ(piped.errors, by_name.errors);
+    EXPECT_EQ(piped.errors, split_warning("-") + reason);
     // Neither puts its report in place, nor leaves a new file behind.
     auto names = [](const ScratchDir& dir) {
         std::vector<std::string> found;

@@ -31,6 +31,12 @@ const std::string kPastCtrlZ =
     "footer\n";
 const std::string kWide = "2147483647 *1\n2147483647 *1\n-5 *2\n5 *2\n";
 
+// `start` filled up with `filler` to the longest line that is read whole,
+// 1022 bytes, with no line feed.
+std::string padded_line(const std::string& start, char filler) {
+    return start + std::string(1022 - start.size(), filler);
+}
+
 ProgramResult run_in(const ScratchDir& dir, const std::string& input, const std::vector<std::string>& args) {
     testing_support::write_bytes(dir / "in", input);
     return testing_support::run_program(dir.path(), args);
@@ -56,7 +62,9 @@ TEST(EndToEndScripts, StrictEndsWithStatus3WhenLinesStandAfterTheRecords) {
         {"blank lines at the end", kTrailingBlanks, 0, ""},
         {"text after a Ctrl-Z", kPastCtrlZ, 0, ""},
         {"a typo: the warning names its line", kTypo, 3, testing_support::records_end_early("in", 3, 4)},
-        {"a footer after a blank line", kFooter, 3, "", filled(text::kNotARecord, {"in", "3"})},
+        // The warning names the first line after the records that is not
+        // blank, and says that a blank line ended them.
+        {"a footer after a blank line", kFooter, 3, "", filled(text::kBlankLineEndsRecords, {"in", "3", "4"})},
         {"no records", kNoRecords, 3, testing_support::no_records("in", 1)},
     };
     for (const Case& c : cases) {
@@ -83,15 +91,16 @@ TEST(EndToEndScripts, JsonResultAgreesWithTheReport) {
         std::int64_t records;
         std::int64_t ended_at_line;  // 0: null
         std::int64_t later_record_line;
+        const char* warnings = "[]";
     };
     const Case cases[] = {
         {"the example", kExample, {"--json"}, 0, 6, 0, 0},
         {"the example, strict too", kExample, {"--strict", "--json"}, 0, 6, 0, 0},
-        {"a typo", kTypo, {"--json"}, 0, 2, 3, 4},
-        {"a typo, strict", kTypo, {"--json", "--strict"}, 3, 2, 3, 4},
-        {"a footer, strict", kFooter, {"--json", "--strict", "--"}, 3, 2, 3, 0},
+        {"a typo", kTypo, {"--json"}, 0, 2, 3, 4, R"([{"kind":"records_end_early","line":3}])"},
+        {"a typo, strict", kTypo, {"--json", "--strict"}, 3, 2, 3, 4, R"([{"kind":"records_end_early","line":3}])"},
+        {"a footer, strict", kFooter, {"--json", "--strict", "--"}, 3, 2, 3, 0, R"([{"kind":"not_a_record","line":4}])"},
         {"blank lines at the end, strict", kTrailingBlanks, {"--strict", "--json"}, 0, 2, 3, 0},
-        {"no records", kNoRecords, {"--json"}, 0, 0, 1, 0},
+        {"no records", kNoRecords, {"--json"}, 0, 0, 1, 0, R"([{"kind":"no_records","line":1}])"},
         {"sums past 32 bits", kWide, {"--json"}, 0, 4, 0, 0},
     };
     for (const Case& c : cases) {
@@ -102,7 +111,9 @@ TEST(EndToEndScripts, JsonResultAgreesWithTheReport) {
         ProgramResult result = run_in(dir, c.input, args);
         EXPECT_EQ(result.status, c.status);
         json j = parsed(result.output);
-        EXPECT_EQ(j.size(), 11U) << j;
+        EXPECT_EQ(j.size(), 13U) << j;
+        EXPECT_EQ(j.at("warnings"), json::parse(c.warnings));
+        EXPECT_EQ(j.at("split_people"), 0);
         EXPECT_EQ(j.at("status"), c.status);
         EXPECT_EQ(j.at("input"), "in");
         EXPECT_EQ(j.at("records"), c.records);
@@ -125,6 +136,68 @@ TEST(EndToEndScripts, JsonResultAgreesWithTheReport) {
     json wide = parsed(run_in(dir, kWide, {"--json", "in", "z", "r"}).output);
     EXPECT_EQ(wide.at("grand_total").get<std::int64_t>(), 4294967294);
     EXPECT_EQ(wide.at("top_total").at("amount").get<std::int64_t>(), 4294967294);
+}
+
+// Input shapes that give a tally other than the user meant: the run is as
+// ever (the reference model says what it writes, warnings included), but
+// --strict ends with 3, and the JSON object lists each warning.
+TEST(EndToEndScripts, InputShapesThatTallyOtherThanMeant) {
+    const std::string long_record_line = padded_line("100 *1", 'x') + "50 *9\n";
+    struct Case {
+        const char* what;
+        std::string input;
+        const char* warnings;  // as JSON
+        std::int64_t split_people = 0;
+        std::string strict_only{};  // on standard error
+    };
+    const Case cases[] = {
+        {"a ledger in date order", "100 *1\n200 *2\n-100 *1\n", R"([{"kind":"split_person","line":3,"person":1}])", 1},
+        {"a split at the start", "5 *1\n5 *2\n5 *1\n5 *1\n5 *3\n", R"([{"kind":"split_person","line":3,"person":1}])",
+         1},
+        {"a split at the end", "1 *1\n1 *2\n1 *3\n1 *2\n", R"([{"kind":"split_person","line":4,"person":2}])", 1},
+        {"one person split three times, another twice", "1 *7\n1 *8\n1 *7\n1 *9\n1 *7\n1 *8\n",
+         R"([{"kind":"split_person","line":3,"person":7}])", 2},
+        {"a run of person 0 takes the next number, which came before", "1 *5\n1 *6\n2 *0\n3 *5\n",
+         R"([{"kind":"split_person","line":3,"person":5}])", 1},
+        {"CR alone as the line end", "100 *1\r200 *2\r300 *3\r", R"([{"kind":"cr_in_line","line":1}])"},
+        {"a CR inside a number", "1 *1\n1\r00 *2\n", R"([{"kind":"cr_in_line","line":2}])"},
+        {"a long line booked in pieces", long_record_line, R"([{"kind":"long_line","line":1}])"},
+        {"all three, with the records ending early", "1 *1\n2 *2\n" + long_record_line + "3\r *1\nx\n4 *4\n",
+         R"([{"kind":"records_end_early","line":5},{"kind":"split_person","line":3,"person":1},)"
+         R"({"kind":"cr_in_line","line":4},{"kind":"long_line","line":3}])",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing_support::ExpectedRun want = testing_support::expected_run(c.input);
+        ASSERT_NE(want.errors, "");
+        ScratchDir plain_dir;
+        ScratchDir strict_dir;
+        ScratchDir json_dir;
+        ProgramResult plain = run_in(plain_dir, c.input, {"in", "z", "r"});
+        ProgramResult strict = run_in(strict_dir, c.input, {"--strict", "in", "z", "r"});
+        ProgramResult as_json = run_in(json_dir, c.input, {"--json", "--strict", "in", "z", "r"});
+        EXPECT_EQ(plain.status, 0);
+        EXPECT_EQ(plain.errors, want.errors);
+        EXPECT_EQ(testing_support::read_bytes(plain_dir / "z"), want.zero_list);
+        EXPECT_EQ(testing_support::read_bytes(plain_dir / "r"), want.report);
+        EXPECT_EQ(strict.status, 3);
+        EXPECT_EQ(strict.output, crlf(text::kCompleted));
+        EXPECT_EQ(strict.errors, want.errors);
+        EXPECT_EQ(testing_support::snapshot(strict_dir.path()), testing_support::snapshot(plain_dir.path()));
+        json j = parsed(as_json.output);
+        EXPECT_EQ(as_json.status, 3);
+        EXPECT_EQ(j.at("status"), 3);
+        EXPECT_EQ(j.at("warnings"), json::parse(c.warnings));
+        EXPECT_EQ(j.at("split_people"), c.split_people);
+    }
+    // Without a later record, the line --strict names after a long line is
+    // the one that ended the records, not a blank piece of it.
+    ScratchDir dir;
+    const std::string blank_end = padded_line("1 *1", ' ') + "\nthe end\n";
+    ProgramResult strict = run_in(dir, blank_end, {"--strict", "in", "z", "r"});
+    EXPECT_EQ(strict.status, 3);
+    EXPECT_EQ(strict.errors, filled(text::kLongLine, {"in", "1"}) + filled(text::kNotARecord, {"in", "1"}));
 }
 
 TEST(EndToEndScripts, JsonFailures) {

@@ -198,7 +198,7 @@ TEST(EndToEndTerminal, AShiftJisTerminalGetsShiftJis) {
 // warning on the terminal reads as UTF-8.
 TEST(EndToEndTerminal, OutputToAFileWarningOnTheTerminal) {
     ScratchDir dir;
-    testing_support::write_bytes(dir / "in", "1 *1\n\n2 *2\n");
+    testing_support::write_bytes(dir / "in", "1 *1\nx\n2 *2\n");
     int out = open((dir.path().string() + ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(out, 0);
     OnTerminal t;

@@ -124,7 +124,7 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          0,
          kCompleted,
          {{"z", ""}, {"r", kHundredByOneReport}},
-         records_end_early("in", 2, 3)},
+         filled(text::kBlankLineEndsRecords, {"in", "2", "3"})},
         {"Ctrl-Z mid-line: the part before it still counts",
          {{"in",
            "1 *1\n0 *2\x1a"
@@ -156,7 +156,7 @@ TEST(EndToEnd, TypicalRunAndInputShapes) {
          0,
          kCompleted,
          {{"z", ""}, {"r", kOneRecordReport}},
-         records_end_early("in", 1, 2)},
+         records_end_early("in", 1, 2) + filled(text::kLongLine, {"in", "1"})},
         {"a number too big, on a line that is no record, just ends the records",
          {{"in", "1 *1\n99999999999 5\n"}},
          {"in", "z", "r"},
@@ -436,7 +436,7 @@ TEST(EndToEnd, NumbersOutOfRangeStopTheRun) {
          1,
          message(text::kOutOfRange, "in", 2),
          {{"z", ""}, {"r", ""}},
-         filled(text::kReasonOutOfRange, {"in", "2"})},
+         filled(text::kLongLine, {"in", "2"}) + filled(text::kReasonOutOfRange, {"in", "2"})},
     };
     for (const Case& c : cases) run_case(c);
 }

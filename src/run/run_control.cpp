@@ -293,9 +293,11 @@ bool lines_left_over(const tally::SegmentTally& tally) {
     return tally.end == tally::RecordsEnd::not_a_record && tally.first_other_line != 0;
 }
 
-// The records ended at a blank line, which the user may take for no line.
+// The records ended at a blank line, which the user may take for no line
+// at all (and not at the blank end of a long line read in pieces).
 bool ended_at_blank_line(const tally::SegmentTally& tally) {
-    return tally.end == tally::RecordsEnd::not_a_record && tally.first_other_line != tally.lines;
+    return tally.end == tally::RecordsEnd::not_a_record && tally.first_other_line != tally.lines &&
+           tally.long_line != tally.lines;
 }
 
 // The warnings a run gave, for its JSON object. Each is given once at most.
@@ -326,6 +328,8 @@ void warn_of_records_end(const Consoles& say, Warnings& warnings, const JsonWarn
 bool warn_of_input_shapes(const Consoles& say, Warnings& warnings, const InputFile& input,
                           const tally::InputTally& read) {
     const tally::SegmentTally& tally = read.tally;
+    // The bytes of a UTF-16 file are no lines of this format at all.
+    if (read.mark == text::ByteOrderMark::utf16) return false;
     int before = warnings.count;
     if (read.split.line != 0) {
         warn(say, warnings, {"split_person", read.split.line, true, read.split.person}, text::kSplitPerson,

@@ -101,6 +101,7 @@ namespace {
 // The warnings of input shapes that give a tally other than the user meant.
 std::string input_shapes(const std::string& name, const reference::Outcome& o) {
     std::string errors;
+    if (o.utf16_mark) return errors;
     if (!o.out_of_range && o.split_line != 0) {
         errors += filled(text::kSplitPerson, {name, std::to_string(o.split_line), std::to_string(o.split_person),
                                               std::to_string(o.split_people)});
@@ -121,7 +122,7 @@ ExpectedRun expected_run(const std::string& input, const std::string& name) {
         return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
     }
     if (o.later_record_line != 0) {
-        bool at_blank = o.first_other_line != o.records_end_line;
+        bool at_blank = o.first_other_line != o.records_end_line && o.long_line != o.records_end_line;
         errors += filled(at_blank ? text::kBlankLineEndsRecords : text::kRecordsEndEarly,
                          {name, std::to_string(o.records_end_line), std::to_string(o.later_record_line)});
     } else if (!o.utf16_mark && o.summary.people == 0 && o.first_other_line != 0) {
