@@ -13,7 +13,9 @@ namespace {
 // segments of 1 MiB, which the cores take in turn; one cut is at the half.
 constexpr std::size_t kHalf = std::size_t{2} << 20;
 
-// Lines of one byte count, each a run of its own: zero runs or not.
+// Lines of one byte count, each a run of its own: zero runs or not. Their
+// two numbers take turns, and so their records are split from the third
+// line on.
 std::string filler(std::size_t bytes, bool zero_runs) {
     std::string s;
     const std::size_t lines = bytes / 10;
@@ -67,6 +69,34 @@ TEST(EndToEndSegments, WhatMattersAtTheCut) {
     for (const Case& c : cases) {
         testing_support::expect_run(around_the_cut(c.before, c.after, c.zero_runs, c.start), c.name);
     }
+}
+
+// Lines of one byte count, each a run of a number of its own, from `first`.
+std::string distinct_runs(std::size_t bytes, int first) {
+    std::string s;
+    for (int i = first; s.size() + 20 < bytes; ++i) s += "1 *" + std::to_string(i) + "\n";
+    return s + std::string(bytes - s.size() - 1, ' ') + "\n";
+}
+
+// A person whose records come back only across a cut, which the segment
+// that finds it cannot place in the file: the run names the same number,
+// line and count as one pass does.
+TEST(EndToEndSegments, SplitPersonsAcrossTheCut) {
+    const std::string first_half = "5 *42\n" + distinct_runs(kHalf - 6, 1000000);
+    const std::string second_half_start = distinct_runs(kHalf / 2, 2000000);
+    const std::string second_half_end = distinct_runs(kHalf / 2, 3000000);
+    struct Case {
+        const char* name;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"the first line comes back right after the cut", first_half + "5 *42\n" + second_half_start + second_half_end},
+        {"two come back: the one that comes back first in the file is named",
+         first_half + second_half_start + "5 *42\n" + second_half_end + "1 *1000001\n"},
+        {"a number comes back only after the records have ended",
+         first_half + "the end\n" + second_half_start + "5 *42\n"},
+    };
+    for (const Case& c : cases) testing_support::expect_run(c.input, c.name);
 }
 
 }  // namespace

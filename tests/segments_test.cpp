@@ -528,3 +528,68 @@ TEST(Segments, AReadThatFailsEndsTheTallyInTheOrderOfOnePass) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// Person numbers whose records are split, found as one pass finds them:
+// the first run that comes back, its line and the count, wherever the cuts
+// fall (at every byte, one cut; at every pair of line starts, two), however
+// the threads take the segments, and when the set holds runs that do not
+// count (the records end before a later segment, or the file is read again
+// from one).
+TEST(Segments, SplitPersonsAsOnePassFindsThem) {
+    const std::string inputs[] = {
+        "1 *10\n2 *5\n3 *11\n4 *12\n5 *13\n6 *5\n7 *14\n8 *11\n",
+        "1 *5\n0 *0\n2 *6\n3 *0\n4 *5\n5 *0\n",
+        "1 *1\n2 *2\nthe end\n3 *1\n4 *2\n5 *1\n",
+        "1 *1\n2 *2\n3 *3\n\n4 *1\n",
+        "1 *7\n1 *8\n1 *9\n1 *8\n1 *7\n1 *9\n1 *10\n",
+        "1 *7\n2 *7\n3 *7\n",
+    };
+    for (const std::string& bytes : inputs) {
+        const reference::Outcome expected = reference::tally_bytes(bytes);
+        std::vector<std::vector<std::uint64_t>> cut_sets;
+        std::vector<std::uint64_t> line_starts = {0};
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            cut_sets.push_back({i});
+            if (bytes[i] == '\n') line_starts.push_back(i + 1);
+        }
+        for (std::uint64_t a : line_starts) {
+            for (std::uint64_t b : line_starts) {
+                if (a < b) cut_sets.push_back({a, b});
+            }
+        }
+        for (const std::vector<std::uint64_t>& cuts : cut_sets) {
+            for (int threads : {0, 2}) {
+                for (std::int64_t doubt_from : {std::int64_t{0}, std::int64_t{3}}) {
+                    testing_support::ReadingWay way{
+                        .cuts = cuts, .threads = threads, .sums_fit_below_records = doubt_from};
+                    std::string diff =
+                        testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
+                    ASSERT_EQ(diff, "") << testing_support::describe(way) << "\n" << testing::PrintToString(bytes);
+                }
+            }
+        }
+    }
+}
+
+// Person numbers spread over all of 32 bits, each in a page of its own, some
+// of them coming back: the same as one pass, in one pass and in segments.
+TEST(Segments, SplitPersonsSpreadOverAllOf32Bits) {
+    std::string bytes;
+    std::uint32_t person = 0;
+    for (int i = 0; i < 3000; ++i) {
+        person += 2654435761U;  // a step that visits the range evenly
+        std::uint32_t written = i % 7 == 6 ? person - 5 * 2654435761U : person;
+        bytes += "1 *" + std::to_string(static_cast<std::int32_t>(written)) + "\n";
+    }
+    const reference::Outcome expected = reference::tally_bytes(bytes);
+    ASSERT_GT(expected.split_people, 400);
+    for (int segments : {1, 2, 7}) {
+        testing_support::ReadingWay way{.cuts = even_cuts(bytes.size(), segments), .threads = 2};
+        EXPECT_EQ(testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome), "")
+            << testing_support::describe(way);
+    }
+}
+
+}  // namespace

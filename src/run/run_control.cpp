@@ -315,9 +315,8 @@ void warn(const Consoles& say, Warnings& warnings, const JsonWarning& warning, c
 // Where the records end, and `then` the line after them that the user
 // should look at; at a blank line, the warning says that a blank line ends
 // them.
-void warn_of_records_end(const Consoles& say, Warnings& warnings, const JsonWarning& warning,
-                         const InputFile& input, const tally::SegmentTally& tally, const char* message,
-                         std::int64_t then) {
+void warn_of_records_end(const Consoles& say, Warnings& warnings, const JsonWarning& warning, const InputFile& input,
+                         const tally::SegmentTally& tally, const char* message, std::int64_t then) {
     if (ended_at_blank_line(tally)) message = text::kBlankLineEndsRecords;
     warn(say, warnings, warning, message, {input.name, tally.lines, then});
 }
@@ -335,7 +334,8 @@ bool warn_of_input_shapes(const Consoles& say, Warnings& warnings, const InputFi
         warn(say, warnings, {"split_person", read.split.line, true, read.split.person}, text::kSplitPerson,
              {input.name, read.split.line, read.split.person, read.split.count});
     }
-    if (tally.cr_line != 0) warn(say, warnings, {"cr_in_line", tally.cr_line}, text::kCrInLine, {input.name, tally.cr_line});
+    if (tally.cr_line != 0)
+        warn(say, warnings, {"cr_in_line", tally.cr_line}, text::kCrInLine, {input.name, tally.cr_line});
     if (tally.long_line != 0) {
         warn(say, warnings, {"long_line", tally.long_line}, text::kLongLine, {input.name, tally.long_line});
     }
@@ -357,8 +357,8 @@ int tell_outcome(const Consoles& say, bool strict, const InputFile& input, const
         line_named = true;
     }
     if (tally.later_record_line != 0) {
-        warn_of_records_end(say, warnings, {"records_end_early", tally.lines}, input, tally,
-                            text::kRecordsEndEarly, tally.later_record_line);
+        warn_of_records_end(say, warnings, {"records_end_early", tally.lines}, input, tally, text::kRecordsEndEarly,
+                            tally.later_record_line);
     }
     bool shapes_named = warn_of_input_shapes(say, warnings, input, read);
 

@@ -344,8 +344,7 @@ InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const
     return read;
 }
 
-InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan,
-                            PersonSet& people) {
+InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, PersonSet& people) {
     return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr, &people);
 }
 
@@ -589,8 +588,8 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     // there are, but not which comes back first in the file, nor, when the
     // set holds runs that do not count, how many.
     if (plan.count == 1 || !people.complete()) {
-        if (people.complete()) read.split = {read.tally.first_split.person, read.tally.first_split.line,
-                                             people.split_count()};
+        if (people.complete())
+            read.split = {read.tally.first_split.person, read.tally.first_split.line, people.split_count()};
     } else if (in_doubt) {
         read.split = find_split_people(input, plan, false);
     } else if (people.split_count() > 0) {
