@@ -155,7 +155,6 @@ TEST(EndToEndScripts, InputShapesThatTallyOtherThanMeant) {
         std::string input;
         const char* warnings;  // as JSON
         std::int64_t split_people = 0;
-        std::string strict_only{};  // on standard error
     };
     const Case cases[] = {
         {"a ledger in date order", "100 *1\n200 *2\n-100 *1\n", R"([{"kind":"split_person","line":3,"person":1}])", 1},

@@ -12,8 +12,8 @@ struct PersonSet::Page {
 // no memory, but where numbers come.
 PersonSet::PersonSet(bool shared)
     : shared_(shared),
-      seen_(static_cast<Page**>(std::calloc(kPages, sizeof(Page*)))),
-      split_(static_cast<Page**>(std::calloc(kPages, sizeof(Page*)))) {
+      seen_(static_cast<Page**>(std::calloc(kPages, sizeof(Page*)))),    // NOLINT(bugprone-sizeof-expression)
+      split_(static_cast<Page**>(std::calloc(kPages, sizeof(Page*)))) {  // NOLINT(bugprone-sizeof-expression)
     if (seen_ == nullptr || split_ == nullptr) lost_.store(true, std::memory_order_relaxed);
 }
 

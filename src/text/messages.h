@@ -137,10 +137,10 @@ inline constexpr char kNotARecord[] =
     "B\x82\xbb\x82\xcc\x8ds\x82\xf0\x92\xbc\x82\xb7\x82\xa9\x8d\xed\x8f\x9c\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82"
     "\xa2\n";
 
-// 警告: %s の %ld 行目から番号 %d の記録がまた始まっています。離れた記録は別の人として数えました (番号が分かれている人は全部で %ld 人です)。同じ人の記録はまとめて、番号順に並べて保存してください
-// (warning: a person number's records start again after another number's:
-// file name, the line where they start again, the number, how many numbers
-// are split in all)
+// 警告: %s の %ld 行目から番号 %d の記録がまた始まっています。離れた記録は別の人として数えました
+// (番号が分かれている人は全部で %ld 人です)。同じ人の記録はまとめて、番号順に並べて保存してください (warning: a person
+// number's records start again after another number's: file name, the line where they start again, the number, how many
+// numbers are split in all)
 inline constexpr char kSplitPerson[] =
     "\x8cx\x8d\x90: %s \x82\xcc %ld \x8ds\x96\xda\x82\xa9\x82\xe7\x94\xd4\x8d\x86 %d \x82\xcc\x8bL\x98^"
     "\x82\xaa\x82\xdc\x82\xbd\x8en\x82\xdc\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81"
@@ -151,9 +151,9 @@ inline constexpr char kSplitPerson[] =
     "A\x94\xd4\x8d\x86\x8f\x87\x82\xc9\x95\xc0\x82\xd7\x82\xc4\x95\xdb\x91\xb6\x82\xb5\x82\xc4\x82\xad"
     "\x82\xbe\x82\xb3\x82\xa2\n";
 
-// 警告: %s の %ld 行目に、改行 (LF) の直前以外の CR があります。CR だけで改行したファイルは全体が 1 行として読まれ、数字の間の CR は無いものとして読まれます。改行を CR LF か LF にして保存し直してください
-// (warning: a line holds a CR anywhere but right before its line feed: file
-// name, line)
+// 警告: %s の %ld 行目に、改行 (LF) の直前以外の CR があります。CR だけで改行したファイルは全体が 1
+// 行として読まれ、数字の間の CR は無いものとして読まれます。改行を CR LF か LF にして保存し直してください (warning: a
+// line holds a CR anywhere but right before its line feed: file name, line)
 inline constexpr char kCrInLine[] =
     "\x8cx\x8d\x90: %s \x82\xcc %ld \x8ds\x96\xda\x82\xc9\x81"
     "A\x89\xfc\x8ds (LF) \x82\xcc\x92\xbc\x91O\x88\xc8\x8aO\x82\xcc CR \x82\xaa\x82\xa0\x82\xe8\x82\xdc"
@@ -165,9 +165,9 @@ inline constexpr char kCrInLine[] =
     "B\x89\xfc\x8ds\x82\xf0 CR LF \x82\xa9 LF \x82\xc9\x82\xb5\x82\xc4\x95\xdb\x91\xb6\x82\xb5\x92\xbc"
     "\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
 
-// 警告: %s の %ld 行目は 1022 バイトより長いため、1022 バイトごとに分けて別々の行として読みました。その行を短くしてください
-// (warning: a line longer than 1022 bytes was read in pieces, a later one
-// booked or ending the records: file name, line)
+// 警告: %s の %ld 行目は 1022 バイトより長いため、1022
+// バイトごとに分けて別々の行として読みました。その行を短くしてください (warning: a line longer than 1022 bytes was read
+// in pieces, a later one booked or ending the records: file name, line)
 inline constexpr char kLongLine[] =
     "\x8cx\x8d\x90: %s \x82\xcc %ld \x8ds\x96\xda\x82\xcd 1022 \x83o\x83"
     "C\x83g\x82\xe6\x82\xe8\x92\xb7\x82\xa2\x82\xbd\x82\xdf\x81"
@@ -176,9 +176,9 @@ inline constexpr char kLongLine[] =
     "\x82\xc4\x93\xc7\x82\xdd\x82\xdc\x82\xb5\x82\xbd\x81"
     "B\x82\xbb\x82\xcc\x8ds\x82\xf0\x92Z\x82\xad\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\n";
 
-// 警告: %s の %ld 行目が空行のため、集計はその前の行までです。%ld 行目などそれより後の行は数えていません。空行を削除してください
-// (warning: the records end at a blank line, and other lines follow: file
-// name, the blank line, the later line that matters)
+// 警告: %s の %ld 行目が空行のため、集計はその前の行までです。%ld
+// 行目などそれより後の行は数えていません。空行を削除してください (warning: the records end at a blank line, and other
+// lines follow: file name, the blank line, the later line that matters)
 inline constexpr char kBlankLineEndsRecords[] =
     "\x8cx\x8d\x90: %s \x82\xcc %ld \x8ds\x96\xda\x82\xaa\x8b\xf3\x8ds\x82\xcc\x82\xbd\x82\xdf\x81"
     "A\x8fW\x8cv\x82\xcd\x82\xbb\x82\xcc\x91O\x82\xcc\x8ds\x82\xdc\x82\xc5\x82\xc5\x82\xb7\x81"
@@ -382,10 +382,18 @@ inline constexpr TerminalForm kTerminalForms[] = {
      "*1」のように、金額・*・番号を半角で書いてください\n"},
     {kNotARecord,
      "警告: %s の %ld 行目は記録の形になっていないため、集計はその前の行までです。その行を直すか削除してください\n"},
-    {kSplitPerson, "警告: %s の %ld 行目から番号 %d の記録がまた始まっています。離れた記録は別の人として数えました (番号が分かれている人は全部で %ld 人です)。同じ人の記録はまとめて、番号順に並べて保存してください\n"},
-    {kCrInLine, "警告: %s の %ld 行目に、改行 (LF) の直前以外の CR があります。CR だけで改行したファイルは全体が 1 行として読まれ、数字の間の CR は無いものとして読まれます。改行を CR LF か LF にして保存し直してください\n"},
-    {kLongLine, "警告: %s の %ld 行目は 1022 バイトより長いため、1022 バイトごとに分けて別々の行として読みました。その行を短くしてください\n"},
-    {kBlankLineEndsRecords, "警告: %s の %ld 行目が空行のため、集計はその前の行までです。%ld 行目などそれより後の行は数えていません。空行を削除してください\n"},
+    {kSplitPerson,
+     "警告: %s の %ld 行目から番号 %d の記録がまた始まっています。離れた記録は別の人として数えました "
+     "(番号が分かれている人は全部で %ld 人です)。同じ人の記録はまとめて、番号順に並べて保存してください\n"},
+    {kCrInLine,
+     "警告: %s の %ld 行目に、改行 (LF) の直前以外の CR があります。CR だけで改行したファイルは全体が 1 "
+     "行として読まれ、数字の間の CR は無いものとして読まれます。改行を CR LF か LF にして保存し直してください\n"},
+    {kLongLine,
+     "警告: %s の %ld 行目は 1022 バイトより長いため、1022 "
+     "バイトごとに分けて別々の行として読みました。その行を短くしてください\n"},
+    {kBlankLineEndsRecords,
+     "警告: %s の %ld 行目が空行のため、集計はその前の行までです。%ld "
+     "行目などそれより後の行は数えていません。空行を削除してください\n"},
     {kReasonTooFew,
      "理由: 入力ファイル、ゼロ一覧、レポートの 3 つの名前が必要です。使い方は main --help で確認できます\n"},
     {kReasonTooMany,

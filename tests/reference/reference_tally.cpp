@@ -21,7 +21,7 @@ Text text_of(const std::string& bytes) {
     Text text;
     std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::string data = bytes.substr(start);
-    data = data.substr(0, data.find('\x1a'));
+    if (std::size_t ctrl_z = data.find('\x1a'); ctrl_z != std::string::npos) data.resize(ctrl_z);
     bool stray_cr = false;
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (data[i] == '\r') {
