@@ -106,7 +106,7 @@ report() {
 console help "" "'$wine' main.exe --help"
 expect_shown "the help reads right" "使い方: main" "終了コード:" "README.ja.md"
 
-printf '1 *1\n\n2 *2\n' >in.txt
+printf '1 *1\nx\n2 *2\n' >in.txt
 console warning "" "'$wine' main.exe in.txt z r; echo \"status=\$?\""
 expect_shown "a warning and the completion message read right" \
     "警告: in.txt の 2 行目は記録の形になっていないため、集計はその前の行までです。3 行目などそれより後の記録は数えていません。" \
