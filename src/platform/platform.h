@@ -256,4 +256,10 @@ void leave(Monitor monitor);
 void wait(Monitor monitor);
 void wake_all(Monitor monitor);
 
+// Room of `bytes` bytes that reads as zeros and takes memory only where it
+// is written, a system page at a time; nullptr when the system cannot set
+// it aside. Given back with release_room().
+void* zeroed_room(std::size_t bytes);
+void release_room(void* room, std::size_t bytes);
+
 }  // namespace platform

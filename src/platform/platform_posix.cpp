@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -649,5 +650,15 @@ void wait(Monitor monitor) {
 }
 
 void wake_all(Monitor monitor) { state_of(monitor).woken.notify_all(); }
+
+void* zeroed_room(std::size_t bytes) {
+    // Not counted against the system's commit: the pages come when written.
+    void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return room == MAP_FAILED ? nullptr : room;
+}
+
+void release_room(void* room, std::size_t bytes) {
+    if (room != nullptr) munmap(room, bytes);
+}
 
 }  // namespace platform

@@ -776,4 +776,14 @@ void wait(Monitor monitor) {
 
 void wake_all(Monitor monitor) { WakeAllConditionVariable(&state_of(monitor).woken); }
 
+void* zeroed_room(std::size_t bytes) {
+    // Committed, so that a write never fails, yet the pages take memory only
+    // once written.
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void release_room(void* room, std::size_t /*bytes*/) {
+    if (room != nullptr) VirtualFree(room, 0, MEM_RELEASE);
+}
+
 }  // namespace platform

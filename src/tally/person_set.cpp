@@ -1,88 +1,90 @@
 #include "tally/person_set.h"
 
-#include <cstdlib>
+#include <atomic>
+#include <bit>
+
+#include "platform/platform.h"
+#include "text/word_bits.h"
 
 namespace tally {
 
-struct PersonSet::Page {
-    std::uint64_t words[(std::size_t{1} << kPageBits) / 64];
-};
-
-// The tables come from calloc, so that their pages stay untouched, and take
-// no memory, but where numbers come.
 PersonSet::PersonSet(bool shared)
     : shared_(shared),
-      seen_(static_cast<Page**>(std::calloc(kPages, sizeof(Page*)))),    // NOLINT(bugprone-sizeof-expression)
-      split_(static_cast<Page**>(std::calloc(kPages, sizeof(Page*)))) {  // NOLINT(bugprone-sizeof-expression)
-    if (seen_ == nullptr || split_ == nullptr) lost_.store(true, std::memory_order_relaxed);
-}
+      seen_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t)))),
+      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t)))) {}
 
 PersonSet::~PersonSet() {
-    for (Page** pages : {seen_, split_}) {
-        if (pages == nullptr) continue;
-        for (std::size_t i = 0; i < kPages; ++i) std::free(pages[i]);
-        std::free(pages);
-    }
+    platform::release_room(seen_, kWords * sizeof(std::uint64_t));
+    platform::release_room(split_, kWords * sizeof(std::uint64_t));
 }
 
-// The page of `number`, made now if it is not there yet; nullptr when there
-// is no room for it.
-PersonSet::Page* PersonSet::page_of(Page** pages, std::uint32_t number) {
-    Page*& slot = pages[number >> kPageBits];
-    if (!shared_) {
-        if (slot == nullptr) slot = static_cast<Page*>(std::calloc(1, sizeof(Page)));
-        return slot;
-    }
-    std::atomic_ref<Page*> shared_slot(slot);
-    Page* page = shared_slot.load(std::memory_order_acquire);
-    if (page != nullptr) return page;
-    auto* fresh = static_cast<Page*>(std::calloc(1, sizeof(Page)));
-    if (fresh == nullptr) return nullptr;
-    // Another thread may have made the page meanwhile: its page stays.
-    if (shared_slot.compare_exchange_strong(page, fresh, std::memory_order_acq_rel)) return fresh;
-    std::free(fresh);
-    return page;
+int PersonSet::add(const std::int32_t* numbers, int count) {
+    if (!complete()) return -1;
+    int first = shared_ ? add_all<true>(numbers, count) : add_all<false>(numbers, count);
+    if (first >= 0 && stop_at_split_ != nullptr) stop_at_split_->store(true, std::memory_order_relaxed);
+    return first;
 }
 
-// Sets the bit of `number`; true when it was set already.
-bool PersonSet::set_bit(Page* page, std::uint32_t number) {
-    std::uint64_t& word = page->words[(number & ((1U << kPageBits) - 1)) / 64];
-    std::uint64_t bit = std::uint64_t{1} << (number % 64);
-    if (!shared_) {
-        bool was_set = (word & bit) != 0;
-        word |= bit;
-        return was_set;
-    }
-    std::atomic_ref<std::uint64_t> shared_word(word);
-    // Most numbers of a file come back often: a bit already set needs no
-    // write, and the cache line stays shared between the threads.
-    if ((shared_word.load(std::memory_order_relaxed) & bit) != 0) return true;
-    return (shared_word.fetch_or(bit, std::memory_order_relaxed) & bit) != 0;
-}
-
-bool PersonSet::add(std::int32_t person) {
-    if (lost_.load(std::memory_order_relaxed)) return false;
-    auto number = static_cast<std::uint32_t>(person);
-    Page* seen = page_of(seen_, number);
-    if (seen == nullptr) {
-        lost_.store(true, std::memory_order_relaxed);
-        return false;
-    }
-    if (!set_bit(seen, number)) return false;
-    if (stop_at_split_ != nullptr) stop_at_split_->store(true, std::memory_order_relaxed);
-    Page* split = page_of(split_, number);
-    if (split == nullptr) {
-        lost_.store(true, std::memory_order_relaxed);
-        return true;
-    }
-    if (!set_bit(split, number)) {
-        if (shared_) {
-            split_count_.fetch_add(1, std::memory_order_relaxed);
+template <bool shared>
+int PersonSet::add_all(const std::int32_t* numbers, int count) {
+    // The words first, fetched ahead of their turn, so that their cache
+    // misses overlap.
+    for (int i = 0; i < count; ++i) text::fetch_ahead(&seen_[static_cast<std::uint32_t>(numbers[i]) / 64]);
+    // Then the bits, in order: a number seen before gets its split bit.
+    int first = -1;
+    for (int i = 0; i < count; ++i) {
+        auto number = static_cast<std::uint32_t>(numbers[i]);
+        std::uint64_t bit = std::uint64_t{1} << (number % 64);
+        std::uint64_t& seen = seen_[number / 64];
+        std::uint64_t seen_before = 0;
+        if constexpr (shared) {
+            std::atomic_ref<std::uint64_t> word(seen);
+            // A bit that is set needs no write, which would take the cache
+            // line from the other threads.
+            seen_before = word.load(std::memory_order_relaxed) & bit;
+            if (seen_before == 0) seen_before = word.fetch_or(bit, std::memory_order_relaxed) & bit;
         } else {
-            split_count_.store(split_count_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            seen_before = seen & bit;
+            seen |= bit;
         }
+        std::uint32_t stretch = number >> kStretchBits;
+        std::uint64_t stretch_bit = std::uint64_t{1} << (stretch % 64);
+        if constexpr (shared) {
+            if (seen_before == 0) continue;
+            std::atomic_ref<std::uint64_t> split(split_[number / 64]);
+            if ((split.load(std::memory_order_relaxed) & bit) == 0) split.fetch_or(bit, std::memory_order_relaxed);
+            std::atomic_ref<std::uint64_t> marks(written_[stretch / 64]);
+            if ((marks.load(std::memory_order_relaxed) & stretch_bit) == 0) {
+                marks.fetch_or(stretch_bit, std::memory_order_relaxed);
+            }
+        } else {
+            // Whether a number comes back is as good as random from run to
+            // run, so it is not branched on: a number seen for the first
+            // time sets its bits in a word that nothing reads, and the
+            // split bits are written only where numbers come back, so that
+            // their room takes memory only there.
+            std::uint64_t* split = seen_before != 0 ? &split_[number / 64] : &nowhere_;
+            std::uint64_t* written = seen_before != 0 ? &written_[stretch / 64] : &nowhere_;
+            *split |= bit;
+            *written |= stretch_bit;
+        }
+        if (first < 0 && seen_before != 0) first = i;
     }
-    return true;
+    return first;
+}
+
+std::int64_t PersonSet::split_count() const {
+    if (!complete()) return 0;
+    // Only the stretches written are read: reading the rest would give the
+    // whole room memory on some systems, and take its time on all.
+    constexpr std::size_t kWordsInStretch = (std::size_t{1} << kStretchBits) / 64;
+    std::int64_t count = 0;
+    for (std::size_t stretch = 0; stretch < kStretches; ++stretch) {
+        if ((written_[stretch / 64] >> (stretch % 64) & 1) == 0) continue;
+        const std::uint64_t* words = split_ + stretch * kWordsInStretch;
+        for (std::size_t i = 0; i < kWordsInStretch; ++i) count += std::popcount(words[i]);
+    }
+    return count;
 }
 
 }  // namespace tally

@@ -1,20 +1,21 @@
-// The person numbers of the runs closed so far, a bit per number, in pages
-// made when a number in their range first comes: a file whose numbers lie
-// close together takes a page or two, one whose numbers are spread over all
-// of 32 bits at most 512 MiB. A second set of pages, made only where a
-// number comes back, marks the numbers whose records are split into runs
-// apart, and counts them.
+// The person numbers of the runs closed so far, a bit per number: 512 MiB
+// of room for all of 32 bits, set aside once, of which the system gives
+// memory only to the pages written. A file whose numbers lie close together
+// takes a page or two; one whose numbers are spread over all of 32 bits at
+// most the 512 MiB. A second such room marks the numbers whose records are
+// split into runs apart, which are counted at the end.
 //
-// Threads that read segments of one file side by side share one set. Which
-// of two runs of a number comes first in time then depends on the threads,
-// but the count of numbers that come back does not: the first run of each
-// number to be added finds its bit clear, every later one finds it set, and
-// the first of those counts the number.
+// Numbers come in batches, which the record loop gathers without a branch:
+// the words of a batch are fetched ahead first, so that their cache misses
+// overlap. Threads that read segments of one file side by side share one
+// set and set its bits with atomic operations. Which of two runs of a
+// number comes first in time then depends on the threads, but which numbers
+// come back more than once, and so their count, does not.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace tally {
 
@@ -26,32 +27,37 @@ public:
     PersonSet(const PersonSet&) = delete;
     PersonSet& operator=(const PersonSet&) = delete;
 
-    // Adds the number of a closed run; true when an earlier run had it. When
-    // the room for a page cannot be had, the set stops taking numbers and
-    // says so in complete().
-    bool add(std::int32_t person);
+    // At most this many numbers at a time.
+    static constexpr int kBatch = 256;
+
+    // Adds the numbers of `count` closed runs, in order; returns the index
+    // of the first whose number an earlier run had, or -1.
+    int add(const std::int32_t* numbers, int count);
 
     // Has `flag` set once a number comes back.
     void stop_at_first_split(std::atomic<bool>* flag) { stop_at_split_ = flag; }
 
-    // The numbers added more than once.
-    std::int64_t split_count() const { return split_count_.load(std::memory_order_relaxed); }
-    // Whether every number added was kept.
-    bool complete() const { return !lost_.load(std::memory_order_relaxed); }
+    // The numbers added more than once (counted over the room: once, at the
+    // end).
+    std::int64_t split_count() const;
+    // Whether the room could be had: without it, no number is kept.
+    bool complete() const { return seen_ != nullptr && split_ != nullptr; }
 
 private:
-    struct Page;
-    static constexpr int kPageBits = 16;  // numbers per page: 2^16, in 8 KiB
-    static constexpr std::size_t kPages = std::size_t{1} << (32 - kPageBits);
+    static constexpr std::size_t kWords = (std::size_t{1} << 32) / 64;
+    // The split bits are counted where they were written: in stretches of
+    // 2^15 numbers (4 KiB), each marked when its first bit is set.
+    static constexpr int kStretchBits = 15;
+    static constexpr std::size_t kStretches = (std::size_t{1} << 32) >> kStretchBits;
 
-    Page* page_of(Page** pages, std::uint32_t number);
-    bool set_bit(Page* page, std::uint32_t number);
+    template <bool shared>
+    int add_all(const std::int32_t* numbers, int count);
 
     bool shared_;
-    Page** seen_;   // kPages entries, made zero and touched only where used
-    Page** split_;  // likewise
-    std::atomic<std::int64_t> split_count_{0};
-    std::atomic<bool> lost_{false};
+    std::uint64_t* seen_;
+    std::uint64_t* split_;
+    std::uint64_t written_[kStretches / 64] = {};  // the stretches of split_ with a bit set
+    std::uint64_t nowhere_ = 0;  // takes the bits of numbers seen for the first time
     std::atomic<bool>* stop_at_split_ = nullptr;
 };
 

@@ -28,6 +28,7 @@ struct Booking {
     // The tally's lines before the window being booked: the line of the
     // window's first line is one more.
     std::int64_t lines_before = 0;
+    ClosedRuns closed;  // runs whose numbers are gathered for the tally's set
     bool opening_told = false;
     // One record for all lines: a scan that finds a record fills every
     // field, and a fresh record per line would cost stores that the
@@ -48,6 +49,7 @@ void tell_opening(Booking& b) {
 // was one.
 RecordsEnd book_line(Booking& b, ScanResult scanned, std::int64_t line) {
     if (scanned == ScanResult::not_record) return RecordsEnd::not_a_record;
+    add_closed_runs(b.tally, b.closed);
     if (scanned == ScanResult::out_of_range || !add_record(b.tally, b.record, b.zero_list, line)) {
         return RecordsEnd::out_of_range;
     }
@@ -70,6 +72,7 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
     // The tally is worked on in a copy of its own, which never has its
     // address taken and so may stay in registers.
     SegmentTally t = b.tally;
+    ClosedRuns closed = b.closed;
     ContributionRecord record;
     const std::int64_t lines_before = lines;
     RecordsEnd end = RecordsEnd::not_yet;
@@ -85,14 +88,17 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
         if (scan_common_line(at, &record) == 0) break;
         at += text::lowest_bit(line_feeds) + 1;
         ++lines;
-        if (!add_settled_record<checked>(t, record, b.lines_before + lines, b.zero_list)) {
+        if (!add_settled_record<checked>(t, record, b.lines_before + lines, b.zero_list, closed)) {
             end = RecordsEnd::out_of_range;
             break;
         }
+        // A full batch goes to the set before the loop goes on.
+        if (closed.count == PersonSet::kBatch) break;
     }
     // Each line taken is a record booked, but for one out of range.
     t.records += lines - lines_before - (end == RecordsEnd::out_of_range ? 1 : 0);
     b.tally = t;
+    b.closed.count = closed.count;
     return end;
 }
 
@@ -121,6 +127,10 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
         if (end == RecordsEnd::not_yet && opening_settled(b.tally)) {
             end = sums_far_from_the_limits(b.tally) ? book_settled_lines<false>(at, lines, b)
                                                     : book_settled_lines<true>(at, lines, b);
+            if (b.closed.count == PersonSet::kBatch) {
+                add_closed_runs(b.tally, b.closed);
+                if (end == RecordsEnd::not_yet) continue;
+            }
         }
         if (end != RecordsEnd::not_yet) break;
         // A line of another form, where it stands if it is whole here.
@@ -141,7 +151,8 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
 
 void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, BookingSoFar* so_far) {
     const std::int64_t lines_before = tally.lines;  // the reader counts from 1 again
-    Booking b{tally, zero_list, so_far, lines_before, false, {}};
+    ClosedRunsRoom closed_runs;
+    Booking b{tally, zero_list, so_far, lines_before, closed_runs_in(closed_runs), false, {}};
     RecordsEnd end = RecordsEnd::not_yet;
     const char* last = nullptr;  // the last line taken, when it is not a record
     while (end == RecordsEnd::not_yet) {
@@ -166,6 +177,7 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
         if (tally.long_line == 0 && input.piece_goes_on_a_line()) tally.long_line = line;
         end = book_line(b, scan_padded_record(last, &b.record), line);
     }
+    add_closed_runs(tally, b.closed);
     // A failed read ends the records wherever it came: also where the last
     // piece read ended them, which the failure cut short (a number may have
     // lost digits) or after which nothing more could be read.

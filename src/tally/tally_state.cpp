@@ -10,6 +10,14 @@ void keep_opening_run(SegmentTally& t, const PersonRun& run) {
     t.opening = Opening::kept;
 }
 
+// Adds the number of a run settled here to the tally's set, if it has one,
+// and notes it if it comes back first.
+void note_person(SegmentTally& t, const PersonRun& run) {
+    if (t.people != nullptr && t.people->add(&run.person, 1) == 0 && t.first_split.line == 0) {
+        t.first_split = {run.person, run.line};
+    }
+}
+
 // Closes a run: the opening run while it is pending is kept for combine().
 void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
     if (t.opening == Opening::pending) {
@@ -22,10 +30,21 @@ void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
 
 }  // namespace
 
+void add_closed_runs(SegmentTally& t, ClosedRuns& closed) {
+    if (t.people != nullptr && closed.count > 0) {
+        int first = t.people->add(closed.person, static_cast<int>(closed.count));
+        if (first >= 0 && t.first_split.line == 0) t.first_split = {closed.person[first], closed.line[first]};
+    }
+    closed.count = 0;
+}
+
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line) {
+    ClosedRunsRoom room;
+    ClosedRuns closed = closed_runs_in(room);
     if (opening_settled(t)) {
-        if (!add_settled_record(t, record, line, zero_list)) return false;
+        if (!add_settled_record(t, record, line, zero_list, closed)) return false;
         ++t.records;
+        add_closed_runs(t, closed);
         return true;
     }
     // The first record, or one while the opening run is pending. The tally
@@ -43,7 +62,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
         ++next.runs;
     }
     // The record closes no run now, and the rest is booked like any other.
-    if (!add_settled_record(next, record, line, zero_list)) return false;
+    if (!add_settled_record(next, record, line, zero_list, closed)) return false;
     ++next.records;
     t = next;
     return true;

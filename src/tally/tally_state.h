@@ -141,22 +141,36 @@ inline PersonRun opening_run(const SegmentTally& t) {
 // after.
 SegmentTally opening_run_of(const SegmentTally& t);
 
+// Closed runs whose numbers are not in the tally's set yet, as the record
+// loop gathers them, a batch at a time: their numbers, and the lines where
+// their records start. `count` is where the next one goes; the room holds
+// one more than a batch, for the run that has not closed.
+struct ClosedRuns {
+    std::int32_t* person = nullptr;
+    std::int64_t* line = nullptr;
+    std::int64_t count = 0;
+};
+
+struct ClosedRunsRoom {
+    std::int32_t person[PersonSet::kBatch + 1];
+    std::int64_t line[PersonSet::kBatch + 1];
+};
+
+inline ClosedRuns closed_runs_in(ClosedRunsRoom& room) { return {room.person, room.line, 0}; }
+
+// Adds the gathered runs' numbers to the tally's set, if it has one, and
+// notes the first that comes back. None is left gathered after it.
+void add_closed_runs(SegmentTally& t, ClosedRuns& closed);
+
 // Books one record, that of line `line`. False, with nothing booked, when a
-// sum would leave the 64-bit range.
+// sum would leave the 64-bit range. Runs gathered for the set must have
+// been added before.
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line = 0);
 
 // Whether the opening run has closed (or, in a tally that starts the input,
 // a first record is booked): from then on add_settled_record() books
 // records alike in fewer steps.
 inline bool opening_settled(const SegmentTally& t) { return t.runs > 0 && t.opening != Opening::pending; }
-
-// Adds the number of a run settled here to the tally's set, if it has one,
-// and notes the first that comes back.
-inline void note_person(SegmentTally& t, const PersonRun& run) {
-    if (t.people != nullptr && t.people->add(run.person) && t.first_split.line == 0) {
-        t.first_split = {run.person, run.line};
-    }
-}
 
 // Counts a closed run that is settled here, but for its number.
 inline void settle_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
@@ -190,10 +204,11 @@ inline std::int32_t person_of_open_run(const PersonRun& open, const Contribution
 // caller counts the record in `records`: inline, for the record loop, which
 // counts a run of records at once. Without `checked`, the sums are not
 // checked against the 64-bit limits: only for records of one block, while
-// sums_far_from_the_limits().
+// sums_far_from_the_limits(). A run that closes is gathered in `closed`,
+// which must have room for one more.
 template <bool checked = true>
 inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record, std::int64_t line,
-                               ZeroList& zero_list) {
+                               ZeroList& zero_list, ClosedRuns& closed) {
     std::int32_t open_person = person_of_open_run(t.open, record);
     // Whether the open run closes here is as good as random from record to
     // record, so it is not branched on: `closing` is all ones when it does
@@ -218,9 +233,11 @@ inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record
     // zero nor above the top total (that starts at 0 and only grows), and so
     // changes nothing, as a closed run with any negative sum changes nothing.
     settle_run(t, PersonRun{open_person, t.open.sum | ~closing}, zero_list);
-    // The numbers of closed runs are few against the records, and the
-    // set's work is not for the registers of the loop.
-    if (closing != 0) note_person(t, PersonRun{open_person, 0, t.open.line});
+    // The open run goes where the next closed run goes, and stays there
+    // when it closes.
+    closed.person[closed.count] = open_person;
+    closed.line[closed.count] = t.open.line;
+    closed.count -= closing;
     t.runs -= closing;
     t.open = PersonRun{record.person, open_sum, closing != 0 ? line : t.open.line};
     t.grand_total = grand_total;

@@ -19,6 +19,16 @@ static_assert(std::endian::native == std::endian::little, "words are read with t
 
 inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
+// Asks for the cache line at `p` to be fetched, for a write some time
+// later. Never faults, whatever `p` is.
+inline void fetch_ahead(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p, 1);
+#else
+    (void)p;
+#endif
+}
+
 inline std::uint64_t load_word(const char* p) {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
