@@ -60,11 +60,13 @@ int PersonSet::add_all(const std::int32_t* numbers, int count) {
         } else {
             // Whether a number comes back is as good as random from run to
             // run, so it is not branched on: a number seen for the first
-            // time sets its bits in a word that nothing reads, and the
+            // time sets its bits in words that nothing reads (eight in turn,
+            // so that each write need not wait for the one before), and the
             // split bits are written only where numbers come back, so that
             // their room takes memory only there.
-            std::uint64_t* split = seen_before != 0 ? &split_[number / 64] : &nowhere_;
-            std::uint64_t* written = seen_before != 0 ? &written_[stretch / 64] : &nowhere_;
+            std::uint64_t* nowhere = &nowhere_[2 * (i % 8)];
+            std::uint64_t* split = seen_before != 0 ? &split_[number / 64] : nowhere;
+            std::uint64_t* written = seen_before != 0 ? &written_[stretch / 64] : nowhere + 1;
             *split |= bit;
             *written |= stretch_bit;
         }

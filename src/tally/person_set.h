@@ -57,7 +57,7 @@ private:
     std::uint64_t* seen_;
     std::uint64_t* split_;
     std::uint64_t written_[kStretches / 64] = {};  // the stretches of split_ with a bit set
-    std::uint64_t nowhere_ = 0;  // takes the bits of numbers seen for the first time
+    std::uint64_t nowhere_[16] = {};               // take the bits of numbers seen for the first time
     std::atomic<bool>* stop_at_split_ = nullptr;
 };
 
