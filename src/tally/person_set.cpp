@@ -64,7 +64,7 @@ int PersonSet::add_all(const std::int32_t* numbers, int count) {
             // so that each write need not wait for the one before), and the
             // split bits are written only where numbers come back, so that
             // their room takes memory only there.
-            std::uint64_t* nowhere = &nowhere_[2 * (i % 8)];
+            std::uint64_t* nowhere = &nowhere_[static_cast<std::size_t>(i % 8) * 2];
             std::uint64_t* split = seen_before != 0 ? &split_[number / 64] : nowhere;
             std::uint64_t* written = seen_before != 0 ? &written_[stretch / 64] : nowhere + 1;
             *split |= bit;
