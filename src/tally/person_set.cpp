@@ -81,10 +81,12 @@ std::int64_t PersonSet::split_count() const {
     // whole room memory on some systems, and take its time on all.
     constexpr std::size_t kWordsInStretch = (std::size_t{1} << kStretchBits) / 64;
     std::int64_t count = 0;
-    for (std::size_t stretch = 0; stretch < kStretches; ++stretch) {
-        if ((written_[stretch / 64] >> (stretch % 64) & 1) == 0) continue;
-        const std::uint64_t* words = split_ + stretch * kWordsInStretch;
-        for (std::size_t i = 0; i < kWordsInStretch; ++i) count += std::popcount(words[i]);
+    for (std::size_t mark_word = 0; mark_word < kStretches / 64; ++mark_word) {
+        for (std::uint64_t marks = written_[mark_word]; marks != 0; marks &= marks - 1) {
+            std::size_t stretch = mark_word * 64 + static_cast<std::size_t>(std::countr_zero(marks));
+            const std::uint64_t* words = split_ + stretch * kWordsInStretch;
+            for (std::size_t i = 0; i < kWordsInStretch; ++i) count += std::popcount(words[i]);
+        }
     }
     return count;
 }
