@@ -13,9 +13,12 @@ PersonSet::PersonSet(bool shared)
       seen_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t)))),
       split_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t)))) {}
 
-PersonSet::~PersonSet() {
+PersonSet::~PersonSet() { release(); }
+
+void PersonSet::release() {
     platform::release_room(seen_, kWords * sizeof(std::uint64_t));
     platform::release_room(split_, kWords * sizeof(std::uint64_t));
+    seen_ = split_ = nullptr;
 }
 
 int PersonSet::add(const std::int32_t* numbers, int count) {

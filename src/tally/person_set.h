@@ -40,6 +40,9 @@ public:
     // The numbers added more than once (counted over the room: once, at the
     // end).
     std::int64_t split_count() const;
+    // Gives the room back: no number is kept from then on.
+    void release();
+
     // Whether the room could be had: without it, no number is kept.
     bool complete() const { return seen_ != nullptr && split_ != nullptr; }
 

@@ -587,14 +587,17 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     // that comes back as it goes; segments read side by side know how many
     // there are, but not which comes back first in the file, nor, when the
     // set holds runs that do not count, how many.
-    if (plan.count == 1 || !people.complete()) {
-        if (people.complete())
-            read.split = {read.tally.first_split.person, read.tally.first_split.line, people.split_count()};
+    const bool complete = people.complete();
+    const std::int64_t count = people.split_count();
+    // The set's memory goes before a second pass makes a set of its own.
+    people.release();
+    if (plan.count == 1 || !complete) {
+        if (complete) read.split = {read.tally.first_split.person, read.tally.first_split.line, count};
     } else if (in_doubt) {
         read.split = find_split_people(input, plan, false);
-    } else if (people.split_count() > 0) {
+    } else if (count > 0) {
         read.split = find_split_people(input, plan, true);
-        read.split.count = people.split_count();
+        read.split.count = count;
     }
     return read;
 }
