@@ -257,9 +257,11 @@ void wait(Monitor monitor);
 void wake_all(Monitor monitor);
 
 // Room of `bytes` bytes that reads as zeros and takes memory only where it
-// is written, a system page at a time; nullptr when the system cannot set
+// is written, a system page at a time (with `large_pages`, in the system's
+// large pages where it has them: fewer faults for a room written all over,
+// but 2 MiB for the first byte written); nullptr when the system cannot set
 // it aside. Given back with release_room().
-void* zeroed_room(std::size_t bytes);
+void* zeroed_room(std::size_t bytes, bool large_pages);
 void release_room(void* room, std::size_t bytes);
 
 }  // namespace platform

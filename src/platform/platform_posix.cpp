@@ -651,10 +651,15 @@ void wait(Monitor monitor) {
 
 void wake_all(Monitor monitor) { state_of(monitor).woken.notify_all(); }
 
-void* zeroed_room(std::size_t bytes) {
+void* zeroed_room(std::size_t bytes, bool large_pages) {
     // Not counted against the system's commit: the pages come when written.
     void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    return room == MAP_FAILED ? nullptr : room;
+    if (room == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+    // Fewer page faults and TLB misses, where the system has such pages.
+    if (large_pages) madvise(room, bytes, MADV_HUGEPAGE);
+#endif
+    return room;
 }
 
 void release_room(void* room, std::size_t bytes) {

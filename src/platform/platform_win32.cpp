@@ -776,9 +776,9 @@ void wait(Monitor monitor) {
 
 void wake_all(Monitor monitor) { WakeAllConditionVariable(&state_of(monitor).woken); }
 
-void* zeroed_room(std::size_t bytes) {
+void* zeroed_room(std::size_t bytes, bool /*large_pages*/) {
     // Committed, so that a write never fails, yet the pages take memory only
-    // once written.
+    // once written. (Large pages need a privilege that users do not have.)
     return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 

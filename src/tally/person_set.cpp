@@ -8,10 +8,10 @@
 
 namespace tally {
 
-PersonSet::PersonSet(bool shared)
+PersonSet::PersonSet(bool shared, bool large)
     : shared_(shared),
-      seen_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t)))),
-      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t)))) {}
+      seen_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), large))),
+      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), large))) {}
 
 PersonSet::~PersonSet() { release(); }
 
