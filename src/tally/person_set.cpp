@@ -11,7 +11,9 @@ namespace tally {
 PersonSet::PersonSet(bool shared, bool large)
     : shared_(shared),
       seen_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), large))),
-      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), large))) {}
+      // The split bits are few and far between: a large page for each would
+      // be mostly empty.
+      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), false))) {}
 
 PersonSet::~PersonSet() { release(); }
 

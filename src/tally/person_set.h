@@ -22,8 +22,8 @@ namespace tally {
 class PersonSet {
 public:
     // `shared`: threads add numbers at once. `large`: many numbers are to
-    // come (a large file), for which the room is worth the system's large
-    // pages.
+    // come (a large file), for which the room of the numbers seen is worth
+    // the system's large pages.
     explicit PersonSet(bool shared = false, bool large = false);
     ~PersonSet();
     PersonSet(const PersonSet&) = delete;
