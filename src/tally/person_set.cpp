@@ -90,7 +90,11 @@ std::int64_t PersonSet::split_count() const {
         for (std::uint64_t marks = written_[mark_word]; marks != 0; marks &= marks - 1) {
             std::size_t stretch = mark_word * 64 + static_cast<std::size_t>(std::countr_zero(marks));
             const std::uint64_t* words = split_ + stretch * kWordsInStretch;
-            for (std::size_t i = 0; i < kWordsInStretch; ++i) count += std::popcount(words[i]);
+            // Most words are zero: the count of bits (a call, where the CPU
+            // is not assumed to have the instruction) only for the others.
+            for (std::size_t i = 0; i < kWordsInStretch; ++i) {
+                if (words[i] != 0) count += std::popcount(words[i]);
+            }
         }
     }
     return count;
