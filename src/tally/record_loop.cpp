@@ -28,7 +28,9 @@ struct Booking {
     // The tally's lines before the window being booked: the line of the
     // window's first line is one more.
     std::int64_t lines_before = 0;
-    ClosedRuns closed;  // runs whose numbers are gathered for the tally's set
+    // Runs whose numbers are gathered for the tally's set: fewer than a
+    // batch between lines, so that a line has room for one more.
+    ClosedRuns closed;
     bool opening_told = false;
     // One record for all lines: a scan that finds a record fills every
     // field, and a fresh record per line would cost stores that the
@@ -49,10 +51,11 @@ void tell_opening(Booking& b) {
 // was one.
 RecordsEnd book_line(Booking& b, ScanResult scanned, std::int64_t line) {
     if (scanned == ScanResult::not_record) return RecordsEnd::not_a_record;
-    add_closed_runs(b.tally, b.closed);
-    if (scanned == ScanResult::out_of_range || !add_record(b.tally, b.record, b.zero_list, line)) {
+    if (scanned == ScanResult::out_of_range || !add_record(b.tally, b.record, b.zero_list, line, &b.closed)) {
         return RecordsEnd::out_of_range;
     }
+    // A full batch goes to the set before another run is gathered.
+    if (b.closed.count == PersonSet::kBatch) add_closed_runs(b.tally, b.closed);
     tell_opening(b);
     return RecordsEnd::not_yet;
 }

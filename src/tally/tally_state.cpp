@@ -38,13 +38,18 @@ void add_closed_runs(SegmentTally& t, ClosedRuns& closed) {
     closed.count = 0;
 }
 
-bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line) {
-    ClosedRunsRoom room;
-    ClosedRuns closed = closed_runs_in(room);
+bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line,
+                ClosedRuns* closed) {
+    if (closed == nullptr) {
+        ClosedRunsRoom room;
+        ClosedRuns now = closed_runs_in(room);
+        bool added = add_record(t, record, zero_list, line, &now);
+        add_closed_runs(t, now);
+        return added;
+    }
     if (opening_settled(t)) {
-        if (!add_settled_record(t, record, line, zero_list, closed)) return false;
+        if (!add_settled_record(t, record, line, zero_list, *closed)) return false;
         ++t.records;
-        add_closed_runs(t, closed);
         return true;
     }
     // The first record, or one while the opening run is pending. The tally
@@ -62,7 +67,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
         ++next.runs;
     }
     // The record closes no run now, and the rest is booked like any other.
-    if (!add_settled_record(next, record, line, zero_list, closed)) return false;
+    if (!add_settled_record(next, record, line, zero_list, *closed)) return false;
     ++next.records;
     t = next;
     return true;
@@ -113,9 +118,6 @@ bool append_after_opening(SegmentTally& left, const SegmentTally& right) {
     left.first_other_line = line_after(left, right.first_other_line);
     if (left.cr_line == 0) left.cr_line = line_after(left, right.cr_line);
     if (left.long_line == 0) left.long_line = line_after(left, right.long_line);
-    if (left.first_split.line == 0 && right.first_split.line != 0) {
-        left.first_split = {right.first_split.person, line_after(left, right.first_split.line)};
-    }
     const std::int64_t lines_before = left.lines;
     left.lines += right.lines;
     left.end = right.end;

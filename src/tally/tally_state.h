@@ -115,7 +115,8 @@ struct SegmentTally {
 
     // Where the numbers of the runs settled here go, when anyone asks which
     // of them come back; and the first run settled here whose number was
-    // there already.
+    // there already, in a tally read in one pass (segments read side by side
+    // find theirs in another pass, so combine() leaves it be).
     PersonSet* people = nullptr;
     SplitPerson first_split;
 };
@@ -163,9 +164,11 @@ inline ClosedRuns closed_runs_in(ClosedRunsRoom& room) { return {room.person, ro
 void add_closed_runs(SegmentTally& t, ClosedRuns& closed);
 
 // Books one record, that of line `line`. False, with nothing booked, when a
-// sum would leave the 64-bit range. Runs gathered for the set must have
-// been added before.
-bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line = 0);
+// sum would leave the 64-bit range. A run that closes is gathered in
+// `*closed`, which must have room for one more; without it, its number goes
+// to the set at once.
+bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line = 0,
+                ClosedRuns* closed = nullptr);
 
 // Whether the opening run has closed (or, in a tally that starts the input,
 // a first record is booked): from then on add_settled_record() books
