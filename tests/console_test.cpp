@@ -38,6 +38,29 @@ TEST(Console, FormForEachKindOfStream) {
     }
 }
 
+// What only a person reads is in the locale's character set wherever it
+// goes; Windows, which sets no utf8_locale, writes the ANSI code page's bytes
+// to anything but a console.
+TEST(Console, FormForPeopleOnEachKindOfStream) {
+    struct Case {
+        platform::StreamTraits traits;
+        text::Form form;
+    };
+    const Case cases[] = {
+        {{.utf8_locale = true}, text::Form::utf8},                              // a file or a pipe
+        {{.terminal = true, .utf8_locale = true}, text::Form::utf8},            // a terminal
+        {{.shift_jis_locale = true}, text::Form::shift_jis},                    // a Shift_JIS locale
+        {{.terminal = true, .shift_jis_locale = true}, text::Form::shift_jis},  // ... at a terminal too
+        {{}, text::Form::shift_jis},                                            // Windows: a file or a pipe
+        {{.terminal = true, .console = true}, text::Form::utf16_console},       // a Windows console
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::form_for_people(c.traits), c.form)
+            << "terminal " << c.traits.terminal << ", console " << c.traits.console << ", Shift_JIS "
+            << c.traits.shift_jis_locale << ", UTF-8 " << c.traits.utf8_locale;
+    }
+}
+
 TEST(Console, LocaleNamesThatMeanShiftJis) {
     const std::pair<const char*, bool> names[] = {
         {"ja_JP.SJIS", true},
@@ -80,9 +103,10 @@ TEST(Console, FilesAndPipesAreNoTerminal) {
 #endif
 }
 
-std::string written(text::Form form, const char* message, std::initializer_list<text::FormatArg> args) {
+std::string written(text::Form form, const char* message, std::initializer_list<text::FormatArg> args,
+                    bool english = false) {
     testing_support::MemorySink sink;
-    text::write_message({sink.file(), form, true}, message, args);
+    text::write_message({sink.file(), form, true, english}, message, args);
     return sink.bytes();
 }
 
@@ -90,10 +114,28 @@ TEST(Console, EachFormWritesItsOwnBytes) {
     EXPECT_EQ(written(text::Form::shift_jis, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
               testing_support::filled(text::kRecordsEndEarly, {"in.txt", "3", "4"}));
     EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
-              "警告: in.txt の 3 行目は記録の形になっていないため、集計はその前の行までです。"
-              "4 行目などそれより後の記録は数えていません。その行を直すか削除してください\n");
+              "警告: in.txt の 3 行目が記録として読めないため、集計はそこで止まりました。\n"
+              "  4 行目など、それより後の記録は数えていません。\n"
+              "  止まった行を直すか削除して、もう一度実行してください。\n");
     EXPECT_EQ(written(text::Form::utf8, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
     EXPECT_EQ(written(text::Form::shift_jis, text::kCompleted, {}), testing_support::crlf(text::kCompleted));
+}
+
+// A reader of English gets English in any form, with the form's line ends;
+// the format's messages stay Japanese for everyone.
+TEST(Console, EnglishForAReaderOfEnglish) {
+    const std::string english =
+        "Warning: in.txt: line 3 is not a record, so the tally stopped there.\n"
+        "  Records after it (line 4, for one) were not counted.\n"
+        "  Fix or delete that line, then run again.\n";
+    EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}, true),
+              english);
+    EXPECT_EQ(
+        written(text::Form::shift_jis, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}, true),
+        testing_support::crlf(english));
+    EXPECT_EQ(written(text::Form::utf8, text::kCompleted, {}, true), "処理は終了しました\n");
+    EXPECT_EQ(written(text::Form::shift_jis, text::kUnreadable, {"x"}, true),
+              testing_support::filled(text::kUnreadable, {"x"}));
 }
 
 #ifdef _WIN32

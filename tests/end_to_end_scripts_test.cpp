@@ -4,10 +4,12 @@
 // other end-to-end tests show it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/expected_text.h"
 #include "support/run_program.h"
 #include "support/test_files.h"
@@ -324,25 +326,60 @@ TEST(EndToEndScripts, DashIsStandardInput) {
     EXPECT_EQ(testing_support::read_bytes(dir / "z"), "");
 }
 
-TEST(EndToEndScripts, OptionsStandBeforeTheNamesAndNowhereElse) {
+// Before the names, what looks like an option and is none of the program's
+// is refused as such: a misspelt --strict is no missing file. A name that
+// begins with "-" is reached as "./-name", or after "--".
+TEST(EndToEndScripts, UnknownOptionsAreRefused) {
+    for (const char* option : {"--stric", "--json=pretty", "-s", "-q", "--HELP", "-X"}) {
+        SCOPED_TRACE(option);
+        const std::vector<std::string> args = {option, "in", "z", "r"};
+        ScratchDir dir;
+        ProgramResult plain = run_in(dir, kExample, args);
+        EXPECT_EQ(plain.status, 2);
+        EXPECT_EQ(plain.output, testing_support::usage(text::kWrongArguments));
+        EXPECT_EQ(plain.errors, filled(text::kReasonUnknownOption, {option, platform::kThisFolder}));
+        EXPECT_EQ(testing_support::snapshot(dir.path()), (std::map<std::string, std::string>{{"in", kExample}}));
+
+        std::vector<std::string> with_json = {"--json"};
+        with_json.insert(with_json.end(), args.begin(), args.end());
+        ProgramResult as_json = run_in(dir, kExample, with_json);
+        EXPECT_EQ(as_json.status, 2);
+        json j = parsed(as_json.output);
+        EXPECT_EQ(j.at("status"), 2);
+        EXPECT_EQ(j.at("error"), "unknown_option");
+    }
+
     ScratchDir dir;
+    testing_support::write_bytes(dir / "-x", "5 *1\n");
     testing_support::write_bytes(dir / "in", kExample);
-    // Any other spelling is a name.
-    ProgramResult foo = testing_support::run_program(dir.path(), {"--foo", "a", "b"});
-    EXPECT_EQ(foo.status, 1);
-    EXPECT_EQ(foo.output, testing_support::message(text::kUnreadable, "--foo"));
-    // After the names an option is the mode.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"./-x", "z", "r"}, std::vector<std::string>{"--", "-x", "z", "r"},
+          std::vector<std::string>{"--strict", "--", "-x", "z", "r"}}) {
+        ProgramResult dashed = testing_support::run_program(dir.path(), args);
+        EXPECT_EQ(dashed.status, 0) << args[0];
+        EXPECT_EQ(
+            testing_support::read_bytes(dir / "r"),
+            testing_support::report(
+                {.people = 1, .others = 1, .top_person = 1, .top = 5, .single_person = 1, .single = 5, .total = 5}))
+            << args[0];
+    }
+    // "-" and a digit is a name, as a negative number would be.
+    ProgramResult digit = testing_support::run_program(dir.path(), {"-1", "z", "r"});
+    EXPECT_EQ(digit.status, 1);
+    EXPECT_EQ(digit.output, testing_support::message(text::kUnreadable, "-1"));
+    // After the names an option stands where the mode goes.
     ProgramResult late = testing_support::run_program(dir.path(), {"in", "z", "r", "--json"});
     EXPECT_EQ(late.status, 2);
     EXPECT_EQ(late.output, testing_support::usage(text::kWrongArguments));
-    // After "--" too it is a name.
-    ProgramResult ended = testing_support::run_program(dir.path(), {"--", "--json", "z", "r"});
-    EXPECT_EQ(ended.status, 1);
-    EXPECT_EQ(ended.output, testing_support::message(text::kUnreadable, "--json"));
-    // The menu takes no notice of them.
-    ProgramResult menu = testing_support::run_program(dir.path(), {"--json", "--strict", "m", "m", "m", "m"}, "2\n");
-    EXPECT_EQ(menu.status, 2);
-    EXPECT_EQ(menu.output, text::kPrompt);
+    EXPECT_EQ(late.errors, filled(text::kReasonOptionAfterNames, {"--json"}));
+    // The menu takes no notice of them, nor of what they look like.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--json", "--strict", "m", "m", "m", "m"},
+          std::vector<std::string>{"-a", "-b", "-c", "-d"}, std::vector<std::string>{"--x", "--y", "--z", "--w"}}) {
+        ProgramResult menu = testing_support::run_program(dir.path(), args, "2\n");
+        EXPECT_EQ(menu.status, 2) << args[0];
+        EXPECT_EQ(menu.output, text::kPrompt) << args[0];
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/columns.h"
 #include "support/expected_text.h"
 #include "support/run_program.h"
 #include "support/test_files.h"
@@ -50,7 +51,7 @@ struct OnTerminal {
 
 // The locale variables of a run, as "NAME=value"; the rest are unset.
 using Locale = std::vector<std::string>;
-const Locale kUtf8 = {"LC_ALL=C.UTF-8"};
+const Locale kUtf8 = {"LC_ALL=ja_JP.UTF-8"};  // a reader of Japanese, in UTF-8 (installed or not)
 
 void start_on_terminal(OnTerminal& t, const fs::path& dir, const std::vector<std::string>& args, const Locale& locale,
                        int in = kOnTerminal, int out = kOnTerminal, int err = kOnTerminal) {
@@ -72,7 +73,7 @@ void start_on_terminal(OnTerminal& t, const fs::path& dir, const std::vector<std
         }
         close(t.screen);
         close(t.terminal);
-        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"}) unsetenv(variable);
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE"}) unsetenv(variable);
         for (std::string& setting : settings) putenv(setting.data());
         execv(program.c_str(), argv.data());
         _exit(127);
@@ -133,8 +134,8 @@ TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
          {"in"},
          2,
          "引数が少なすぎます！！\nmain.exe 入力File ゾルベンout 一般out \n"
-         "理由: 入力ファイル、ゼロ一覧、レポートの 3 つの名前が必要です。使い方は main --help で確認できます\n"},
-        {"the help, in English in this locale", {"--help"}, 0, text::kHelpInEnglish},
+         "理由: 入力ファイル、ゼロ一覧、レポートの 3 つの名前が必要です。\n"
+         "  使い方は main --help で確認できます。\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,33 +149,205 @@ TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
     }
 }
 
-// A terminal reads UTF-8 unless the locale says Shift_JIS: the locale when
-// it is installed, else the variables as written, else UTF-8.
-TEST(EndToEndTerminal, TheLocaleChoosesTheTerminalsCharacterSet) {
-    const std::string utf8 =
-        "警告: in から記録を 1 件も読み取れませんでした (1 行目が記録の形になっていません)。"
-        "記録は「100 *1」のように、金額・*・番号を半角で書いてください\n処理は終了しました\n";
-    const std::string shift_jis = testing_support::no_records("in", 1) + testing_support::crlf(text::kCompleted);
-    const std::pair<Locale, std::string> cases[] = {
-        {{"LC_ALL=C.UTF-8"}, utf8},
-        {{"LANG=ja_JP.UTF-8"}, utf8},  // not installed here
-        {{"LANG=en_US.UTF-8"}, utf8},
-        {{}, utf8},
-        {{"LC_ALL=C"}, utf8},
-        {{"LANG=ja_JP.SJIS"}, shift_jis},
-        {{"LC_CTYPE=ja_JP.CP932", "LANG=ja_JP.UTF-8"}, shift_jis},
-        {{"LC_ALL=", "LC_CTYPE=ja_JP.Shift_JIS"}, shift_jis},
-        {{"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.SJIS"}, utf8},
+// Who reads a person's messages: the locale variables, whether the locale
+// reads Japanese, and whether its character set is Shift_JIS.
+struct Reader {
+    Locale locale;
+    bool japanese;
+    bool shift_jis;
+};
+
+// A message for a person as `reader` gets it: in Japanese or English, as
+// Shift_JIS bytes with CR LF line ends or as UTF-8 with LF.
+std::string for_reader(const char* message, const Reader& reader, std::initializer_list<std::string> values = {}) {
+    const char* format = !reader.japanese   ? text::english_form(message)
+                         : reader.shift_jis ? message
+                                            : text::utf8_form(message);
+    std::string filled = testing_support::filled(format, values);
+    if (reader.shift_jis) return filled;
+    std::string lf;
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        if (filled.compare(i, 2, "\r\n") != 0) lf += filled[i];
+    }
+    return lf;
+}
+
+// The format's messages on a terminal: UTF-8 unless the locale says
+// Shift_JIS, Japanese for everyone.
+std::string format_text(const char* message, const Reader& reader) {
+    return reader.shift_jis ? testing_support::crlf(message) : std::string(text::utf8_form(message));
+}
+
+// The language of a person's messages follows LC_ALL, LC_MESSAGES and LANG;
+// their character set, on a terminal as anywhere, LC_ALL, LC_CTYPE and LANG:
+// the locale when it is installed, else the variables as written, else UTF-8.
+// The format's message on standard output stays Japanese.
+TEST(EndToEndTerminal, TheLocaleChoosesLanguageAndCharacterSet) {
+    const Reader readers[] = {
+        {{"LC_ALL=C.UTF-8"}, false, false},
+        {{"LANG=ja_JP.UTF-8"}, true, false},  // not installed here
+        {{"LANG=en_US.UTF-8"}, false, false},
+        {{}, false, false},
+        {{"LC_ALL=C"}, false, false},
+        {{"LANG=ja_JP.SJIS"}, true, true},
+        {{"LC_CTYPE=ja_JP.CP932", "LANG=ja_JP.UTF-8"}, true, true},
+        {{"LC_ALL=", "LC_CTYPE=ja_JP.Shift_JIS"}, false, true},
+        {{"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.SJIS"}, true, false},
+        {{"LC_MESSAGES=en_US.UTF-8", "LANG=ja_JP.UTF-8"}, false, false},
+        {{"LC_MESSAGES=ja_JP.UTF-8", "LANG=en_US.UTF-8"}, true, false},
+        {{"LC_ALL=ja"}, true, false},
+        {{"LC_ALL=japanese"}, false, false},
     };
-    for (const auto& [locale, expected] : cases) {
-        SCOPED_TRACE(locale.empty() ? "no locale variable" : locale.front());
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.locale.empty() ? "no locale variable" : reader.locale.front());
         ScratchDir dir;
         testing_support::write_bytes(dir / "in", "amount person\n");
         OnTerminal t;
-        start_on_terminal(t, dir.path(), {"in", "z", "r"}, locale);
+        start_on_terminal(t, dir.path(), {"in", "z", "r"}, reader.locale);
         std::string screen;
         EXPECT_EQ(finish(t, screen), 0);
-        EXPECT_EQ(screen, shown(expected));
+        EXPECT_EQ(screen,
+                  shown(for_reader(text::kNoRecords, reader, {"in", "1"}) + format_text(text::kCompleted, reader)));
+    }
+}
+
+// Every message for a person, produced through the program, in Japanese and
+// in English, at a terminal and into a file: the reader's language and
+// character set wherever it goes, and each line within 80 columns.
+TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
+    const std::string long_line = "6 *2" + std::string(1018, ' ') + "7 *3\n";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+        std::vector<std::string> values;
+        bool on_output = false;  // the help: on standard output
+    };
+    const Case cases[] = {
+        {"records end early",
+         {{"in", "5 *1\nx\n6 *2\n"}},
+         {"in", "z", "r"},
+         0,
+         text::kRecordsEndEarly,
+         {"in", "2", "3"}},
+        {"UTF-16",
+         {{"in", std::string("\xff\xfe"
+                             "5\0 \0*\0"
+                             "1\0\n\0",
+                             12)}},
+         {"in", "z", "r"},
+         0,
+         text::kInputIsUtf16,
+         {"in"}},
+        {"no records", {{"in", "amount person\n"}}, {"in", "z", "r"}, 0, text::kNoRecords, {"in", "1"}},
+        {"not a record", {{"in", "5 *1\ntotal 5\n"}}, {"--strict", "in", "z", "r"}, 3, text::kNotARecord, {"in", "2"}},
+        {"a split person",
+         {{"in", "5 *1\n6 *2\n7 *1\n"}},
+         {"in", "z", "r"},
+         0,
+         text::kSplitPerson,
+         {"in", "3", "1", "1"}},
+        {"a CR in a line", {{"in", "5 *1\r\n6 *2\r\n7 *\r3\n"}}, {"in", "z", "r"}, 0, text::kCrInLine, {"in", "3"}},
+        {"a long line", {{"in", "5 *1\n" + long_line}}, {"in", "z", "r"}, 0, text::kLongLine, {"in", "2"}},
+        {"a blank line ends the records",
+         {{"in", "5 *1\n\n6 *2\n"}},
+         {"in", "z", "r"},
+         0,
+         text::kBlankLineEndsRecords,
+         {"in", "2", "3"}},
+        {"out of range", {{"in", "5 *1\n99999999999 *2\n"}}, {"in", "z", "r"}, 1, text::kReasonOutOfRange, {"in", "2"}},
+        {"a missing input",
+         {},
+         {"missing", "z", "r"},
+         1,
+         text::kReason,
+         {"missing", std::string(1, testing_support::kSystemWords)}},
+        {"the input as an output", {{"in", "5 *1\n"}}, {"in", "in", "r"}, 1, text::kReasonIsTheInput, {"in"}},
+        {"the input by another name",
+         {{"in", "5 *1\n"}},
+         {"in", "z", "./in"},
+         1,
+         text::kReasonSameAsInput,
+         {"./in", "in"}},
+        {"one name for both outputs", {{"in", "5 *1\n"}}, {"in", "z", "z"}, 1, text::kReasonBothOutputs, {"z"}},
+        {"one file for both outputs",
+         {{"in", "5 *1\n"}},
+         {"in", "z", "./z"},
+         1,
+         text::kReasonSameAsOther,
+         {"./z", "z"}},
+        {"too few arguments", {}, {"in"}, 2, text::kReasonTooFew, {}},
+        {"too many arguments", {}, {"a", "b", "c", "d", "e"}, 2, text::kReasonTooMany, {}},
+        {"a bad mode", {{"in", "5 *1\n"}}, {"in", "z", "r", "x"}, 2, text::kReasonWrongMode, {"x"}},
+        {"an option after the names",
+         {{"in", "5 *1\n"}},
+         {"in", "z", "r", "--strict"},
+         2,
+         text::kReasonOptionAfterNames,
+         {"--strict"}},
+        {"an unknown option", {}, {"--stric", "in", "z", "r"}, 2, text::kReasonUnknownOption, {"--stric", "./"}},
+        {"the help", {}, {"--help"}, 0, text::kHelp, {"./"}, true},
+    };
+    const Reader readers[] = {
+        {{"LC_ALL=ja_JP.UTF-8"}, true, false},
+        {{"LC_ALL=ja_JP.SJIS"}, true, true},
+        {{"LC_ALL=en_US.UTF-8"}, false, false},
+        {{"LC_ALL=C"}, false, false},
+        {{}, false, false},
+    };
+    for (const Case& c : cases) {
+        for (const Reader& reader : readers) {
+            SCOPED_TRACE(std::string(c.what) + ", " + (reader.locale.empty() ? "no locale" : reader.locale.front()));
+            std::string expected;
+            switch (c.values.size()) {
+                case 0:
+                    expected = for_reader(c.message, reader);
+                    break;
+                case 1:
+                    expected = for_reader(c.message, reader, {c.values[0]});
+                    break;
+                case 2:
+                    expected = for_reader(c.message, reader, {c.values[0], c.values[1]});
+                    break;
+                case 3:
+                    expected = for_reader(c.message, reader, {c.values[0], c.values[1], c.values[2]});
+                    break;
+                default:
+                    expected = for_reader(c.message, reader, {c.values[0], c.values[1], c.values[2], c.values[3]});
+            }
+            if (!reader.shift_jis) {
+                for (const std::string& line : testing_support::lines_of(expected)) {
+                    EXPECT_LE(testing_support::columns(line), 80u) << line;
+                }
+            }
+
+            // Into a file.
+            ScratchDir dir;
+            for (const auto& [name, bytes] : c.files) testing_support::write_bytes(dir / name, bytes);
+            testing_support::set_run_locale(reader.locale.empty() ? nullptr : reader.locale.front().c_str() + 7);
+            testing_support::ProgramResult result = testing_support::run_program(dir.path(), c.args);
+            testing_support::set_run_locale(testing_support::kRunLocale);
+            EXPECT_EQ(result.status, c.status);
+            if (c.on_output) {
+                EXPECT_EQ(result.output, expected);
+            } else {
+                EXPECT_TRUE(testing_support::errors_match(expected, result.errors)) << "expected:\n"
+                                                                                    << expected << "\nwritten:\n"
+                                                                                    << result.errors;
+            }
+
+            // At a terminal: the same text, each LF shown as CR LF.
+            if (c.message == text::kReason) continue;  // the system's words differ
+            ScratchDir on_screen;
+            for (const auto& [name, bytes] : c.files) testing_support::write_bytes(on_screen / name, bytes);
+            OnTerminal t;
+            start_on_terminal(t, on_screen.path(), c.args, reader.locale);
+            std::string screen;
+            EXPECT_EQ(finish(t, screen), c.status);
+            EXPECT_NE(screen.find(shown(expected)), std::string::npos) << screen;
+        }
     }
 }
 
@@ -206,8 +379,7 @@ TEST(EndToEndTerminal, OutputToAFileWarningOnTheTerminal) {
     close(out);
     std::string screen;
     EXPECT_EQ(finish(t, screen), 0);
-    EXPECT_EQ(screen, shown("警告: in の 2 行目は記録の形になっていないため、集計はその前の行までです。"
-                            "3 行目などそれより後の記録は数えていません。その行を直すか削除してください\n"));
+    EXPECT_EQ(screen, shown(for_reader(text::kRecordsEndEarly, {kUtf8, true, false}, {"in", "2", "3"})));
     EXPECT_EQ(testing_support::read_bytes(dir.path().string() + ".stdout"), testing_support::crlf(text::kCompleted));
     fs::remove(dir.path().string() + ".stdout");
 }

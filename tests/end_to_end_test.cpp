@@ -285,7 +285,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          1,
          message(text::kUncreatable, "in"),
          {},
-         filled(text::kReasonSameFile, {"in", "in"})},
+         filled(text::kReasonIsTheInput, {"in"})},
         {"the input as report, spelt another way",
          input,
          {"in", "z", "./in"},
@@ -293,7 +293,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          1,
          message(text::kUncreatable, "./in"),
          {},
-         filled(text::kReasonSameFile, {"./in", "in"})},
+         filled(text::kReasonSameAsInput, {"./in", "in"})},
         {"one file as both outputs",
          input,
          {"in", "z", "z"},
@@ -301,7 +301,7 @@ TEST(EndToEnd, FilesThatCannotBeOpened) {
          1,
          message(text::kUncreatable, "z"),
          {},
-         filled(text::kReasonSameFile, {"z", "z"})},
+         filled(text::kReasonBothOutputs, {"z"})},
         {"a wildcard is a name, never a list of files",
          {{"in.txt", "5 *1\n"}},
          {"*.txt", "z", "r"},
@@ -342,7 +342,7 @@ TEST(EndToEnd, AMistakeKeepsOldOutputs) {
          1,
          message(text::kUncreatable, "in"),
          {},
-         filled(text::kReasonSameFile, {"in", "in"})},
+         filled(text::kReasonIsTheInput, {"in"})},
         {"the zero list as report",
          old,
          {"in", "z", "./z"},
@@ -350,7 +350,7 @@ TEST(EndToEnd, AMistakeKeepsOldOutputs) {
          1,
          message(text::kUncreatable, "./z"),
          {},
-         filled(text::kReasonSameFile, {"./z", "z"})},
+         filled(text::kReasonSameAsOther, {"./z", "z"})},
         {"the input as zero list",
          old,
          {"in", "in", "r"},
@@ -358,7 +358,7 @@ TEST(EndToEnd, AMistakeKeepsOldOutputs) {
          1,
          message(text::kUncreatable, "in"),
          {},
-         filled(text::kReasonSameFile, {"in", "in"})},
+         filled(text::kReasonIsTheInput, {"in"})},
         {"report in a missing folder",
          old,
          {"in", "z", "nowhere/r"},
@@ -474,47 +474,35 @@ TEST(EndToEnd, ChoicePrompt) {
 #ifndef _WIN32
 // The locale variables that the program inherits, for the length of a test.
 struct LocaleForRuns {
-    explicit LocaleForRuns(const char* lc_all) {
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG"}) unsetenv(variable);
-        if (lc_all != nullptr) setenv("LC_ALL", lc_all, 1);
-    }
-    ~LocaleForRuns() { unsetenv("LC_ALL"); }
+    explicit LocaleForRuns(const char* lc_all) { testing_support::set_run_locale(lc_all); }
+    ~LocaleForRuns() { testing_support::set_run_locale(testing_support::kRunLocale); }
 };
 
-// The help is in Japanese for a reader of Japanese, in English for others.
-TEST(EndToEnd, HelpInTheUsersLanguage) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"ja_JP.UTF-8", text::kHelp},          {"ja_JP.SJIS", text::kHelp}, {"ja", text::kHelp},
-        {"en_US.UTF-8", text::kHelpInEnglish}, {"C", text::kHelpInEnglish}, {"japanese", text::kHelpInEnglish},
-        {nullptr, text::kHelpInEnglish},
-    };
-    for (const auto& [locale, help] : cases) {
-        SCOPED_TRACE(locale == nullptr ? "no locale" : locale);
-        LocaleForRuns with(locale);
-        run_case({"--help", {}, {"--help"}, "", 0, crlf(help)});
-    }
-}
 #endif
 
+// --help, -h, /? and --version stand alone: with other arguments they are
+// names.
 TEST(EndToEnd, HelpAndVersion) {
 #ifndef _WIN32
-    LocaleForRuns japanese("ja_JP.UTF-8");  // as the user interface of the Windows tests is
+    // A reader of Japanese in Shift_JIS, as the Windows tests' user is.
+    LocaleForRuns japanese("ja_JP.SJIS");
 #endif
     const Files input = {{"in", "5 *1\n"}};
+    const std::string help = filled(text::kHelp, {platform::kThisFolder});
     const std::string version = filled(text::kVersionLine, {PROJECT_VERSION_TEXT});
     const Case cases[] = {
-        {"--help", input, {"--help"}, "", 0, crlf(text::kHelp)},
-        {"-h", input, {"-h"}, "", 0, crlf(text::kHelp)},
-        {"/?", input, {"/?"}, "", 0, crlf(text::kHelp)},
+        {"--help", input, {"--help"}, "", 0, help},
+        {"-h", input, {"-h"}, "", 0, help},
+        {"/?", input, {"/?"}, "", 0, help},
         {"--version", input, {"--version"}, "", 0, version},
-        {"any other single argument",
+        {"any other single option",
          input,
          {"--HELP"},
          "",
          2,
-         usage(text::kTooFewArguments),
+         usage(text::kWrongArguments),
          {},
-         crlf(text::kReasonTooFew)},
+         filled(text::kReasonUnknownOption, {"--HELP", platform::kThisFolder})},
         {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
         {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
         {"--help, not alone",
@@ -749,7 +737,7 @@ TEST(EndToEnd, HardLinkToTheInputIsTheInput) {
     ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "link"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, message(text::kUncreatable, "link"));
-    EXPECT_EQ(result.errors, filled(text::kReasonSameFile, {"link", "in"}));
+    EXPECT_EQ(result.errors, filled(text::kReasonSameAsInput, {"link", "in"}));
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}, {"link", "5 *1\n"}}));
 }
 
@@ -821,7 +809,7 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
          1,
          message(text::kUncreatable, ".\\in"),
          {},
-         filled(text::kReasonSameFile, {".\\in", "in"})},
+         filled(text::kReasonSameAsInput, {".\\in", "in"})},
         {"the input as zero list, in capitals",
          {{"in.txt", "5 *1\n"}},
          {"in.txt", "IN.TXT", "r"},
@@ -829,7 +817,7 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
          1,
          message(text::kUncreatable, "IN.TXT"),
          {},
-         filled(text::kReasonSameFile, {"IN.TXT", "in.txt"})},
+         filled(text::kReasonSameAsInput, {"IN.TXT", "in.txt"})},
         {"one output under two cases",
          input,
          {"in", "z", "Z"},
@@ -837,7 +825,7 @@ TEST(EndToEnd, DevicesAndNamesOnWindows) {
          1,
          message(text::kUncreatable, "Z"),
          {},
-         filled(text::kReasonSameFile, {"Z", "z"})},
+         filled(text::kReasonSameAsOther, {"Z", "z"})},
         {"a folder as the input cannot be opened: nothing is made",
          {{"d/x", ""}},
          {"d", "z", "r"},
@@ -864,7 +852,7 @@ TEST(EndToEnd, ShortNameOfTheInputOnWindows) {
     ProgramResult result = testing_support::run_program(dir.path(), {input, "z", short_name});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, message(text::kUncreatable, short_name));
-    EXPECT_EQ(result.errors, filled(text::kReasonSameFile, {short_name, input}));
+    EXPECT_EQ(result.errors, filled(text::kReasonSameAsInput, {short_name, input}));
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{input, "5 *1\n"}}));
 }
 

@@ -59,12 +59,24 @@ File standard_error();
 // was closed, cannot be read or is a folder.
 bool open_standard_input(File* file);
 
+// What a name is given after to reach a file in the current folder (a file
+// named "-", or one whose name begins with '-', which would read as an option).
+#ifdef _WIN32
+inline constexpr char kThisFolder[] = ".\\";
+#else
+inline constexpr char kThisFolder[] = "./";
+#endif
+
 // What a standard stream is attached to, as far as the choice of how to
 // write text to it goes.
 struct StreamTraits {
     bool terminal = false;          // a person reads it: a POSIX terminal or a Windows console
     bool console = false;           // a Windows console, which takes UTF-16 text through its own call
     bool shift_jis_locale = false;  // the user's locale names Shift_JIS (or code page 932) as its character set
+    // Text for a person goes to it as UTF-8 wherever it leads: on POSIX,
+    // unless the locale names Shift_JIS; never on Windows, where a console
+    // takes UTF-16 and anything else the ANSI code page's bytes.
+    bool utf8_locale = false;
 };
 
 StreamTraits stream_traits(File stream);

@@ -137,18 +137,18 @@ bool user_reads_japanese() {
 StreamTraits stream_traits(File stream) {
     StreamTraits traits;
     traits.terminal = isatty(fd_of(stream)) == 1;
-    if (!traits.terminal) return traits;
-    // The user's character set matters only to a person at a terminal. A
-    // Linux terminal reads UTF-8 unless its locale says Shift_JIS; a locale
-    // that is not installed (common in containers and fresh systems) still
-    // says what the user wants. The locale is set back at once, so that
-    // nothing else depends on it.
+    // A Linux user reads UTF-8 unless the locale says Shift_JIS, at a
+    // terminal, in a log file or through a pager; a locale that is not
+    // installed (common in containers and fresh systems) still says what the
+    // user wants. The locale is set back at once, so that nothing else
+    // depends on it.
     if (std::setlocale(LC_CTYPE, "") != nullptr) {
         traits.shift_jis_locale = names_shift_jis(nl_langinfo(CODESET));
         (void)std::setlocale(LC_CTYPE, "C");
     } else {
         traits.shift_jis_locale = names_shift_jis(locale_as_written("LC_CTYPE"));
     }
+    traits.utf8_locale = !traits.shift_jis_locale;
     return traits;
 }
 

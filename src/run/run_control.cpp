@@ -47,7 +47,7 @@ constexpr FailureWords kFailureWords[] = {
     {text::kUnreadable, "read_failed", nullptr},
     {text::kOutOfRange, "out_of_range", text::kReasonOutOfRange},
     {text::kUncreatable, "uncreatable", nullptr},
-    {text::kUncreatable, "uncreatable", text::kReasonSameFile},
+    {text::kUncreatable, "uncreatable", nullptr},  // the reason names the file it is
     {text::kUncreatable, "being_written", text::kReasonBeingWritten},
     {text::kUnwritable, "unwritable", nullptr},
 };
@@ -61,6 +61,7 @@ struct Failure {
     int error = 0;                                // the system's code; 0 when it gave none
     std::int64_t line = 0;                        // where a number of the input is out of range
     const platform::FileName* same_as = nullptr;  // the file of the run that an output turned out to be
+    bool same_as_input = false;                   // ... and that file is the input
 };
 
 struct InputFile {
@@ -83,6 +84,7 @@ struct OutputFile {
 struct Options {
     bool strict = false;  // every line must be a record, but blank lines at the end
     bool json = false;
+    bool ended = false;  // "--" ended them: what follows is names, whatever they look like
     int first = 1;
 };
 
@@ -97,6 +99,7 @@ Options read_options(int argc, char** argv) {
             options.json = true;
         } else if (std::strcmp(arg, "--") == 0) {
             ++options.first;
+            options.ended = true;
             break;
         } else {
             break;
@@ -107,6 +110,16 @@ Options read_options(int argc, char** argv) {
 
 bool asks_for_help(const char* arg) {
     return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "/?") == 0;
+}
+
+// An argument where an option may stand that looks like one and is none of
+// the program's: "--" and anything, or "-" and a letter. A file whose name
+// begins with "-" is reached as "./-name".
+bool is_unknown_option(const char* arg) {
+    if (asks_for_help(arg) || std::strcmp(arg, "--version") == 0) return false;
+    if (arg[0] != '-') return false;
+    char next = arg[1];
+    return next == '-' || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
 }
 
 // An empty argument's first byte is its terminating zero.
@@ -162,7 +175,7 @@ bool start_output_file(OutputFile& output, int slot, const InputFile& input, con
         same_as = &other->name;
     }
     if (same_as != nullptr) {
-        failure = {Failed::same_file, &output.name, 0, 0, same_as};
+        failure = {Failed::same_file, &output.name, 0, 0, same_as, same_as == &input.name};
         return false;
     }
     switch (platform::start_output(output.place)) {
@@ -233,6 +246,14 @@ void show_reason(const text::Console& errors, const platform::FileName& name, in
     text::write_message(errors, text::kReason, {name, reason});
 }
 
+// Why an output that is a file of the run was refused. Where both names are
+// spelt alike, the reason names the file once.
+const char* same_file_reason(const Failure& failure) {
+    bool alike = std::strcmp(failure.file->bytes, failure.same_as->bytes) == 0;
+    if (failure.same_as_input) return alike ? text::kReasonIsTheInput : text::kReasonSameAsInput;
+    return alike ? text::kReasonBothOutputs : text::kReasonSameAsOther;
+}
+
 // A failure as it is told: the message of the table that names the file on
 // standard output, and the reason on standard error. With --json, standard
 // output carries the first failure of a run as its JSON object instead.
@@ -250,7 +271,7 @@ int tell_failure(const Consoles& say, const Failure& failure, bool first = true)
         text::write_message(say.out, words.message, {name, failure.line});
     }
     if (failure.same_as != nullptr) {
-        text::write_message(say.errors, words.reason, {name, *failure.same_as});
+        text::write_message(say.errors, same_file_reason(failure), {name, *failure.same_as});
     } else if (words.reason != nullptr) {
         text::write_message(say.errors, words.reason, {name, failure.line});
     } else {
@@ -406,23 +427,32 @@ int run_main(int argc, char** argv) {
     // Options first, then help, the version, the one-key menu (four
     // arguments alike), or three file names and an optional mode digit.
     const Options options = read_options(argc, argv);
-    const Consoles say = {text::console_on(platform::standard_output()), text::console_on(platform::standard_error()),
-                          options.json};
+    const Consoles say = {text::console_on(platform::standard_output()),
+                          text::console_for_people(platform::standard_error()), options.json};
     char** args = argv + options.first;
     int count = argc - options.first;
-    // Help and the version are the result of their run.
-    if (count == 1 && asks_for_help(args[0])) {
-        const char* help = platform::user_reads_japanese() ? text::kHelp : text::kHelpInEnglish;
-        return result_written(say, text::write_message(say.out, help)) ? kDone : kFileFailed;
-    }
-    if (count == 1 && std::strcmp(args[0], "--version") == 0) {
-        return result_written(say, text::write_message(say.out, text::kVersionLine, {kVersion})) ? kDone : kFileFailed;
+    bool menu = count == 4 && all_begin_alike(args);
+    // Help and the version are the result of their run, and are read by a
+    // person only. An option that the program does not have stands in the
+    // place of the names.
+    if (count >= 1 && !menu && !options.ended) {
+        const text::Console people = text::console_for_people(platform::standard_output());
+        if (count == 1 && asks_for_help(args[0])) {
+            return result_written(say, text::write_message(people, text::kHelp, {platform::kThisFolder})) ? kDone
+                                                                                                          : kFileFailed;
+        }
+        if (count == 1 && std::strcmp(args[0], "--version") == 0) {
+            return result_written(say, text::write_message(people, text::kVersionLine, {kVersion})) ? kDone
+                                                                                                    : kFileFailed;
+        }
+        if (is_unknown_option(args[0])) {
+            return show_usage(say, text::kWrongArguments, "unknown_option", text::kReasonUnknownOption,
+                              {platform::argument_name(argc, argv, options.first), platform::kThisFolder});
+        }
     }
     if (count < 3) return show_usage(say, text::kTooFewArguments, "too_few_arguments", text::kReasonTooFew);
     if (count > 4) return show_usage(say, text::kTooManyArguments, "too_many_arguments", text::kReasonTooMany);
-    if (count == 4 && all_begin_alike(args)) {
-        return run_choice_prompt(platform::standard_input(), platform::standard_output());
-    }
+    if (menu) return run_choice_prompt(platform::standard_input(), platform::standard_output());
 
     // The three files, in argument order. Each name is opened as the system
     // spells it and shown as the bytes that the command line gave (or, to a
@@ -440,7 +470,9 @@ int run_main(int argc, char** argv) {
         RunMode mode = run_mode(args[3]);
         if (mode != 0 && mode != 1) {
             discard_outputs(zero_list_file, report_file);
-            return show_usage(say, text::kWrongArguments, "wrong_arguments", text::kReasonWrongMode,
+            // An option given after the names, most likely.
+            const char* reason = args[3][0] == '-' ? text::kReasonOptionAfterNames : text::kReasonWrongMode;
+            return show_usage(say, text::kWrongArguments, "wrong_arguments", reason,
                               {platform::argument_name(argc, argv, options.first + 3)});
         }
     }

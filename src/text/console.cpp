@@ -10,12 +10,28 @@ Form form_for(const platform::StreamTraits& traits) {
     return Form::shift_jis;
 }
 
+Form form_for_people(const platform::StreamTraits& traits) {
+    if (traits.console) return Form::utf16_console;
+    return traits.utf8_locale ? Form::utf8 : Form::shift_jis;
+}
+
 Console console_on(platform::File stream) {
     platform::StreamTraits traits = platform::stream_traits(stream);
-    return {stream, form_for(traits), traits.terminal};
+    return {stream, form_for(traits), traits.terminal, false};
+}
+
+Console console_for_people(platform::File stream) {
+    platform::StreamTraits traits = platform::stream_traits(stream);
+    return {stream, form_for_people(traits), traits.terminal, !platform::user_reads_japanese()};
 }
 
 const char* start_message(TextOutput& out, const Console& console, const char* message) {
+    // English is ASCII: the same bytes in every form, but the line ends.
+    const char* english = console.english ? english_form(message) : nullptr;
+    if (english != nullptr) {
+        start_output(out, console.file, console.form);
+        return english;
+    }
     const char* utf8 = console.form == Form::shift_jis ? nullptr : utf8_form(message);
     // A message without a UTF-8 text goes out as its bytes.
     start_output(out, console.file, utf8 == nullptr ? Form::shift_jis : console.form);

@@ -68,7 +68,8 @@ bool errors_match(const std::string& expected, const std::string& actual) {
     std::size_t a = 0;
     for (char e : expected) {
         if (e == kSystemWords) {
-            std::size_t line_end = actual.find("\r\n", a);
+            std::size_t line_end = actual.find('\n', a);
+            if (line_end != std::string::npos && line_end > a && actual[line_end - 1] == '\r') --line_end;
             if (line_end == std::string::npos || line_end == a) return false;
             a = line_end;
         } else if (a < actual.size() && actual[a] == e) {

@@ -38,7 +38,7 @@ std::string records_end_early(const std::string& name, long long end, long long 
 std::string no_records(const std::string& name, long long line);
 
 // True when `actual` is `expected`, with each kSystemWords in `expected`
-// standing for any text that is not empty, up to a line end.
+// standing for any text that is not empty, up to a line end (LF or CR LF).
 bool errors_match(const std::string& expected, const std::string& actual);
 
 // The report's figures, line by line.

@@ -21,6 +21,17 @@ struct ProgramResult {
 // else the one this build made.
 std::string program_path();
 
+#ifndef _WIN32
+// The locale of every run unless a test sets its own: a reader of Japanese
+// whose character set is Shift_JIS, so that standard error holds the bytes
+// of the message table, as on Japanese Windows.
+inline constexpr char kRunLocale[] = "ja_JP.SJIS";
+
+// Sets LC_ALL for the runs to follow, and unsets the other locale variables
+// (all of them for nullptr).
+void set_run_locale(const char* lc_all);
+#endif
+
 // Runs the program with `args` in the folder `work_dir`, standard input read
 // from `input_bytes`. Standard input, output and error go through files kept
 // outside `work_dir`, so that the folder holds only what the program made.

@@ -3,14 +3,27 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "support/memory_sink.h"
 #include "support/run_program_os.h"
 
+namespace testing_support {
+
+void set_run_locale(const char* lc_all) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE"}) unsetenv(variable);
+    if (lc_all != nullptr) setenv("LC_ALL", lc_all, 1);
+}
+
+}  // namespace testing_support
+
 namespace testing_support::os {
 
 namespace fs = std::filesystem;
+
+// The runs start in kRunLocale, whatever the shell that started the tests had.
+const bool kLocaleSet = (set_run_locale(kRunLocale), true);
 
 Process start(const fs::path& work_dir, const std::vector<std::string>& args, platform::File in, platform::File out,
               platform::File err) {
