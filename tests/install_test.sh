@@ -27,6 +27,35 @@ for help in "$(LC_ALL=C "$program" --help)" "$(LC_ALL=ja_JP.UTF-8 "$program" --h
     done
 done
 
+# The manual page, where man looks for it: by MANPATH, and by the PATH alone
+# (man-db looks in ../share/man beside every bin/ on it), as a user who
+# installed into ~/.local finds it.
+page="$prefix/share/man/man1/contribution-tally.1"
+[ -f "$page" ] || { echo "not installed: $page"; exit 1; }
+command -v man >/dev/null || { echo "man is needed to read the manual page (Debian: man-db, groff-base)"; exit 1; }
+for how in "MANPATH=$prefix/share/man" "PATH=$prefix/bin:$PATH"; do
+    found=$(env -u MANPATH "$how" man -w contribution-tally 2>&1) || true
+    [ "$found" = "$page" ] || { echo "man -w contribution-tally with $how: $found"; exit 1; }
+done
+# It renders without a warning from groff, within 80 columns, in an ASCII
+# and in a UTF-8 locale; it has every section, and names every option that
+# --help names.
+options=$(LC_ALL=C "$program" --help | grep -o -- '--[a-z]*' | sort -u)
+for locale in C C.UTF-8; do
+    warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || true
+    [ -z "$warnings" ] || { echo "man --warnings -l in $locale: $warnings"; exit 1; }
+    rendered=$(LC_ALL=$locale MANWIDTH=80 man -l "$page")
+    width=$(LC_ALL=$locale wc -L <<<"$rendered")
+    [ "$width" -le 80 ] || { echo "a line of $width columns in $locale:"; echo "$rendered"; exit 1; }
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS INPUT 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES 'SEE ALSO'; do
+        grep -qx "$section" <<<"$rendered" || { echo "no section $section in $locale:"; echo "$rendered"; exit 1; }
+    done
+    grep -q '^ *contribution-tally  *- ' <<<"$rendered" || { echo "NAME does not name contribution-tally in $locale"; exit 1; }
+    for option in $options; do
+        grep -qF -- "$option" <<<"$rendered" || { echo "the manual page does not name $option"; exit 1; }
+    done
+done
+
 # Shift_JIS text with CR LF line ends, as the program writes it.
 sjis() { printf '%s\n' "$1" | iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
 
