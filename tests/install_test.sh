@@ -21,7 +21,7 @@ for file in "$program" "$docs/README.ja.md" "$docs/USERS-GUIDE.md" "$docs/README
 done
 [ ! -e "$prefix/bin/main" ] || { echo "installed as bin/main"; exit 1; }
 if readelf -S "$program" | grep -q '\.symtab'; then echo "not stripped: $program"; exit 1; fi
-for help in "$(LC_ALL=C "$program" --help)" "$(LC_ALL=ja_JP.UTF-8 "$program" --help | iconv -f CP932 -t UTF-8)"; do
+for help in "$(LC_ALL=C "$program" --help)" "$(LC_ALL=ja_JP.UTF-8 "$program" --help)"; do
     for named in README.ja.md USERS-GUIDE.md share/doc/contribution-tally/; do
         grep -qF "$named" <<<"$help" || { echo "--help does not name $named: $help"; exit 1; }
     done
