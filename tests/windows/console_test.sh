@@ -109,7 +109,8 @@ expect_shown "the help reads right" "使い方: main" "終了コード:" "README
 printf '1 *1\nx\n2 *2\n' >in.txt
 console warning "" "'$wine' main.exe in.txt z r; echo \"status=\$?\""
 expect_shown "a warning and the completion message read right" \
-    "警告: in.txt の 2 行目は記録の形になっていないため、集計はその前の行までです。3 行目などそれより後の記録は数えていません。" \
+    "警告: in.txt の 2 行目が記録として読めないため、集計はそこで止まりました。" \
+    "3 行目など、それより後の記録は数えていません。" \
     "処理は終了しました" "status=0"
 
 console missing "" "'$wine' main.exe missing.txt z r; echo \"status=\$?\""
@@ -157,7 +158,7 @@ expect_shown "Ctrl+C at the menu ends it as an interruption" "status=58"
 rm -f out.txt
 console redirected "" "'$wine' main.exe in.txt z r >out.txt; echo \"status=\$?\""
 problems=()
-[[ $screen == *"警告: in.txt の 2 行目は"* ]] || problems+=("the warning is not on the console")
+[[ $screen == *"警告: in.txt の 2 行目が"* ]] || problems+=("the warning is not on the console")
 [[ $screen != *"処理は終了しました"* ]] || problems+=("the completion message is on the console")
 [[ $screen == *"status=0"* ]] || problems+=("not status 0")
 cmp -s out.txt <(printf '処理は終了しました\r\n' | iconv -f UTF-8 -t CP932) ||
