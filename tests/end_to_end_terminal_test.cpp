@@ -319,7 +319,7 @@ TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
             }
             if (!reader.shift_jis) {
                 for (const std::string& line : testing_support::lines_of(expected)) {
-                    EXPECT_LE(testing_support::columns(line), 80u) << line;
+                    EXPECT_LE(testing_support::columns(line), 80U) << line;
                 }
             }
 

@@ -106,7 +106,7 @@ TEST(Messages, EveryLineForAPersonFitsEightyColumns) {
         if (forms.english == nullptr) continue;
         for (const char* message : {forms.utf8, forms.english}) {
             for (const std::string& line : testing_support::lines_of(filled(message))) {
-                EXPECT_LE(testing_support::columns(line), 80u) << line;
+                EXPECT_LE(testing_support::columns(line), 80U) << line;
             }
         }
     }
