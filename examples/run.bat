@@ -1,5 +1,13 @@
 @echo off
 setlocal
+set "USER_CODE_PAGE="
+for /f "tokens=2 delims=:" %%a in ('chcp') do set "USER_CODE_PAGE=%%a"
+if defined USER_CODE_PAGE set "USER_CODE_PAGE=%USER_CODE_PAGE: =%"
+if defined USER_CODE_PAGE set "USER_CODE_PAGE=%USER_CODE_PAGE:.=%"
+if defined USER_CODE_PAGE for /f "delims=0123456789" %%a in ("%USER_CODE_PAGE%") do set "USER_CODE_PAGE="
+if "%USER_CODE_PAGE%"=="932" set "USER_CODE_PAGE="
+if defined USER_CODE_PAGE chcp 932 >nul 2>&1
+if errorlevel 1 set "USER_CODE_PAGE="
 rem =========================================================================
 rem 自分のファイルを集計するときは、次の 3 行の名前を書き換えてください。
 rem 名前は、このバッチファイルのあるフォルダーから見たものです。ほかの
@@ -27,6 +35,21 @@ rem main.exe には --strict を付けて渡す。記録のあとに空行以外の行があるときや、
 rem 入力について警告が出たときは、終了コード 3 が返る。
 rem どこから起動しても動く。ダブルクリックやドロップで起動したときは、
 rem ウィンドウが閉じる前にキーを待つ。
+rem
+rem 先頭の chcp の行について: このファイルは Shift_JIS (コード ページ 932) で
+rem 書いてある。「ワールドワイド言語サポートで Unicode UTF-8 を使用」を有効に
+rem した Windows では、コンソールのコード ページが 65001 (UTF-8) になり、cmd は
+rem このファイルの行を UTF-8 として読む。すると日本語が化けるだけでなく、
+rem 「ポ」(83 7C) の 7C をパイプ記号、「録」(98 5E) の 5E をキャレットと
+rem 読んで、行そのものが壊れる。type で見せる Shift_JIS のレポートも化ける。
+rem cmd はバッチファイルを 1 行ずつ、そのときのコード ページで読む。そこで、
+rem 最初に利用者のコード ページを chcp で調べて覚え、932 でなければ 932 に
+rem 切り替えてから、日本語のある行に進む。そのため、切り替えの行までは ASCII の
+rem 文字だけで書く。どこで終わるときも、最後の :leave で覚えたコード ページに
+rem 戻す。戻したあとに読まれる :leave から下も ASCII の文字だけで書く。
+rem 切り替えられなかったとき (コンソールがないときなど) は、戻すこともしない。
+rem Ctrl+C のあとの「バッチ ジョブを終了しますか」に Y と答えたときだけは、
+rem 932 のままになる (chcp 65001 で戻せる)。
 rem
 rem main.exe は、このバッチファイルと同じフォルダーか、一つ上のフォルダーに
 rem 置く。見つからないとき (zip を展開せずに開いたときなど) は、ほかのことを
@@ -304,9 +327,12 @@ if not defined WORD exit /b 0
 set "DROPPED_NAMES=%DROPPED_NAMES%?%WORD%"
 goto next_unquoted_name
 
+rem ここで終わる。利用者のコード ページに戻す (先頭の説明を参照)。戻したあとの
+rem 行は、そのコード ページで読まれるので、ここから下は ASCII の文字だけで書く。
 rem ドロップされた名前に & があると、cmd は起動行をそこで区切り、このバッチ
 rem ファイルのあとに残りをコマンドとして実行しようとする。そのときは exit /b
 rem ではなく exit で、cmd ごと終える。
 :leave
+if defined USER_CODE_PAGE chcp %USER_CODE_PAGE% >nul
 if defined DROPPED_NAMES exit %STATUS%
 exit /b %STATUS%

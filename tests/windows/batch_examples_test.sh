@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs the example batch files for real, under Wine's cmd, as a user runs them
 # from the unpacked zip, with their input piped in, and checks every byte they
-# show, their exit status and the files they leave, and that no line they
-# show is wider than an 80-column console.
+# show, their exit status and the files they leave; that no line they show is
+# wider than an 80-column console; that they read right, show the report right
+# and give the console its code page back on a console of code page 65001;
+# and, in the files themselves, that the lines cmd may read before the switch
+# to code page 932 and after the switch back hold no Shift_JIS character.
 #
 #   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR INTERRUPTED_PROGRAM
 #
@@ -594,6 +597,154 @@ setup=without_example check "menu.bat without its input: the reason pointed at, 
 ${file_error/もう一度実行して/もう一度 1 で集計して}${menu}終わります。
 " \
     examples/zero.txt - examples/report.txt - --
+
+# verdict NAME [PROBLEM]...: counts and shows a case that is not a run of check.
+verdict() {
+    local name=$1
+    shift
+    if [ $# -eq 0 ]; then
+        echo "ok: $name"
+        passed=$((passed + 1))
+    else
+        echo "FAILED: $name"
+        printf '  %s\n' "$@"
+        failed=$((failed + 1))
+    fi
+}
+
+# The batch files as text. Each is Shift_JIS with CR LF line ends. cmd reads
+# a batch file a line at a time, in the console's code page of the moment: on
+# a console of code page 65001 (Windows' "Unicode UTF-8 for worldwide language
+# support") it would take the second byte of ポ (83 7C) for |, of 録 (98 5E)
+# for ^, and so on. So the files switch to code page 932 first and switch back
+# at their one end, :leave: every line up to the switch, and from the switch
+# back on, must be ASCII. Every other exit is a return from a subroutine
+# (exit /b 0), so that no run ends without switching back. No line a file
+# echoes is wider than 80 columns as written (a name in it aside).
+file_problems() {
+    perl -MEncode -e '
+        local $/;
+        my $text = <STDIN>;
+        my @problems;
+        push @problems, "a line feed without a CR before it" if $text =~ /(?<!\r)\n/;
+        push @problems, "a CR without a line feed after it" if $text =~ /\r(?!\n)/;
+        push @problems, "the last line has no line end" unless $text =~ /\r\n\z/;
+        my @lines = split /\r\n/, $text;
+        my ($switch) = grep { $lines[$_] =~ /\bchcp 932\b/i } 0 .. $#lines;
+        my @back = grep { $lines[$_] =~ /\bchcp %\w+%/i } 0 .. $#lines;
+        push @problems, "no switch to code page 932" unless defined $switch;
+        push @problems, "not one switch back, but " . @back if @back != 1;
+        $switch //= $#lines;
+        my $back = $back[0] // @lines;
+        for my $i (0 .. $#lines) {
+            my $line = $lines[$i];
+            my $n = $i + 1;
+            if (($i <= $switch || $i >= $back) && $line =~ /[^\x00-\x7f]/) {
+                my @bad = map { sprintf "%02X", ord } grep { /[\x7c\x5e\x26\x3c\x3e\x25]/ } $line =~ /[\x81-\x9f\xe0-\xfc](.)/gs;
+                push @problems, "line $n, read in the user code page, is not ASCII"
+                    . (@bad ? " (second bytes read as ASCII: @bad)" : "");
+            }
+            my $decoded = eval { decode("cp932", $line, Encode::FB_CROAK) };
+            if (!defined $decoded) {
+                push @problems, "line $n is not Shift_JIS";
+                next;
+            }
+            next if $decoded =~ /^\s*rem\b/i;
+            push @problems, "line $n ends the run without switching back: $decoded"
+                if $i < $back && $decoded =~ /(?:^|[\s(&])exit\b(?!\s+\/b\s+0\s*$)/i;
+            if ($decoded =~ /(?:^|[\s(])echo[ .](.*)$/i) {
+                my $width = 0;
+                $width += $_ =~ /[\p{Ea=W}\p{Ea=F}\p{Ea=A}]/ ? 2 : 1 for split //, $1;
+                push @problems, "line $n echoes $width columns" if $width > 80;
+            }
+        }
+        print "$_\n" for @problems;'
+}
+for batch in run.bat menu.bat; do
+    mapfile -t problems < <(file_problems <"$unpacked/examples/$batch")
+    verdict "$batch: Shift_JIS, CR LF, ASCII where cmd reads it in the user's code page, echoes within 80 columns" \
+        "${problems[@]}"
+done
+
+# On a console of code page 65001, each way the batch files end gives the
+# console its code page back, and while they run it is 932: type shows the
+# Shift_JIS report right only then. A console of Wine's own runs one batch
+# file of ours on a pseudo-terminal (as in console_test.sh) that sets 65001
+# and runs each case with cmd /c, as a double click does, then reads the
+# status and the code page. (Wine's cmd reads a batch file in the system's
+# code page whatever the console's, so the misreading itself cannot be shown
+# here; the check of the files above stands for it.)
+console=$work/console
+rm -rf "$console"
+mkdir -p "$console"
+for folder in zip no_main empty_main interrupted; do
+    cp -r "$unpacked" "$console/$folder"
+done
+with_donations "$console/zip"
+printf "$typo_records" >"$console/zip/examples/typo.txt"
+without_main_exe "$console/no_main"
+with_empty_main_exe "$console/empty_main"
+cp "$interrupted_program" "$console/interrupted/main.exe"
+printf 120 >"$console/keys_120"
+printf x >"$console/keys_x"
+# NAME|FOLDER|BATCH AND ARGUMENTS|KEYS|STATUS|SHOWS THE REPORT
+# Each STATUS is as cmd gives it to the batch file that called cmd /c.
+console_cases='run.bat done|zip|run.bat|-|0|yes
+run.bat, status 1|zip|run.bat missing.txt z.txt r.txt|-|1|no
+run.bat, status 2|zip|run.bat contributions.txt z.txt r.txt 7|-|2|no
+run.bat, status 3|zip|run.bat typo.txt z.txt r.txt|-|3|no
+run.bat, a dropped file|zip|run.bat DROPPED|-|0|yes
+run.bat without main.exe|no_main|run.bat|-|1|no
+run.bat, main.exe cannot run|empty_main|run.bat|-|1|no
+run.bat, Ctrl+C|interrupted|run.bat|-|-1073741510|no
+menu.bat, 1 2 0|zip|menu.bat|keys_120|0|yes
+menu.bat, another key|zip|menu.bat|keys_x|0|no
+menu.bat without main.exe|no_main|menu.bat|-|1|no
+menu.bat, main.exe cannot run|empty_main|menu.bat|-|1|no
+menu.bat, Ctrl+C|interrupted|menu.bat|-|-1073741510|no'
+{
+    printf '@echo off\r\nchcp 65001 >nul\r\n'
+    while IFS='|' read -r name folder command keys status report; do
+        local_folder=$(windows_path "$console/$folder/examples")
+        if [ "$command" = "run.bat DROPPED" ]; then
+            dropped=$(windows_path "$console/$folder/書類/寄付 12月.txt")
+            printf 'set "CMDCMDLINE=C:\\Windows\\system32\\cmd.exe /c ""%s\\run.bat" "%s""\r\n' "$local_folder" "$dropped" |
+                iconv -f UTF-8 -t CP932
+            command="run.bat \"$dropped\""
+        fi
+        stdin=nul
+        [ "$keys" = - ] || stdin=$(windows_path "$console/$keys")
+        printf 'cd /d "%s"\r\necho [begin %s]\r\ncmd /c %s <%s\r\nset "STATUS=%%ERRORLEVEL%%"\r\nset "CMDCMDLINE="\r\n' \
+            "$local_folder" "$name" "$command" "$stdin" | iconv -f UTF-8 -t CP932
+        printf 'for /f "tokens=2 delims=:" %%%%a in (%s) do set "CODE_PAGE=%%%%a"\r\n' "'chcp'"
+        printf 'echo [end %s] status %%STATUS%%, code page%%CODE_PAGE%%\r\n' "$name"
+    done <<<"$console_cases"
+} >"$console/code_pages.bat"
+(cd "$console" && SHELL=$(command -v bash) timeout 300 script -qc "$wine cmd /c code_pages.bat" /dev/null \
+    </dev/null >"$console/screen" 2>&1)
+# The screen as text, without the console's escape sequences and line ends,
+# so that a line the console wrapped reads as the line it was.
+screen=$(perl -pe 's/\e\[[0-9;?]*[A-Za-z]//g; s/[\r\n]//g' "$console/screen")
+report_on_screen=$(printf '%s' "$report_text" | tr -d '\n')
+while IFS='|' read -r name folder command keys status report; do
+    problems=()
+    shown=${screen#*"[begin $name]"}
+    if [ "$shown" = "$screen" ]; then
+        problems+=("not run")
+    else
+        shown=${shown%%"[end $name]"*}
+        after=${screen#*"[end $name] "}
+        after=${after%%"[begin "*}
+        [ "$after" = "status $status, code page 65001" ] ||
+            problems+=("after it: \"$after\", expected \"status $status, code page 65001\"")
+        if [ "$report" = yes ] && [[ $shown != *"$report_on_screen"* ]]; then
+            problems+=("the report is not shown right: $shown")
+        fi
+    fi
+    what="65001 after"
+    [ "$report" = no ] || what="the report shown right (code page 932 while it runs), $what"
+    verdict "on a console of code page 65001, $name: $what" "${problems[@]}"
+done <<<"$console_cases"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
