@@ -1,101 +1,186 @@
 @echo off
+setlocal
+set "USER_CODE_PAGE="
+for /f "tokens=2 delims=:" %%a in ('chcp') do set "USER_CODE_PAGE=%%a"
+if defined USER_CODE_PAGE set "USER_CODE_PAGE=%USER_CODE_PAGE: =%"
+if defined USER_CODE_PAGE set "USER_CODE_PAGE=%USER_CODE_PAGE:.=%"
+if defined USER_CODE_PAGE for /f "delims=0123456789" %%a in ("%USER_CODE_PAGE%") do set "USER_CODE_PAGE="
+if "%USER_CODE_PAGE%"=="932" set "USER_CODE_PAGE="
+if defined USER_CODE_PAGE chcp 932 >nul 2>&1
+if errorlevel 1 set "USER_CODE_PAGE="
+rem =========================================================================
+rem 自分のファイルを集計するときは、次の 3 行の名前を書き換えてください。
+rem 名前は、このバッチファイルのあるフォルダーから見たものです。ほかの
+rem フォルダーのファイルは、C:\Users\...\寄付.txt のように書きます。
+rem 入力ファイルは、メモ帳の「名前を付けて保存」で、文字コードを「ANSI」に
+rem して保存してください (日本語の Windows では Shift_JIS になります)。
+rem このバッチファイルも、書き換えたあとは「ANSI」のまま保存してください。
+set "INPUT=contributions.txt"
+set "ZERO_LIST=zero.txt"
+set "REPORT=report.txt"
+rem =========================================================================
+rem
 rem menu.bat: main.exe の一文字メニューを使う例。
 rem main.exe に同じ文字で始まる引数を四つ渡すと、">" を出して一文字読み、
-rem それを終了コードにして終わる: 0 から 3 はその数、Enter だけは 0、ほかは 99。
-rem Ctrl+C で止めたときは、止められたプログラムの終了コード -1073741510 (0xC000013A) になる。
+rem それを終了コードにして終わる: 0 から 3 はその数、Enter だけは 0、ほかは
+rem 99 (日本語の文字も)。Ctrl+C で止めたときは、止められたプログラムの終了
+rem コード -1073741510 (0xC000013A) になる。
+rem 1 から 3 でなければ、メニューを終える。
 rem どこから起動しても、このバッチファイルのフォルダーで集計する。
-setlocal
-rem main.exe は、このバッチファイルと同じフォルダーか、一つ上のフォルダーに置く。
-rem 見つからないとき (zip を展開せずに開いたときなど) は、ほかのことをする前にそう伝える。
+rem
+rem 先頭の chcp の行について: このファイルは Shift_JIS (コード ページ 932) で
+rem 書いてある。「ワールドワイド言語サポートで Unicode UTF-8 を使用」を有効に
+rem した Windows では、コンソールのコード ページが 65001 (UTF-8) になり、cmd は
+rem このファイルの行を UTF-8 として読む。すると日本語が化けるだけでなく、
+rem 「ポ」(83 7C) の 7C をパイプ記号、「録」(98 5E) の 5E をキャレットと
+rem 読んで、行そのものが壊れる。type で見せる Shift_JIS のレポートも化ける。
+rem cmd はバッチファイルを 1 行ずつ、そのときのコード ページで読む。そこで、
+rem 最初に利用者のコード ページを chcp で調べて覚え、932 でなければ 932 に
+rem 切り替えてから、日本語のある行に進む。そのため、切り替えの行までは ASCII の
+rem 文字だけで書く。どこで終わるときも、最後の :leave で覚えたコード ページに
+rem 戻す。戻したあとに読まれる :leave から下も ASCII の文字だけで書く。
+rem 切り替えられなかったとき (コンソールがないときなど) は、戻すこともしない。
+rem Ctrl+C のあとの「バッチ ジョブを終了しますか」に Y と答えたときだけは、
+rem 932 のままになる (chcp 65001 で戻せる)。
+rem
+rem main.exe は、このバッチファイルと同じフォルダーか、一つ上のフォルダーに
+rem 置く。見つからないとき (zip を展開せずに開いたときなど) は、ほかのことを
+rem する前にそう伝える。
+set "STATUS=0"
 set "MAIN=%~dp0main.exe"
 if not exist "%MAIN%" set "MAIN=%~dp0..\main.exe"
 if not exist "%MAIN%" goto no_program
 pushd "%~dp0"
+set "BACK=1"
 
+rem 名前は for の変数で見せる: & や ^ のある名前も、そのまま表示される。
 :menu
 echo.
-echo ===== 寄付の集計 =====
-echo 1: 集計する (contributions.txt から、ゼロ一覧 zero.txt とレポート report.txt を作る)
-echo 2: レポートを見る
-echo 3: ゼロ一覧 (合計が 0 の人) を見る
-echo 0: 終わる (Enter だけでも)
+for /f "eol=? delims=" %%I in ("%INPUT%") do echo ===== 寄付の集計 (入力ファイル: %%I) =====
+for /f "eol=? delims=" %%Z in ("%ZERO_LIST%") do for /f "eol=? delims=" %%R in ("%REPORT%") do (
+    echo 1: 集計して、ゼロ一覧を %%Z に、レポートを %%R に保存します
+)
+echo 2: レポートを表示します
+echo 3: ゼロ一覧 (合計が 0 の人の番号) を表示します
+echo 0: 終了します (Enter だけでも終了します)
 echo 半角の数字を入力して Enter を押してください。
+echo 0 から 3 以外 (日本語の文字なども) を入力したときも終了します。
 "%MAIN%" m m m m
 rem 終了コードは値そのもので比べる。「if errorlevel N」は N 以上で成り立つので、
-rem main.exe が動かなかったときの 9009 などを 99 と取り違え、キーを待たずに繰り返してしまう。
-set "KEY=%ERRORLEVEL%"
-if "%KEY%"=="0" goto finish
-if "%KEY%"=="1" goto tally
-if "%KEY%"=="2" goto show_report
-if "%KEY%"=="3" goto show_zero_list
-if "%KEY%"=="99" goto unknown_key
-if "%KEY%"=="-1073741510" goto interrupted
+rem main.exe が動かなかったときの 9009 などを 99 と取り違え、動かなかったことを
+rem 伝えずに終わってしまう。
+set "STATUS=%ERRORLEVEL%"
+if "%STATUS%"=="0" goto finish
+if "%STATUS%"=="1" goto tally
+if "%STATUS%"=="2" goto show_report
+if "%STATUS%"=="3" goto show_zero_list
+if "%STATUS%"=="99" goto other_key
+if "%STATUS%"=="-1073741510" goto interrupted
 goto program_failed
 
-:unknown_key
-echo 0 から 3 の数字を半角で入力してください。
+:other_key
+echo 0 から 3 以外が入力されたので、終わります。
+set "STATUS=0"
+goto leave
+
+rem 集計には --strict を付ける。終了コードごとに、何が起きたかを伝える。
+:tally
+"%MAIN%" --strict -- "%INPUT%" "%ZERO_LIST%" "%REPORT%"
+set "STATUS=%ERRORLEVEL%"
+if "%STATUS%"=="0" goto tallied
+if "%STATUS%"=="1" goto tally_failed
+if "%STATUS%"=="2" goto wrong_names
+if "%STATUS%"=="3" goto tallied_with_warnings
+if "%STATUS%"=="-1073741510" goto interrupted
+goto program_failed
+
+:tallied
+echo 集計できました。ゼロ一覧とレポートを保存しました。
+goto tell_choices
+
+rem 終了コード 3: 集計は終わり、ゼロ一覧とレポートは書けている。記録のあとの
+rem 行 (1 行目のこともあり、そのときは何も数えていない)、離れた同じ番号、行の
+rem 途中の CR、長すぎる行のどれかで、集計が利用者の思ったものと違うかもしれ
+rem ない。どれなのか、何行目をどう直すのかは、main.exe の警告が伝える。
+:tallied_with_warnings
+echo ゼロ一覧とレポートを保存しました。
+echo ただし、上に「警告」で始まる行が出ています。
+echo 集計の結果が、意図したものと違っているおそれがあります。
+echo 警告には、入力ファイルのどこをどう直せばよいかが書かれています。
+echo メモ帳で入力ファイルを開き、Ctrl+G で行番号を入れると、その行に移動できます。
+echo 入力ファイルを直してから、もう一度 1 で集計してください。
+:tell_choices
+echo 2 でレポートを、3 でゼロ一覧 (合計が 0 の人の番号) を表示できます。
 goto menu
 
-rem 集計には --strict を付け、記録ではない行で止まったとき (終了コード 3) はそう伝える。
-:tally
-"%MAIN%" --strict contributions.txt zero.txt report.txt
-set "TALLIED=%ERRORLEVEL%"
-if "%TALLIED%"=="3" (
-    echo contributions.txt に記録ではない行があったため、その行から後は集計していません。
-    echo レポートは途中までの集計で、完全ではありません。
-    echo 行番号は上の警告に出ています。メモ帳で contributions.txt を開き、Ctrl+G でその行に移動できます。
-    goto menu
-)
-if not "%TALLIED%"=="0" echo 集計できませんでした。
+rem 終了コード 1: 入力が開けない・読めない、出力が作れない・書けない (入力や
+rem もう一方の出力と同じファイル、ほかの集計が書き込み中も)、数値が範囲外。
+rem どれなのかは、main.exe が標準エラー出力の「理由:」の行で伝える。
+:tally_failed
+echo 集計できませんでした。上の「理由」で始まる行に、原因が書かれています。
+echo その原因を取り除いてから、もう一度 1 で集計してください。
+goto menu
+
+rem 終了コード 2 は、先頭で書き換えた名前のせいで main.exe の引数が正しくなく
+rem なったときだけ起きる。
+:wrong_names
+echo main.exe に渡した引数が正しくないため、集計しませんでした。
+echo menu.bat の先頭で、ファイルの名前を指定している行を確かめてください。
 goto menu
 
 :show_report
-if not exist report.txt (
-    echo まだレポートがありません。先に 1 で集計してください。
-    goto menu
-)
-type report.txt
+if not exist "%REPORT%" goto not_tallied
+type "%REPORT%"
 goto menu
 
 :show_zero_list
-if not exist zero.txt (
-    echo まだ集計していません。先に 1 で集計してください。
-    goto menu
-)
-for %%F in (zero.txt) do set "ZERO_LIST_SIZE=%%~zF"
+if not exist "%ZERO_LIST%" goto not_tallied
+for %%F in ("%ZERO_LIST%") do set "ZERO_LIST_SIZE=%%~zF"
 if "%ZERO_LIST_SIZE%"=="0" (
     echo 合計が 0 の人はいません。
     goto menu
 )
-type zero.txt
+echo 合計が 0 の人の番号は、次のとおりです。
+type "%ZERO_LIST%"
+goto menu
+
+:not_tallied
+echo まだ集計の結果がありません。先に 1 で集計してください。
 goto menu
 
 :finish
 echo 終わります。
-popd
-exit /b 0
+goto leave
 
 :interrupted
 echo 中断しました。
-popd
-exit /b %KEY%
+goto leave
 
 :program_failed
-echo main.exe を実行できませんでした (終了コード %KEY%)。
+echo main.exe を実行できませんでした (終了コード %STATUS%)。
 echo zip ファイルをもう一度すべて展開して、展開したフォルダーから実行してください。
 echo 何かキーを押すと終了します。
 pause >nul
-popd
-exit /b 1
+set "STATUS=1"
+goto leave
 
-rem main.exe がないときは、どう起動されても (コマンドプロンプトからでも) キーを待つ。
-rem zip をエクスプローラーで開いてダブルクリックすると、ここに来る。
+rem main.exe がないときは、どう起動されても (コマンドプロンプトからでも) キーを
+rem 待つ。zip をエクスプローラーで開いてダブルクリックすると、ここに来る。
 :no_program
 echo main.exe が見つかりません。
-echo zip ファイルを右クリックして「すべて展開」を選び、中身をまるごと展開してください。
-echo そのあと、展開してできたフォルダーの中にある examples\%~nx0 を実行してください。
-echo エクスプローラーで zip を開いただけの状態 (「すべて展開」をしていない状態) や、
-echo バッチファイルだけをほかの場所にコピーした状態では動きません。
+echo zip ファイルを右クリックして「すべて展開」を選び、
+echo 中身をまるごと展開してください。そのあと、展開してできたフォルダーの中にある
+echo examples\%~nx0 を実行してください。
+echo zip をエクスプローラーで開いただけで「すべて展開」をしていないときや、
+echo バッチファイルだけをほかの場所にコピーしたときは、動きません。
 echo 何かキーを押すと終了します。
 pause >nul
-exit /b 1
+set "STATUS=1"
+goto leave
+
+rem ここで終わる。利用者のコード ページに戻す (先頭の説明を参照)。戻したあとの
+rem 行は、そのコード ページで読まれるので、ここから下は ASCII の文字だけで書く。
+:leave
+if defined BACK popd
+if defined USER_CODE_PAGE chcp %USER_CODE_PAGE% >nul
+exit /b %STATUS%

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Runs the example batch files for real, under Wine's cmd, as a user runs them
 # from the unpacked zip, with their input piped in, and checks every byte they
-# show, their exit status and the files they leave.
+# show, their exit status and the files they leave; that no line they show is
+# wider than an 80-column console; that they read right, show the report right
+# and give the console its code page back on a console of code page 65001;
+# and, in the files themselves, that the lines cmd may read before the switch
+# to code page 932 and after the switch back hold no Shift_JIS character.
 #
 #   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR INTERRUPTED_PROGRAM
 #
@@ -23,14 +27,19 @@ failed=0
 # Text as the program and cmd write it: Shift_JIS bytes, every line feed as CR LF.
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | perl -pe 's/\n/\r\n/g'; }
 
-# What is on screen when menu.bat waits for a key.
-menu=$'\n===== 寄付の集計 =====
-1: 集計する (contributions.txt から、ゼロ一覧 zero.txt とレポート report.txt を作る)
-2: レポートを見る
-3: ゼロ一覧 (合計が 0 の人) を見る
-0: 終わる (Enter だけでも)
+# What is on screen when menu.bat waits for a key, with the input, zero list
+# and report named at its top as given.
+menu_with() {
+    printf '\n===== 寄付の集計 (入力ファイル: %s) =====
+1: 集計して、ゼロ一覧を %s に、レポートを %s に保存します
+2: レポートを表示します
+3: ゼロ一覧 (合計が 0 の人の番号) を表示します
+0: 終了します (Enter だけでも終了します)
 半角の数字を入力して Enter を押してください。
->'
+0 から 3 以外 (日本語の文字なども) を入力したときも終了します。
+>' "$1" "$2" "$3"
+}
+menu=$(menu_with contributions.txt zero.txt report.txt)
 report_text='4 人が入れたようです。
 そのうち0円の人を除くと3 人が入れたようです。
 最高金額 >>4 の人：\500
@@ -39,6 +48,17 @@ report_text='4 人が入れたようです。
 '
 done_text=$'処理は終了しました\n'
 zero_text=$'*3\n'
+
+# The lines of Shift_JIS text on standard input wider than 80 columns, each as
+# "LINE: WIDTH: TEXT": a full-width character takes two columns, as does one
+# of ambiguous width, which a Japanese console shows full-width.
+too_wide() {
+    iconv -f CP932 -t UTF-8 | perl -CSD -ne '
+        s/\r?\n\z//;
+        my $width = 0;
+        $width += /[\p{Ea=W}\p{Ea=F}\p{Ea=A}]/ ? 2 : 1 for split //;
+        print "$.: $width: $_\n" if $width > 80;'
+}
 
 # The Windows name of a host path under Wine: drive Z: is the host's root.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
@@ -144,6 +164,20 @@ check() {
         problems+=("standard output differs:
 $(diff <(iconv -f CP932 -t UTF-8 "$dir.stdout" | od -c) <(printf '%s' "$output" | perl -pe 's/\n/\r\n/g' | od -c) | head -40)")
     fi
+    local wide
+    wide=$(too_wide <"$dir.stdout")
+    [ -z "$wide" ] || problems+=("lines wider than 80 columns:
+$wide")
+    # The batch files point at the line above that says why or what to fix:
+    # main.exe must have written it.
+    if grep -q '「理由」' <(iconv -f CP932 -t UTF-8 "$dir.stdout") &&
+        ! grep -q '^理由: ' <(iconv -f CP932 -t UTF-8 "$dir.stderr"); then
+        problems+=("the output points at a 理由 line that standard error lacks")
+    fi
+    if grep -q '「警告」' <(iconv -f CP932 -t UTF-8 "$dir.stdout") &&
+        ! grep -q '^警告: ' <(iconv -f CP932 -t UTF-8 "$dir.stderr"); then
+        problems+=("the output points at a 警告 line that standard error lacks")
+    fi
     local i
     for ((i = 0; i < ${#files[@]}; i += 2)); do
         local file="$dir/${files[i]}" content=${files[i + 1]}
@@ -167,36 +201,111 @@ $(diff <(iconv -f CP932 -t UTF-8 "$dir.stdout" | od -c) <(printf '%s' "$output" 
     fi
 }
 
+# What run.bat shows of the outputs it wrote, named as shown: after a tally
+# that went well, it says first that the tally is done; after a warning
+# (status 3), not (tally_done='').
+tally_done=集計できました。
+saved_as() { # ZERO_LIST REPORT
+    printf '%s結果は、次のファイルに保存しました。\n  ゼロ一覧: %s\n  レポート: %s\n' "${tally_done-}" "$1" "$2"
+}
+saved_beside() { # NAME: the input's name without its extension
+    printf '%s結果は、入力ファイルと同じフォルダーに保存しました。\n  ゼロ一覧: %s.zero.txt\n  レポート: %s.report.txt\n' \
+        "${tally_done-}" "$1" "$1"
+}
+report_follows=$'レポートの内容は次のとおりです。\n'
+# What menu.bat shows after a tally that went well.
+tallied='集計できました。ゼロ一覧とレポートを保存しました。
+2 でレポートを、3 でゼロ一覧 (合計が 0 の人の番号) を表示できます。
+'
+warned='ただし、上に「警告」で始まる行が出ています。
+集計の結果が、意図したものと違っているおそれがあります。
+警告には、入力ファイルのどこをどう直せばよいかが書かれています。
+メモ帳で入力ファイルを開き、Ctrl+G で行番号を入れると、その行に移動できます。
+入力ファイルを直してから、もう一度実行してください。
+'
+file_error='集計できませんでした。上の「理由」で始まる行に、原因が書かれています。
+その原因を取り除いてから、もう一度実行してください。
+'
+empty_report='0 人が入れたようです。
+そのうち0円の人を除くと0 人が入れたようです。
+最高金額 >>0 の人：\0
+1回の最高金額 >>0 の人：\0
+合計金額 ：\0
+'
+
 # run.bat: the status of one tally picks the branch, 2 tested before 1.
-ran_example="${done_text}集計できました。レポート:
-$report_text"
+ran_example="${done_text}$(saved_as zero.txt report.txt)
+${report_follows}${report_text}"
+ran_named="${done_text}$(saved_as z.txt r.txt)
+${report_follows}${report_text}"
 check "run.bat with no arguments tallies the example: the done branch" run.bat "" 0 "$ran_example" \
     examples/zero.txt "$zero_text" examples/report.txt "$report_text" --
-check "run.bat with names of its own shows the report it was given" run.bat "" 0 "$ran_example" \
+check "run.bat with names of its own shows the report it was given" run.bat "" 0 "$ran_named" \
     examples/z.txt "$zero_text" examples/r.txt "$report_text" -- contributions.txt z.txt r.txt
-check "run.bat with a missing input: the file branch, nothing made" run.bat "" 1 \
-    '入力ファイルが読めません>missing.txt
-入力ファイルがあるか、出力ファイルが書けるか確かめてください。
-' \
-    examples/z.txt - examples/r.txt - -- missing.txt z.txt r.txt
 check "run.bat with a bad mode: the arguments branch, status 2 before 1" run.bat "" 2 \
     '引数が違います！！
 main.exe 入力File ゾルベンout 一般out 
-引数を直してください: run.bat 入力 ゼロ一覧 レポート [0か1]
+引数が正しくないため、集計しませんでした (理由は上に出ています)。
+コマンドプロンプトからは、次の形で実行してください。
+  run.bat 入力ファイル ゼロ一覧 レポート [モード (0 か 1)]
 ' \
     examples/z.txt - examples/r.txt - -- contributions.txt z.txt r.txt 7
+
+# Status 1, whatever the file failure: the text sends the user to the 理由
+# line above, which main.exe wrote (check makes sure), and guesses no cause.
+# An out-of-range number leaves its outputs as main.exe writes them: an empty
+# report and the zero list up to that line.
+with_out_of_range() { printf '0 *1\r\n100 *2\r\n2147483648 *3\r\n' >"$1/examples/big.txt"; }
+check "run.bat with a missing input: the file branch, nothing made" run.bat "" 1 \
+    "入力ファイルが読めません>missing.txt
+$file_error" \
+    examples/z.txt - examples/r.txt - -- missing.txt z.txt r.txt
 check "run.bat passes *.txt on as a name: no file list" run.bat "" 1 \
-    '入力ファイルが読めません>*.txt
-入力ファイルがあるか、出力ファイルが書けるか確かめてください。
-' \
+    "入力ファイルが読めません>*.txt
+$file_error" \
     examples/z.txt - examples/r.txt - -- '*.txt' z.txt r.txt
+check "run.bat with the input as the zero list: the file branch, the input kept" run.bat "" 1 \
+    "出力ファイルが作れません>contributions.txt
+$file_error" \
+    examples/contributions.txt "$(tr -d '\r' <"$unpacked/examples/contributions.txt")"$'\n' examples/r.txt - \
+    -- contributions.txt contributions.txt r.txt
+setup=with_out_of_range check "run.bat on a number out of range: the file branch" run.bat "" 1 \
+    "入力ファイルの数値が範囲外です>big.txt:3
+$file_error" \
+    examples/z.txt $'*1\n' examples/r.txt "" -- big.txt z.txt r.txt
 
 # run.bat from the zip's folder: the example is found beside the batch file
 # and its outputs go there; names given are taken from the current folder.
 from=. check "run.bat from the zip's folder tallies the example beside it" 'examples\run.bat' "" 0 "$ran_example" \
     examples/zero.txt "$zero_text" examples/report.txt "$report_text" zero.txt - --
-from=. check "run.bat from the zip's folder with names of its own" 'examples\run.bat' "" 0 "$ran_example" \
+from=. check "run.bat from the zip's folder with names of its own" 'examples\run.bat' "" 0 "$ran_named" \
     z.txt "$zero_text" r.txt "$report_text" -- 'examples\contributions.txt' z.txt r.txt
+
+# The lines at the top of both batch files name what they tally: changed
+# there, every form that uses them follows, and the names are shown as they
+# are. ポ (83 7C) and 表 (95 5C) end in the bytes of | and \, and an & ends
+# a command wherever cmd reads it unquoted.
+with_names_set() {
+    sjis $'100 *1\n-100 *1\n' >"$1/examples/ポスター寄付.txt"
+    INPUT=$(sjis ポスター寄付.txt) ZERO_LIST=$(sjis 'ゼロ&一覧.txt') REPORT=$(sjis レポート表.txt) \
+        perl -pi -e 's/^set "(INPUT|ZERO_LIST|REPORT)=[^"]*"/set "$1=$ENV{$1}"/' \
+        "$1/examples/run.bat" "$1/examples/menu.bat"
+}
+one_zero_report='1 人が入れたようです。
+そのうち0円の人を除くと0 人が入れたようです。
+最高金額 >>0 の人：\0
+1回の最高金額 >>1 の人：\100
+合計金額 ：\0
+'
+setup=with_names_set check "run.bat with the names at its top changed tallies those files" run.bat "" 0 \
+    "${done_text}$(saved_as 'ゼロ&一覧.txt' レポート表.txt)
+${report_follows}${one_zero_report}" \
+    'examples/ゼロ&一覧.txt' $'*1\n' examples/レポート表.txt "$one_zero_report" examples/zero.txt - --
+named_menu=$(menu_with ポスター寄付.txt 'ゼロ&一覧.txt' レポート表.txt)
+setup=with_names_set check "menu.bat with the names at its top changed shows and tallies those files" menu.bat "120" 0 \
+    "${named_menu}${done_text}${tallied}${named_menu}${one_zero_report}${named_menu}終わります。
+" \
+    'examples/ゼロ&一覧.txt' $'*1\n' examples/レポート表.txt "$one_zero_report" examples/zero.txt - --
 
 # Double-clicked, run.bat waits for a key before its window closes; with
 # standard input closed or at its end, that wait ends at once. Called from a
@@ -206,10 +315,9 @@ waited="${ran_example}何かキーを押すと、このウィンドウを閉じ�
 started_as=explorer stdin=closed check "double-clicked, with standard input closed: the wait ends" run.bat "" 0 \
     "$waited" examples/report.txt "$report_text" --
 started_as=explorer check "double-clicked, a failed run waits too" run.bat "" 1 \
-    '入力ファイルが読めません>missing.txt
-入力ファイルがあるか、出力ファイルが書けるか確かめてください。
-何かキーを押すと、このウィンドウを閉じます。
-' \
+    "入力ファイルが読めません>missing.txt
+${file_error}何かキーを押すと、このウィンドウを閉じます。
+" \
     -- missing.txt z.txt r.txt
 from=. started_as=console stdin=closed check "from a command prompt: no wait" 'examples\run.bat' "" 0 \
     "$ran_example" examples/report.txt "$report_text" --
@@ -217,29 +325,57 @@ started_as='C:\Windows\system32\cmd.exe /c ""C:\Users\me\Desktop\tally all.bat" 
     check "from a double-clicked batch file of one's own: no wait" run.bat "" 0 \
     "$ran_example" examples/report.txt "$report_text" --
 
-# With --strict, main.exe ends with status 3 when the records stop at a line
-# that is not a record: run.bat then says that the report is incomplete and
-# how to find that line, never that the tally went well. The records before
-# the typo (a full-width 50 on line 3) are all that the outputs hold.
+# With --strict, main.exe ends with status 3 when a line other than a blank
+# one stands after the records, or when it warns of input tallied otherwise
+# than meant. The outputs are written either way; run.bat says so, names
+# them, and sends the user to the warning, which says what to fix. It never
+# calls the report partial: after a footer line or with a split person the
+# whole file was counted. The cases, with the outputs main.exe leaves:
+#   a typo line (a full-width 50 on line 3): the records before it only;
+#   a header on line 1: nothing counted at all;
+#   a total line after the complete records: everything counted;
+#   person 1 again after person 2: three people, person 1 twice.
 typo_records='100 *1\r\n0 *2\r\n\x82\x54\x82\x4f *2\r\n0 *3\r\n300 *4\r\n'
-with_typo() {
-    printf "$typo_records" >"$1/examples/typo.txt"
-    mkdir "$1/書類"
-    cp "$1/examples/typo.txt" "$1/書類/寄付.txt"
-}
-stopped_early='入力ファイルに記録ではない行があったため、その行から後は集計していません。
-レポートは途中までの集計で、完全ではありません。
-行番号は上の警告に出ています。メモ帳で入力ファイルを開き、Ctrl+G でその行に移動できます。
-その行を直すか削除してから、もう一度実行してください。
-'
 report_before_typo='2 人が入れたようです。
 そのうち0円の人を除くと1 人が入れたようです。
 最高金額 >>1 の人：\100
 1回の最高金額 >>1 の人：\100
 合計金額 ：\100
 '
-setup=with_typo check "run.bat on a file with a typo line: status 3, the report called incomplete" run.bat "" 3 \
-    "${done_text}${stopped_early}" examples/z.txt $'*2\n' examples/r.txt "$report_before_typo" -- typo.txt z.txt r.txt
+footer_report='2 人が入れたようです。
+そのうち0円の人を除くと1 人が入れたようです。
+最高金額 >>2 の人：\50
+1回の最高金額 >>1 の人：\100
+合計金額 ：\50
+'
+split_report='3 人が入れたようです。
+そのうち0円の人を除くと3 人が入れたようです。
+最高金額 >>2 の人：\200
+1回の最高金額 >>2 の人：\200
+合計金額 ：\200
+'
+with_typo() {
+    printf "$typo_records" >"$1/examples/typo.txt"
+    mkdir "$1/書類"
+    cp "$1/examples/typo.txt" "$1/書類/寄付.txt"
+}
+with_header() { sjis $'金額 番号\n100 *1\n-100 *1\n' >"$1/examples/header.txt"; }
+with_footer() { sjis $'100 *1\n-100 *1\n50 *2\n合計 50\n' >"$1/examples/footer.txt"; }
+with_split_person() { sjis $'100 *1\n200 *2\n-100 *1\n' >"$1/examples/split.txt"; }
+zero_before_typo=$'*2\n'
+zero_of_footer=$'*1\n'
+no_zero_list=''
+warned_named="${done_text}$(tally_done='' saved_as z.txt r.txt)
+$warned"
+while IFS='|' read -r name setup_function input zero_list report; do
+    setup=$setup_function check "run.bat, status 3: $name" run.bat "" 3 "$warned_named" \
+        examples/z.txt "${!zero_list}" examples/r.txt "${!report}" -- "$input" z.txt r.txt
+done <<'EOF'
+a typo line stopped the records|with_typo|typo.txt|zero_before_typo|report_before_typo
+a header on line 1, nothing counted|with_header|header.txt|no_zero_list|empty_report
+a footer after the complete records|with_footer|footer.txt|zero_of_footer|footer_report
+a person's records split|with_split_person|split.txt|no_zero_list|split_report
+EOF
 
 # main.exe not found (the zip opened in Explorer without unpacking it, or the
 # batch file copied elsewhere alone): before anything else, both batch files
@@ -250,10 +386,11 @@ setup=with_typo check "run.bat on a file with a typo line: status 3, the report 
 # for it under Wine) is told as such, not as wrong arguments or a success;
 # the menu then has no prompt, which main.exe writes.
 unpack_advice='main.exe が見つかりません。
-zip ファイルを右クリックして「すべて展開」を選び、中身をまるごと展開してください。
-そのあと、展開してできたフォルダーの中にある examples\BATCH を実行してください。
-エクスプローラーで zip を開いただけの状態 (「すべて展開」をしていない状態) や、
-バッチファイルだけをほかの場所にコピーした状態では動きません。
+zip ファイルを右クリックして「すべて展開」を選び、
+中身をまるごと展開してください。そのあと、展開してできたフォルダーの中にある
+examples\BATCH を実行してください。
+zip をエクスプローラーで開いただけで「すべて展開」をしていないときや、
+バッチファイルだけをほかの場所にコピーしたときは、動きません。
 何かキーを押すと終了します。
 '
 cannot_run='main.exe を実行できませんでした (終了コード 9009)。
@@ -286,26 +423,29 @@ with_donations() {
     cp "$1/examples/contributions.txt" "$1/書類/寄付.txt"
     cp "$1/examples/contributions.txt" "$1/書類/寄付 12月.txt"
 }
-saved_beside='ゼロ一覧は NAME.zero.txt、レポートは NAME.report.txt として、入力ファイルと同じフォルダーに保存しました。
-'
 closing='何かキーを押すと、このウィンドウを閉じます。
 '
+each_tallied() { # NAME REPORT: what one dropped file that tallies well shows
+    printf '%s を集計します。\n%s%s\n%s%s' "$1.txt" "$done_text" "$(saved_beside "$1")" "$report_follows" "$2"
+}
 setup=with_donations started_as=dropped stdin=held check "a file dropped on run.bat: outputs beside it, named after it, then a wait" \
-    run.bat x 0 "寄付.txt を集計します。
-${ran_example}${saved_beside//NAME/寄付}${closing}" \
+    run.bat x 0 "$(each_tallied 寄付 "$report_text")
+${closing}" \
     書類/寄付.zero.txt "$zero_text" 書類/寄付.report.txt "$report_text" examples/zero.txt - examples/report.txt - \
     -- 書類/寄付.txt
 setup=with_donations started_as=dropped stdin=closed check "a dropped file with a space in its name, which comes in quotes" \
-    run.bat "" 0 "寄付 12月.txt を集計します。
-${ran_example}${saved_beside//NAME/寄付 12月}${closing}" \
+    run.bat "" 0 "$(each_tallied '寄付 12月' "$report_text")
+${closing}" \
     "書類/寄付 12月.zero.txt" "$zero_text" "書類/寄付 12月.report.txt" "$report_text" -- "書類/寄付 12月.txt"
 setup=with_donations from=. started_as=console stdin=closed check "one file named at a command prompt: outputs beside it, no wait" \
-    'examples\run.bat' "" 0 "${ran_example}${saved_beside//NAME/寄付}" \
+    'examples\run.bat' "" 0 "${done_text}$(saved_beside 寄付)
+${report_follows}${report_text}" \
     書類/寄付.zero.txt "$zero_text" 書類/寄付.report.txt "$report_text" -- '書類\寄付.txt'
 setup=with_typo started_as=dropped stdin=closed check "a dropped file with a typo line: status 3, then a wait" \
     run.bat "" 3 "寄付.txt を集計します。
-${done_text}${stopped_early}${closing}" \
-    書類/寄付.zero.txt $'*2\n' 書類/寄付.report.txt "$report_before_typo" -- 書類/寄付.txt
+${done_text}$(tally_done='' saved_beside 寄付)
+${warned}${closing}" \
+    書類/寄付.zero.txt "$zero_before_typo" 書類/寄付.report.txt "$report_before_typo" -- 書類/寄付.txt
 
 # Several files dropped at once are each an input, never an input, a zero list
 # and a report. Explorer quotes only the name with a space: cmd, starting
@@ -339,11 +479,6 @@ with_three_files() {
     sjis "$three_records" >"$1/書類/my file.txt"
     sjis "$estimate_records" >"$1/書類/見積&請求.txt"
 }
-each_tallied() { # NAME REPORT: what one dropped file that tallies well shows
-    # Quoted, the & of a name is itself, not the text that NAME matched.
-    local saved=${saved_beside//NAME/"$1"}
-    printf '%s を集計します。\n%s集計できました。レポート:\n%s%s' "$1.txt" "$done_text" "$2" "$saved"
-}
 setup=with_three_files started_as=dropped stdin=held check "three files dropped at once: each tallied beside itself, then a wait" \
     run.bat x 0 "$(each_tallied may "$report_text")
 
@@ -366,15 +501,10 @@ with_earlier_outputs() {
     with_donations "$1"
     : >"$1/書類/寄付.zero.txt"
 }
-empty_report='0 人が入れたようです。
-そのうち0円の人を除くと0 人が入れたようです。
-最高金額 >>0 の人：\0
-1回の最高金額 >>0 の人：\0
-合計金額 ：\0
-'
 setup=with_earlier_outputs started_as=dropped stdin=closed check "a dropped file whose output was dropped too is left alone" \
     run.bat "" 1 "寄付.txt を集計します。
-寄付.txt は集計しませんでした。保存先の 寄付.zero.txt もドロップされていたため、上書きしないようにしました。
+寄付.txt は集計しませんでした。
+保存先の 寄付.zero.txt もドロップされていたので、上書きしないようにしました。
 集計するファイルだけをドロップしてください。
 
 $(each_tallied 寄付.zero "$empty_report")
@@ -389,7 +519,8 @@ with_ampersand_name() {
     cp "$1/examples/contributions.txt" "$1/書類/my & file.txt"
 }
 setup=with_ampersand_name from=. started_as=console stdin=closed check "a name with a space and an & at a command prompt is shown as it is" \
-    'examples\run.bat' "" 0 "${ran_example}${saved_beside//NAME/"my & file"}" \
+    'examples\run.bat' "" 0 "${done_text}$(saved_beside "my & file")
+${report_follows}${report_text}" \
     "書類/my & file.zero.txt" "$zero_text" "書類/my & file.report.txt" "$report_text" -- '書類\my & file.txt'
 
 # A main.exe that Ctrl+C ended (STATUS_CONTROL_C_EXIT, -1073741510 in cmd)
@@ -410,49 +541,210 @@ setup=with_interrupted_main_exe check "Ctrl+C at the menu: told, never taken for
     "${menu%>}中断しました。
 " --
 
-# menu.bat: the key's status picks the branch, tested as 99, 3, 2, 1, then 0.
+# menu.bat: the key's status picks the branch. After a tally it says what 2
+# and 3 show; 3 gives the zero list a heading; any key but 0 to 3 ends the
+# menu, as the menu says, and so do 0 and Enter.
+zero_list_shown="合計が 0 の人の番号は、次のとおりです。
+$zero_text"
 check "menu.bat at the end of input finishes at once" menu.bat "" 0 \
     "${menu}終わります。
 " \
     examples/zero.txt - examples/report.txt - --
-check "menu.bat takes the branches for 99, 1, 2, 3 and 0 in turn" menu.bat "x1230" 0 \
-    "${menu}0 から 3 の数字を半角で入力してください。
-${menu}${done_text}${menu}${report_text}${menu}${zero_text}${menu}終わります。
+check "menu.bat takes the branches for 1, 2, 3 and 0 in turn" menu.bat "1230" 0 \
+    "${menu}${done_text}${tallied}${menu}${report_text}${menu}${zero_list_shown}${menu}終わります。
 " \
     examples/zero.txt "$zero_text" examples/report.txt "$report_text" --
+check "menu.bat: a key other than 0 to 3 ends the menu" menu.bat "x1" 0 \
+    "${menu}0 から 3 以外が入力されたので、終わります。
+" \
+    examples/zero.txt - examples/report.txt - --
 check "menu.bat: 1 and Enter tallies, and the Enter left over finishes" menu.bat $'1\r\n' 0 \
-    "${menu}${done_text}${menu}終わります。
+    "${menu}${done_text}${tallied}${menu}終わります。
 " \
     examples/zero.txt "$zero_text" examples/report.txt "$report_text" --
-check "menu.bat: the report and the zero list before any tally say there is none yet" menu.bat "230" 0 \
-    "${menu}まだレポートがありません。先に 1 で集計してください。
-${menu}まだ集計していません。先に 1 で集計してください。
-${menu}終わります。
+not_yet='まだ集計の結果がありません。先に 1 で集計してください。
+'
+check "menu.bat: the report and the zero list before any tally say there is none yet, in one wording" menu.bat "230" 0 \
+    "${menu}${not_yet}${menu}${not_yet}${menu}終わります。
 " \
     examples/zero.txt - examples/report.txt - --
 from=. check "menu.bat from the zip's folder tallies beside itself" 'examples\menu.bat' "120" 0 \
-    "${menu}${done_text}${menu}${report_text}${menu}終わります。
+    "${menu}${done_text}${tallied}${menu}${report_text}${menu}終わります。
 " \
     examples/zero.txt "$zero_text" examples/report.txt "$report_text" report.txt - --
 
 # An empty zero list (no total of 0) is said in words, not shown as nothing.
 with_no_total_of_zero() { printf '100 *1\r\n50 *2\r\n' >"$1/examples/contributions.txt"; }
 setup=with_no_total_of_zero check "menu.bat: an empty zero list says that nobody's total is 0" menu.bat "130" 0 \
-    "${menu}${done_text}${menu}合計が 0 の人はいません。
+    "${menu}${done_text}${tallied}${menu}合計が 0 の人はいません。
 ${menu}終わります。
 " \
     examples/zero.txt "" --
 
-# The menu's tally runs with --strict too: a typo line in the example is told
-# (the report that 2 then shows holds the records before it), and is no failure.
+# The menu's tally runs with --strict too: a warning (status 3) is told as
+# run.bat tells it, the outputs are there to show, and it is no failure. A
+# file failure (status 1) sends the user to the reason and back to the menu.
 with_typo_in_example() { printf "$typo_records" >"$1/examples/contributions.txt"; }
-setup=with_typo_in_example check "menu.bat on an example with a typo line: the early end told" menu.bat "120" 0 \
-    "${menu}${done_text}contributions.txt に記録ではない行があったため、その行から後は集計していません。
-レポートは途中までの集計で、完全ではありません。
-行番号は上の警告に出ています。メモ帳で contributions.txt を開き、Ctrl+G でその行に移動できます。
+setup=with_typo_in_example check "menu.bat on an example with a typo line: the warning told" menu.bat "120" 0 \
+    "${menu}${done_text}ゼロ一覧とレポートを保存しました。
+${warned/もう一度実行して/もう一度 1 で集計して}2 でレポートを、3 でゼロ一覧 (合計が 0 の人の番号) を表示できます。
 ${menu}${report_before_typo}${menu}終わります。
 " \
-    examples/zero.txt $'*2\n' examples/report.txt "$report_before_typo" --
+    examples/zero.txt "$zero_before_typo" examples/report.txt "$report_before_typo" --
+without_example() { rm "$1/examples/contributions.txt"; }
+setup=without_example check "menu.bat without its input: the reason pointed at, the menu again" menu.bat "10" 0 \
+    "${menu}入力ファイルが読めません>contributions.txt
+${file_error/もう一度実行して/もう一度 1 で集計して}${menu}終わります。
+" \
+    examples/zero.txt - examples/report.txt - --
+
+# verdict NAME [PROBLEM]...: counts and shows a case that is not a run of check.
+verdict() {
+    local name=$1
+    shift
+    if [ $# -eq 0 ]; then
+        echo "ok: $name"
+        passed=$((passed + 1))
+    else
+        echo "FAILED: $name"
+        printf '  %s\n' "$@"
+        failed=$((failed + 1))
+    fi
+}
+
+# The batch files as text. Each is Shift_JIS with CR LF line ends. cmd reads
+# a batch file a line at a time, in the console's code page of the moment: on
+# a console of code page 65001 (Windows' "Unicode UTF-8 for worldwide language
+# support") it would take the second byte of ポ (83 7C) for |, of 録 (98 5E)
+# for ^, and so on. So the files switch to code page 932 first and switch back
+# at their one end, :leave: every line up to the switch, and from the switch
+# back on, must be ASCII. Every other exit is a return from a subroutine
+# (exit /b 0), so that no run ends without switching back. No line a file
+# echoes is wider than 80 columns as written (a name in it aside).
+file_problems() {
+    perl -MEncode -e '
+        local $/;
+        my $text = <STDIN>;
+        my @problems;
+        push @problems, "a line feed without a CR before it" if $text =~ /(?<!\r)\n/;
+        push @problems, "a CR without a line feed after it" if $text =~ /\r(?!\n)/;
+        push @problems, "the last line has no line end" unless $text =~ /\r\n\z/;
+        my @lines = split /\r\n/, $text;
+        my ($switch) = grep { $lines[$_] =~ /\bchcp 932\b/i } 0 .. $#lines;
+        my @back = grep { $lines[$_] =~ /\bchcp %\w+%/i } 0 .. $#lines;
+        push @problems, "no switch to code page 932" unless defined $switch;
+        push @problems, "not one switch back, but " . @back if @back != 1;
+        $switch //= $#lines;
+        my $back = $back[0] // @lines;
+        for my $i (0 .. $#lines) {
+            my $line = $lines[$i];
+            my $n = $i + 1;
+            if (($i <= $switch || $i >= $back) && $line =~ /[^\x00-\x7f]/) {
+                my @bad = map { sprintf "%02X", ord } grep { /[\x7c\x5e\x26\x3c\x3e\x25]/ } $line =~ /[\x81-\x9f\xe0-\xfc](.)/gs;
+                push @problems, "line $n, read in the user code page, is not ASCII"
+                    . (@bad ? " (second bytes read as ASCII: @bad)" : "");
+            }
+            my $decoded = eval { decode("cp932", $line, Encode::FB_CROAK) };
+            if (!defined $decoded) {
+                push @problems, "line $n is not Shift_JIS";
+                next;
+            }
+            next if $decoded =~ /^\s*rem\b/i;
+            push @problems, "line $n ends the run without switching back: $decoded"
+                if $i < $back && $decoded =~ /(?:^|[\s(&])exit\b(?!\s+\/b\s+0\s*$)/i;
+            if ($decoded =~ /(?:^|[\s(])echo[ .](.*)$/i) {
+                my $width = 0;
+                $width += $_ =~ /[\p{Ea=W}\p{Ea=F}\p{Ea=A}]/ ? 2 : 1 for split //, $1;
+                push @problems, "line $n echoes $width columns" if $width > 80;
+            }
+        }
+        print "$_\n" for @problems;'
+}
+for batch in run.bat menu.bat; do
+    mapfile -t problems < <(file_problems <"$unpacked/examples/$batch")
+    verdict "$batch: Shift_JIS, CR LF, ASCII where cmd reads it in the user's code page, echoes within 80 columns" \
+        "${problems[@]}"
+done
+
+# On a console of code page 65001, each way the batch files end gives the
+# console its code page back, and while they run it is 932: type shows the
+# Shift_JIS report right only then. A console of Wine's own runs one batch
+# file of ours on a pseudo-terminal (as in console_test.sh) that sets 65001
+# and runs each case with cmd /c, as a double click does, then reads the
+# status and the code page. (Wine's cmd reads a batch file in the system's
+# code page whatever the console's, so the misreading itself cannot be shown
+# here; the check of the files above stands for it.)
+console=$work/console
+rm -rf "$console"
+mkdir -p "$console"
+for folder in zip no_main empty_main interrupted; do
+    cp -r "$unpacked" "$console/$folder"
+done
+with_donations "$console/zip"
+printf "$typo_records" >"$console/zip/examples/typo.txt"
+without_main_exe "$console/no_main"
+with_empty_main_exe "$console/empty_main"
+cp "$interrupted_program" "$console/interrupted/main.exe"
+printf 120 >"$console/keys_120"
+printf x >"$console/keys_x"
+# NAME|FOLDER|BATCH AND ARGUMENTS|KEYS|STATUS|SHOWS THE REPORT
+# Each STATUS is as cmd gives it to the batch file that called cmd /c.
+console_cases='run.bat done|zip|run.bat|-|0|yes
+run.bat, status 1|zip|run.bat missing.txt z.txt r.txt|-|1|no
+run.bat, status 2|zip|run.bat contributions.txt z.txt r.txt 7|-|2|no
+run.bat, status 3|zip|run.bat typo.txt z.txt r.txt|-|3|no
+run.bat, a dropped file|zip|run.bat DROPPED|-|0|yes
+run.bat without main.exe|no_main|run.bat|-|1|no
+run.bat, main.exe cannot run|empty_main|run.bat|-|1|no
+run.bat, Ctrl+C|interrupted|run.bat|-|-1073741510|no
+menu.bat, 1 2 0|zip|menu.bat|keys_120|0|yes
+menu.bat, another key|zip|menu.bat|keys_x|0|no
+menu.bat without main.exe|no_main|menu.bat|-|1|no
+menu.bat, main.exe cannot run|empty_main|menu.bat|-|1|no
+menu.bat, Ctrl+C|interrupted|menu.bat|-|-1073741510|no'
+{
+    printf '@echo off\r\nchcp 65001 >nul\r\n'
+    while IFS='|' read -r name folder command keys status report; do
+        local_folder=$(windows_path "$console/$folder/examples")
+        if [ "$command" = "run.bat DROPPED" ]; then
+            dropped=$(windows_path "$console/$folder/書類/寄付 12月.txt")
+            printf 'set "CMDCMDLINE=C:\\Windows\\system32\\cmd.exe /c ""%s\\run.bat" "%s""\r\n' "$local_folder" "$dropped" |
+                iconv -f UTF-8 -t CP932
+            command="run.bat \"$dropped\""
+        fi
+        stdin=nul
+        [ "$keys" = - ] || stdin=$(windows_path "$console/$keys")
+        printf 'cd /d "%s"\r\necho [begin %s]\r\ncmd /c %s <%s\r\nset "STATUS=%%ERRORLEVEL%%"\r\nset "CMDCMDLINE="\r\n' \
+            "$local_folder" "$name" "$command" "$stdin" | iconv -f UTF-8 -t CP932
+        printf 'for /f "tokens=2 delims=:" %%%%a in (%s) do set "CODE_PAGE=%%%%a"\r\n' "'chcp'"
+        printf 'echo [end %s] status %%STATUS%%, code page%%CODE_PAGE%%\r\n' "$name"
+    done <<<"$console_cases"
+} >"$console/code_pages.bat"
+(cd "$console" && SHELL=$(command -v bash) timeout 300 script -qc "$wine cmd /c code_pages.bat" /dev/null \
+    </dev/null >"$console/screen" 2>&1)
+# The screen as text, without the console's escape sequences and line ends,
+# so that a line the console wrapped reads as the line it was.
+screen=$(perl -pe 's/\e\[[0-9;?]*[A-Za-z]//g; s/[\r\n]//g' "$console/screen")
+report_on_screen=$(printf '%s' "$report_text" | tr -d '\n')
+while IFS='|' read -r name folder command keys status report; do
+    problems=()
+    shown=${screen#*"[begin $name]"}
+    if [ "$shown" = "$screen" ]; then
+        problems+=("not run")
+    else
+        shown=${shown%%"[end $name]"*}
+        after=${screen#*"[end $name] "}
+        after=${after%%"[begin "*}
+        [ "$after" = "status $status, code page 65001" ] ||
+            problems+=("after it: \"$after\", expected \"status $status, code page 65001\"")
+        if [ "$report" = yes ] && [[ $shown != *"$report_on_screen"* ]]; then
+            problems+=("the report is not shown right: $shown")
+        fi
+    fi
+    what="65001 after"
+    [ "$report" = no ] || what="the report shown right (code page 932 while it runs), $what"
+    verdict "on a console of code page 65001, $name: $what" "${problems[@]}"
+done <<<"$console_cases"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
