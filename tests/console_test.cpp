@@ -47,8 +47,12 @@ TEST(Console, FormForPeopleOnEachKindOfStream) {
         text::Form form;
     };
     const Case cases[] = {
-        {{.utf8_locale = true}, text::Form::utf8},                              // a file or a pipe
-        {{.terminal = true, .utf8_locale = true}, text::Form::utf8},            // a terminal
+#ifdef _WIN32
+        {{.utf8_locale = true}, text::Form::utf8_crlf},  // a file or a pipe, UTF-8 the ANSI code page
+#else
+        {{.utf8_locale = true}, text::Form::utf8},                    // a file or a pipe
+        {{.terminal = true, .utf8_locale = true}, text::Form::utf8},  // a terminal
+#endif
         {{.shift_jis_locale = true}, text::Form::shift_jis},                    // a Shift_JIS locale
         {{.terminal = true, .shift_jis_locale = true}, text::Form::shift_jis},  // ... at a terminal too
         {{}, text::Form::shift_jis},                                            // Windows: a file or a pipe
@@ -117,6 +121,10 @@ TEST(Console, EachFormWritesItsOwnBytes) {
               "警告: in.txt の 3 行目が記録として読めないため、集計はそこで止まりました。\n"
               "  4 行目など、それより後の記録は数えていません。\n"
               "  止まった行を直すか削除して、もう一度実行してください。\n");
+    EXPECT_EQ(written(text::Form::utf8_crlf, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
+              "警告: in.txt の 3 行目が記録として読めないため、集計はそこで止まりました。\r\n"
+              "  4 行目など、それより後の記録は数えていません。\r\n"
+              "  止まった行を直すか削除して、もう一度実行してください。\r\n");
     EXPECT_EQ(written(text::Form::utf8, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
     EXPECT_EQ(written(text::Form::shift_jis, text::kCompleted, {}), testing_support::crlf(text::kCompleted));
 }

@@ -74,8 +74,9 @@ struct StreamTraits {
     bool console = false;           // a Windows console, which takes UTF-16 text through its own call
     bool shift_jis_locale = false;  // the user's locale names Shift_JIS (or code page 932) as its character set
     // Text for a person goes to it as UTF-8 wherever it leads: on POSIX,
-    // unless the locale names Shift_JIS; never on Windows, where a console
-    // takes UTF-16 and anything else the ANSI code page's bytes.
+    // unless the locale names Shift_JIS; on Windows, where a console takes
+    // UTF-16 and anything else the ANSI code page's bytes, when that code
+    // page is UTF-8 (the system-wide option "use Unicode UTF-8").
     bool utf8_locale = false;
 };
 

@@ -201,6 +201,7 @@ StreamTraits stream_traits(File stream) {
     StreamTraits traits;
     traits.console = is_console(handle_of(stream));
     traits.terminal = traits.console;
+    traits.utf8_locale = GetACP() == CP_UTF8;
     return traits;
 }
 

@@ -12,7 +12,12 @@ Form form_for(const platform::StreamTraits& traits) {
 
 Form form_for_people(const platform::StreamTraits& traits) {
     if (traits.console) return Form::utf16_console;
-    return traits.utf8_locale ? Form::utf8 : Form::shift_jis;
+    if (!traits.utf8_locale) return Form::shift_jis;
+#ifdef _WIN32
+    return Form::utf8_crlf;  // Windows text ends its lines in CR LF
+#else
+    return Form::utf8;
+#endif
 }
 
 Console console_on(platform::File stream) {

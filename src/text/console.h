@@ -11,8 +11,9 @@
 // user's language and character set wherever it goes: Japanese for a reader
 // of Japanese, English for everyone else; on Linux UTF-8 unless the locale
 // names Shift_JIS, to a terminal, a file or a pipe alike; on Windows UTF-16
-// to a console and Shift_JIS bytes (the ANSI code page of Japanese Windows)
-// to anything else.
+// to a console and the ANSI code page's bytes to anything else: Shift_JIS
+// (that of Japanese Windows), or UTF-8 with CR LF where the system uses
+// UTF-8 as its ANSI code page.
 #pragma once
 
 #include <initializer_list>

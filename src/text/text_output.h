@@ -21,6 +21,7 @@ inline constexpr std::size_t kOutputBufferSize = std::size_t{16} * 1024;
 enum class Form {
     shift_jis,      // the bytes as given, LF written as CR LF: files, pipes, and any other reader
     utf8,           // UTF-8 text, LF left as it is: a POSIX terminal (which moves to a new line), JSON
+    utf8_crlf,      // UTF-8 text, LF written as CR LF: a Windows file or pipe where UTF-8 is the ANSI code page
     utf16_console,  // UTF-8 text handed to a Windows console as UTF-16, LF written as CR LF
 };
 
