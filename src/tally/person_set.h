@@ -45,6 +45,9 @@ public:
     // Gives the room back: no number is kept from then on.
     void release();
 
+    // Whether threads add numbers at once.
+    bool shared() const { return shared_; }
+
     // Whether the room could be had: without it, no number is kept.
     bool complete() const { return seen_ != nullptr && split_ != nullptr; }
 
