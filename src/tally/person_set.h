@@ -3,7 +3,7 @@
 // memory only to the pages written. A file whose numbers lie close together
 // takes a page or two; one whose numbers are spread over all of 32 bits at
 // most the 512 MiB. A second such room marks the numbers whose records are
-// split into runs apart, which are counted at the end.
+// split into runs apart, which are counted as their marks are set.
 //
 // Numbers come in batches, which the record loop gathers without a branch:
 // the words of a batch are fetched ahead first, so that their cache misses
@@ -39,8 +39,8 @@ public:
     // Has `flag` set once a number comes back.
     void stop_at_first_split(std::atomic<bool>* flag) { stop_at_split_ = flag; }
 
-    // The numbers added more than once (counted over the room: once, at the
-    // end).
+    // The numbers added more than once (counted as their split bits are
+    // set).
     std::int64_t split_count() const;
     // Gives the room back: no number is kept from then on.
     void release();
@@ -53,10 +53,6 @@ public:
 
 private:
     static constexpr std::size_t kWords = (std::size_t{1} << 32) / 64;
-    // The split bits are counted where they were written: in stretches of
-    // 2^15 numbers (4 KiB), each marked when its first bit is set.
-    static constexpr int kStretchBits = 15;
-    static constexpr std::size_t kStretches = (std::size_t{1} << 32) >> kStretchBits;
 
     template <bool shared>
     int add_all(const std::int32_t* numbers, int count);
@@ -64,8 +60,8 @@ private:
     bool shared_;
     std::uint64_t* seen_;
     std::uint64_t* split_;
-    std::uint64_t written_[kStretches / 64] = {};  // the stretches of split_ with a bit set
-    std::uint64_t nowhere_[16] = {};               // take the bits of numbers seen for the first time
+    std::int64_t splits_ = 0;        // the split bits set
+    std::uint64_t nowhere_[8] = {};  // take the bits of numbers seen for the first time
     std::atomic<bool>* stop_at_split_ = nullptr;
 };
 
