@@ -37,7 +37,17 @@ int PersonSet::add_all(const std::int32_t* numbers, int count) {
     std::uint64_t* const split_words = split_;
     // The words first, fetched ahead of their turn, so that their cache
     // misses overlap.
-    for (int i = 0; i < count; ++i) text::fetch_ahead(&seen_words[static_cast<std::uint32_t>(numbers[i]) / 64]);
+    // (Four to a step: the loop's own count and test cost more than the
+    // fetches otherwise.)
+    auto fetch = [&](int i) { text::fetch_ahead(&seen_words[static_cast<std::uint32_t>(numbers[i]) / 64]); };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        fetch(i);
+        fetch(i + 1);
+        fetch(i + 2);
+        fetch(i + 3);
+    }
+    for (; i < count; ++i) fetch(i);
     // Then the bits, in order: a number seen before gets its split bit, and
     // is counted when that bit is new.
     int first = -1;
