@@ -12,14 +12,17 @@ PersonSet::PersonSet(bool shared, bool large)
       seen_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), large))),
       // The split bits are few and far between: a large page for each would
       // be mostly empty.
-      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), false))) {}
+      split_table_(static_cast<std::uint32_t*>(platform::zeroed_room(kSplitTableBytes, false))),
+      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kSplitBytes, false))) {}
 
 PersonSet::~PersonSet() { release(); }
 
 void PersonSet::release() {
     platform::release_room(seen_, kWords * sizeof(std::uint64_t));
-    platform::release_room(split_, kWords * sizeof(std::uint64_t));
+    platform::release_room(split_table_, kSplitTableBytes);
+    platform::release_room(split_, kSplitBytes);
     seen_ = split_ = nullptr;
+    split_table_ = nullptr;
 }
 
 int PersonSet::add(const std::int32_t* numbers, int count) {
@@ -29,11 +32,28 @@ int PersonSet::add(const std::int32_t* numbers, int count) {
     return first;
 }
 
+std::uint32_t PersonSet::shared_split_block(std::uint32_t& entry) {
+    std::atomic_ref<std::uint32_t> at(entry);
+    std::uint32_t block = at.load(std::memory_order_acquire);
+    while (block == 0 || block == kBlockComing) {
+        // The first thread to find no block takes the next one; any other
+        // waits the few instructions until it is there.
+        if (block == 0 && at.compare_exchange_weak(block, kBlockComing, std::memory_order_relaxed)) {
+            block = std::atomic_ref<std::uint32_t>(split_blocks_used_).fetch_add(1, std::memory_order_relaxed);
+            at.store(block, std::memory_order_release);
+            break;
+        }
+        if (block == kBlockComing) block = at.load(std::memory_order_acquire);
+    }
+    return block;
+}
+
 template <bool shared>
 int PersonSet::add_all(const std::int32_t* numbers, int count) {
     // The rooms in locals: the atomic operations would have them read
     // again from the object at every number.
     std::uint64_t* const seen_words = seen_;
+    std::uint32_t* const table = split_table_;
     std::uint64_t* const split_words = split_;
     // The words first, fetched ahead of their turn, so that their cache
     // misses overlap.
@@ -65,7 +85,8 @@ int PersonSet::add_all(const std::int32_t* numbers, int count) {
             if (seen_before == 0) seen_before = word.fetch_or(bit, std::memory_order_relaxed) & bit;
             if (seen_before == 0) continue;
             // Of threads that set one split bit at once, one finds it new.
-            std::atomic_ref<std::uint64_t> split(split_words[number / 64]);
+            std::uint32_t block = shared_split_block(table[number >> kSplitBlockBits]);
+            std::atomic_ref<std::uint64_t> split(split_words[split_word(block, number)]);
             if ((split.load(std::memory_order_relaxed) & bit) == 0 &&
                 (split.fetch_or(bit, std::memory_order_relaxed) & bit) == 0) {
                 ++new_splits;
@@ -75,13 +96,15 @@ int PersonSet::add_all(const std::int32_t* numbers, int count) {
             seen |= bit;
             // Whether a number comes back is as good as random from run to
             // run, so it is not branched on: a number seen for the first
-            // time sets its bit in a word that nothing reads (one of eight
-            // in turn, so that each write need not wait for the one before),
-            // and the split bits are written only where numbers come back,
-            // so that their room takes memory only there.
-            std::uint64_t* split = seen_before != 0 ? &split_words[number / 64] : &nowhere_[i % 8];
-            new_splits += static_cast<std::int64_t>((~*split & seen_before) >> (number % 64));
-            *split |= bit;
+            // time sets its bit in block 0, which nothing reads, and the
+            // split bits are written only where numbers come back, so that
+            // their blocks take memory only there.
+            std::uint32_t* entry = seen_before != 0 ? &table[number >> kSplitBlockBits] : &no_block_;
+            std::uint32_t block = *entry;
+            if (block == 0 && seen_before != 0) block = *entry = split_blocks_used_++;
+            std::uint64_t& split = split_words[split_word(block, number)];
+            new_splits += static_cast<std::int64_t>((~split & seen_before) >> (number % 64));
+            split |= bit;
         }
         if (first < 0 && seen_before != 0) first = i;
     }
