@@ -593,3 +593,39 @@ TEST(Segments, SplitPersonsSpreadOverAllOf32Bits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Split numbers found as one pass finds them where their marks share the
+// set's blocks of numbers or lie at the blocks' edges (0, 511 and 512, the
+// ends of 32 bits), and where the first comes back only after many full
+// batches of closed runs, some of them closed by lines of another form (a
+// CR inside a number): in one pass, on both paths, and in segments.
+TEST(Segments, SplitPersonsInSharedBlocksAndAtTheirEdges) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) {
+        std::string person = std::to_string(100000 + 7 * i);
+        bytes += (i % 97 == 0 ? "3\r0 *" : "1 *") + person + "\n";
+    }
+    const std::int64_t edges[] = {0, 511, 512, 1023, 1024, -1, -512, -513, 2147483647, -2147483647 - 1};
+    for (int round = 0; round < 2; ++round) {
+        for (std::int64_t person : edges) bytes += "2 *" + std::to_string(person) + "\n2 *77777\n";
+        // Every number of one block, and a few of the next, twice over.
+        for (int person = 1536; person < 2100; ++person) bytes += "3 *" + std::to_string(person) + "\n";
+    }
+    const reference::Outcome expected = reference::tally_bytes(bytes);
+    ASSERT_GT(expected.split_people, 500);
+    const testing_support::ReadingWay ways[] = {
+        {},
+        {.plain_only = true},
+        {.cuts = even_cuts(bytes.size(), 2), .threads = 2},
+        {.cuts = even_cuts(bytes.size(), 7), .threads = 2},
+        {.cuts = even_cuts(bytes.size(), 7), .one_thread = true},
+    };
+    for (const testing_support::ReadingWay& way : ways) {
+        EXPECT_EQ(testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome), "")
+            << testing_support::describe(way);
+    }
+}
+
+}  // namespace

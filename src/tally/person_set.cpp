@@ -1,7 +1,6 @@
 #include "tally/person_set.h"
 
 #include <atomic>
-#include <bit>
 
 #include "platform/platform.h"
 #include "text/word_bits.h"
@@ -13,14 +12,17 @@ PersonSet::PersonSet(bool shared, bool large)
       seen_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), large))),
       // The split bits are few and far between: a large page for each would
       // be mostly empty.
-      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), false))) {}
+      split_table_(static_cast<std::uint32_t*>(platform::zeroed_room(kSplitTableBytes, false))),
+      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kSplitBytes, false))) {}
 
 PersonSet::~PersonSet() { release(); }
 
 void PersonSet::release() {
     platform::release_room(seen_, kWords * sizeof(std::uint64_t));
-    platform::release_room(split_, kWords * sizeof(std::uint64_t));
+    platform::release_room(split_table_, kSplitTableBytes);
+    platform::release_room(split_, kSplitBytes);
     seen_ = split_ = nullptr;
+    split_table_ = nullptr;
 }
 
 int PersonSet::add(const std::int32_t* numbers, int count) {
@@ -30,17 +32,50 @@ int PersonSet::add(const std::int32_t* numbers, int count) {
     return first;
 }
 
+std::uint32_t PersonSet::shared_split_block(std::uint32_t& entry) {
+    std::atomic_ref<std::uint32_t> at(entry);
+    std::uint32_t block = at.load(std::memory_order_acquire);
+    while (block == 0 || block == kBlockComing) {
+        // The first thread to find no block takes the next one; any other
+        // waits the few instructions until it is there.
+        if (block == 0 && at.compare_exchange_weak(block, kBlockComing, std::memory_order_relaxed)) {
+            block = std::atomic_ref<std::uint32_t>(split_blocks_used_).fetch_add(1, std::memory_order_relaxed);
+            at.store(block, std::memory_order_release);
+            break;
+        }
+        if (block == kBlockComing) block = at.load(std::memory_order_acquire);
+    }
+    return block;
+}
+
 template <bool shared>
 int PersonSet::add_all(const std::int32_t* numbers, int count) {
+    // The rooms in locals: the atomic operations would have them read
+    // again from the object at every number.
+    std::uint64_t* const seen_words = seen_;
+    std::uint32_t* const table = split_table_;
+    std::uint64_t* const split_words = split_;
     // The words first, fetched ahead of their turn, so that their cache
     // misses overlap.
-    for (int i = 0; i < count; ++i) text::fetch_ahead(&seen_[static_cast<std::uint32_t>(numbers[i]) / 64]);
-    // Then the bits, in order: a number seen before gets its split bit.
+    // (Four to a step: the loop's own count and test cost more than the
+    // fetches otherwise.)
+    auto fetch = [&](int i) { text::fetch_ahead(&seen_words[static_cast<std::uint32_t>(numbers[i]) / 64]); };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        fetch(i);
+        fetch(i + 1);
+        fetch(i + 2);
+        fetch(i + 3);
+    }
+    for (; i < count; ++i) fetch(i);
+    // Then the bits, in order: a number seen before gets its split bit, and
+    // is counted when that bit is new.
     int first = -1;
+    std::int64_t new_splits = 0;
     for (int i = 0; i < count; ++i) {
         auto number = static_cast<std::uint32_t>(numbers[i]);
         std::uint64_t bit = std::uint64_t{1} << (number % 64);
-        std::uint64_t& seen = seen_[number / 64];
+        std::uint64_t& seen = seen_words[number / 64];
         std::uint64_t seen_before = 0;
         if constexpr (shared) {
             std::atomic_ref<std::uint64_t> word(seen);
@@ -48,56 +83,41 @@ int PersonSet::add_all(const std::int32_t* numbers, int count) {
             // line from the other threads.
             seen_before = word.load(std::memory_order_relaxed) & bit;
             if (seen_before == 0) seen_before = word.fetch_or(bit, std::memory_order_relaxed) & bit;
+            if (seen_before == 0) continue;
+            // Of threads that set one split bit at once, one finds it new.
+            std::uint32_t block = shared_split_block(table[number >> kSplitBlockBits]);
+            std::atomic_ref<std::uint64_t> split(split_words[split_word(block, number)]);
+            if ((split.load(std::memory_order_relaxed) & bit) == 0 &&
+                (split.fetch_or(bit, std::memory_order_relaxed) & bit) == 0) {
+                ++new_splits;
+            }
         } else {
             seen_before = seen & bit;
             seen |= bit;
-        }
-        std::uint32_t stretch = number >> kStretchBits;
-        std::uint64_t stretch_bit = std::uint64_t{1} << (stretch % 64);
-        if constexpr (shared) {
-            if (seen_before == 0) continue;
-            std::atomic_ref<std::uint64_t> split(split_[number / 64]);
-            if ((split.load(std::memory_order_relaxed) & bit) == 0) split.fetch_or(bit, std::memory_order_relaxed);
-            std::atomic_ref<std::uint64_t> marks(written_[stretch / 64]);
-            if ((marks.load(std::memory_order_relaxed) & stretch_bit) == 0) {
-                marks.fetch_or(stretch_bit, std::memory_order_relaxed);
-            }
-        } else {
             // Whether a number comes back is as good as random from run to
             // run, so it is not branched on: a number seen for the first
-            // time sets its bits in words that nothing reads (eight in turn,
-            // so that each write need not wait for the one before), and the
+            // time sets its bit in block 0, which nothing reads, and the
             // split bits are written only where numbers come back, so that
-            // their room takes memory only there.
-            std::uint64_t* nowhere = &nowhere_[static_cast<std::size_t>(i % 8) * 2];
-            std::uint64_t* split = seen_before != 0 ? &split_[number / 64] : nowhere;
-            std::uint64_t* written = seen_before != 0 ? &written_[stretch / 64] : nowhere + 1;
-            *split |= bit;
-            *written |= stretch_bit;
+            // their blocks take memory only there.
+            std::uint32_t* entry = seen_before != 0 ? &table[number >> kSplitBlockBits] : &no_block_;
+            std::uint32_t block = *entry;
+            if (block == 0 && seen_before != 0) block = *entry = split_blocks_used_++;
+            std::uint64_t& split = split_words[split_word(block, number)];
+            new_splits += static_cast<std::int64_t>((~split & seen_before) >> (number % 64));
+            split |= bit;
         }
         if (first < 0 && seen_before != 0) first = i;
+    }
+    if (new_splits != 0) {
+        if constexpr (shared) {
+            std::atomic_ref<std::int64_t>(splits_).fetch_add(new_splits, std::memory_order_relaxed);
+        } else {
+            splits_ += new_splits;
+        }
     }
     return first;
 }
 
-std::int64_t PersonSet::split_count() const {
-    if (!complete()) return 0;
-    // Only the stretches written are read: reading the rest would give the
-    // whole room memory on some systems, and take its time on all.
-    constexpr std::size_t kWordsInStretch = (std::size_t{1} << kStretchBits) / 64;
-    std::int64_t count = 0;
-    for (std::size_t mark_word = 0; mark_word < kStretches / 64; ++mark_word) {
-        for (std::uint64_t marks = written_[mark_word]; marks != 0; marks &= marks - 1) {
-            std::size_t stretch = mark_word * 64 + static_cast<std::size_t>(std::countr_zero(marks));
-            const std::uint64_t* words = split_ + stretch * kWordsInStretch;
-            // Most words are zero: the count of bits (a call, where the CPU
-            // is not assumed to have the instruction) only for the others.
-            for (std::size_t i = 0; i < kWordsInStretch; ++i) {
-                if (words[i] != 0) count += std::popcount(words[i]);
-            }
-        }
-    }
-    return count;
-}
+std::int64_t PersonSet::split_count() const { return complete() ? splits_ : 0; }
 
 }  // namespace tally

@@ -68,9 +68,10 @@ bool has_cr_inside(const char* at, std::size_t length) {
 }
 
 // Books lines of the common form from `at` on with add_settled_record(),
-// up to the first line of another form (or the end of the window). The
-// reading position, the line count and the record stay in registers.
-template <bool checked>
+// up to the first line of another form (or the end of the window), or a
+// full batch of closed runs. The reading position, the line count and the
+// record stay in registers.
+template <bool checked, Gathering gathering>
 RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) {
     // The tally is worked on in a copy of its own, which never has its
     // address taken and so may stay in registers.
@@ -91,18 +92,40 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
         if (scan_common_line(at, &record) == 0) break;
         at += text::lowest_bit(line_feeds) + 1;
         ++lines;
-        if (!add_settled_record<checked>(t, record, b.lines_before + lines, b.zero_list, closed)) {
+        if (!add_settled_record<checked, gathering>(t, record, b.lines_before + lines, b.zero_list, closed)) {
             end = RecordsEnd::out_of_range;
             break;
         }
         // A full batch goes to the set before the loop goes on.
-        if (closed.count == PersonSet::kBatch) break;
+        if constexpr (gathering != Gathering::nothing) {
+            if (closed.count == PersonSet::kBatch) break;
+        }
     }
     // Each line taken is a record booked, but for one out of range.
     t.records += lines - lines_before - (end == RecordsEnd::out_of_range ? 1 : 0);
     b.tally = t;
     b.closed.count = closed.count;
     return end;
+}
+
+// book_settled_lines() as the tally stands: with or without a check on the
+// sums, gathering what its set needs.
+template <bool checked>
+RecordsEnd book_settled_lines_gathering(const char*& at, std::int64_t& lines, Booking& b) {
+    switch (gathering_for(b.tally)) {
+        case Gathering::nothing:
+            return book_settled_lines<checked, Gathering::nothing>(at, lines, b);
+        case Gathering::persons:
+            return book_settled_lines<checked, Gathering::persons>(at, lines, b);
+        case Gathering::persons_and_lines:
+            break;
+    }
+    return book_settled_lines<checked, Gathering::persons_and_lines>(at, lines, b);
+}
+
+RecordsEnd book_settled_lines_as_needed(const char*& at, std::int64_t& lines, Booking& b) {
+    return sums_far_from_the_limits(b.tally) ? book_settled_lines_gathering<false>(at, lines, b)
+                                             : book_settled_lines_gathering<true>(at, lines, b);
 }
 
 // Books the lines of `window` from its start, where they stand, up to the
@@ -128,8 +151,7 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
             if (end != RecordsEnd::not_yet) break;
         }
         if (end == RecordsEnd::not_yet && opening_settled(b.tally)) {
-            end = sums_far_from_the_limits(b.tally) ? book_settled_lines<false>(at, lines, b)
-                                                    : book_settled_lines<true>(at, lines, b);
+            end = book_settled_lines_as_needed(at, lines, b);
             if (b.closed.count == PersonSet::kBatch) {
                 add_closed_runs(b.tally, b.closed);
                 if (end == RecordsEnd::not_yet) continue;

@@ -35,7 +35,9 @@ struct Summary {
 struct PersonRun {
     std::int32_t person = 0;  // 0: no number taken yet
     std::int64_t sum = 0;
-    std::int64_t line = 0;  // of its first record, counted as the tally's lines are
+    // Of its first record, counted as the tally's lines are: kept while
+    // anyone asks (see Gathering).
+    std::int64_t line = 0;
 };
 
 // A number whose records come back after another number's: the first run
@@ -203,13 +205,27 @@ inline std::int32_t person_of_open_run(const PersonRun& open, const Contribution
     return open.person == 0 ? record.person : open.person;
 }
 
+// What add_settled_record() gathers of the runs that close: nothing (the
+// tally has no set to add them to), their numbers, or their numbers and the
+// lines where they start (while the first that comes back is looked for in
+// one pass; segments read side by side find theirs in another pass, and
+// after the first nobody asks). Where nothing asks for the lines, the open
+// run's `line` is left as it was.
+enum class Gathering : std::uint8_t { nothing, persons, persons_and_lines };
+
+// What the runs closed from here on need gathered.
+inline Gathering gathering_for(const SegmentTally& t) {
+    if (t.people == nullptr || !t.people->complete()) return Gathering::nothing;
+    return t.people->shared() || t.first_split.line != 0 ? Gathering::persons : Gathering::persons_and_lines;
+}
+
 // add_record() for a tally whose opening run is settled, except that the
 // caller counts the record in `records`: inline, for the record loop, which
 // counts a run of records at once. Without `checked`, the sums are not
 // checked against the 64-bit limits: only for records of one block, while
-// sums_far_from_the_limits(). A run that closes is gathered in `closed`,
-// which must have room for one more.
-template <bool checked = true>
+// sums_far_from_the_limits(). A run that closes is gathered in `closed`, as
+// `gathering` says, which must have room for one more.
+template <bool checked = true, Gathering gathering = Gathering::persons_and_lines>
 inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record, std::int64_t line,
                                ZeroList& zero_list, ClosedRuns& closed) {
     std::int32_t open_person = person_of_open_run(t.open, record);
@@ -238,11 +254,15 @@ inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record
     settle_run(t, PersonRun{open_person, t.open.sum | ~closing}, zero_list);
     // The open run goes where the next closed run goes, and stays there
     // when it closes.
-    closed.person[closed.count] = open_person;
-    closed.line[closed.count] = t.open.line;
-    closed.count -= closing;
+    std::int64_t open_line = t.open.line;
+    if constexpr (gathering != Gathering::nothing) closed.person[closed.count] = open_person;
+    if constexpr (gathering == Gathering::persons_and_lines) {
+        closed.line[closed.count] = t.open.line;
+        open_line = closing != 0 ? line : t.open.line;
+    }
+    if constexpr (gathering != Gathering::nothing) closed.count -= closing;
     t.runs -= closing;
-    t.open = PersonRun{record.person, open_sum, closing != 0 ? line : t.open.line};
+    t.open = PersonRun{record.person, open_sum, open_line};
     t.grand_total = grand_total;
     return true;
 }
