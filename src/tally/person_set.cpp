@@ -60,14 +60,14 @@ int PersonSet::add_all(const std::int32_t* numbers, int count) {
     // (Four to a step: the loop's own count and test cost more than the
     // fetches otherwise.)
     auto fetch = [&](int i) { text::fetch_ahead(&seen_words[static_cast<std::uint32_t>(numbers[i]) / 64]); };
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        fetch(i);
-        fetch(i + 1);
-        fetch(i + 2);
-        fetch(i + 3);
+    int ahead = 0;
+    for (; ahead + 4 <= count; ahead += 4) {
+        fetch(ahead);
+        fetch(ahead + 1);
+        fetch(ahead + 2);
+        fetch(ahead + 3);
     }
-    for (; i < count; ++i) fetch(i);
+    for (; ahead < count; ++ahead) fetch(ahead);
     // Then the bits, in order: a number seen before gets its split bit, and
     // is counted when that bit is new.
     int first = -1;
