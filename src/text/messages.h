@@ -503,7 +503,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "  離れた記録は別の人として数えました (分かれている番号は全部で %ld 個)。\n"
      "  同じ人の記録はまとめて、番号順に並べてから保存してください。\n",
      "Warning: %s: from line %ld, the records of number %d start again.\n"
-     "  Records apart were counted as different people (%ld numbers are split).\n"
+     "  Records apart were counted as different people (split numbers: %ld).\n"
      "  Keep each person's records together, sorted by number, and save again.\n"},
     {kCrInLine,
      "警告: %s の %ld 行目に、行末 (LF の直前) 以外の CR があります。\n"
