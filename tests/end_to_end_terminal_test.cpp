@@ -213,7 +213,7 @@ TEST(EndToEndTerminal, TheLocaleChoosesLanguageAndCharacterSet) {
 
 // Every message for a person, produced through the program, in Japanese and
 // in English, at a terminal and into a file: the reader's language and
-// character set wherever it goes, and each line within 80 columns.
+// character set wherever it goes, and each line within an 80-column console.
 TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
     const std::string long_line = "6 *2" + std::string(1018, ' ') + "7 *3\n";
     struct Case {
@@ -319,7 +319,7 @@ TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
             }
             if (!reader.shift_jis) {
                 for (const std::string& line : testing_support::lines_of(expected)) {
-                    EXPECT_LE(testing_support::columns(line), 80U) << line;
+                    EXPECT_LE(testing_support::columns(line), 79U) << line;
                 }
             }
 

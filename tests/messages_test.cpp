@@ -89,7 +89,8 @@ TEST(Messages, EachMessageForAPersonHasItsEnglishText) {
 
 // An 80-column console shows each line of a message whole: counted by East
 // Asian width, with line numbers and the like at their widest and names
-// aside.
+// aside, at most 79 columns (a line that fills all 80 leaves a Windows
+// console's cursor on the next line, and its line end then adds a blank one).
 TEST(Messages, EveryLineForAPersonFitsEightyColumns) {
     auto filled = [](std::string text) {
         for (auto [from, to] : {std::pair<const char*, const char*>{"%ld%", "100%"},
@@ -106,7 +107,7 @@ TEST(Messages, EveryLineForAPersonFitsEightyColumns) {
         if (forms.english == nullptr) continue;
         for (const char* message : {forms.utf8, forms.english}) {
             for (const std::string& line : testing_support::lines_of(filled(message))) {
-                EXPECT_LE(testing_support::columns(line), 80U) << line;
+                EXPECT_LE(testing_support::columns(line), 79U) << line;
             }
         }
     }

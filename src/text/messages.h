@@ -8,7 +8,7 @@
 // batch files read, the report and the zero list. They are Japanese for
 // everyone. The second part is what a person reads beside them (warnings,
 // reasons, progress, the help): each has an English text as well, in the
-// table at the end, and no line of either is wider than 80 columns.
+// table at the end, and no line of either fills an 80-column console.
 #pragma once
 
 namespace text {
@@ -164,7 +164,7 @@ inline constexpr char kNotARecord[] =
     "\x82\xb3\x82\xa2\x81"
     "B\n";
 
-// 警告: %s の %ld 行目から、番号 %d の記録がもう一度始まっています。
+// 警告: %s の %ld 行目から、番号 %d の記録がまた始まっています。
 //   離れた記録は別の人として数えました (分かれている番号は全部で %ld 個)。
 //   同じ人の記録はまとめて、番号順に並べてから保存してください。
 // (warning: a person number's records start again after another number's:
@@ -172,8 +172,8 @@ inline constexpr char kNotARecord[] =
 // are split in all)
 inline constexpr char kSplitPerson[] =
     "\x8cx\x8d\x90: %s \x82\xcc %ld \x8ds\x96\xda\x82\xa9\x82\xe7\x81"
-    "A\x94\xd4\x8d\x86 %d \x82\xcc\x8bL\x98^\x82\xaa\x82\xe0\x82\xa4\x88\xea\x93x\x8en\x82\xdc\x82\xc1"
-    "\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81"
+    "A\x94\xd4\x8d\x86 %d \x82\xcc\x8bL\x98^\x82\xaa\x82\xdc\x82\xbd\x8en\x82\xdc\x82\xc1\x82\xc4\x82"
+    "\xa2\x82\xdc\x82\xb7\x81"
     "B\n  \x97\xa3\x82\xea\x82\xbd\x8bL\x98^\x82\xcd\x95\xca\x82\xcc\x90l\x82\xc6\x82\xb5\x82\xc4\x90"
     "\x94\x82\xa6\x82\xdc\x82\xb5\x82\xbd (\x95\xaa\x82\xa9\x82\xea\x82\xc4\x82\xa2\x82\xe9\x94\xd4\x8d"
     "\x86\x82\xcd\x91S\x95\x94\x82\xc5 %ld \x8c\xc2)\x81"
@@ -397,8 +397,8 @@ inline constexpr char kHelp[] =
     "B\n  \x8bL\x98^\x82\xcd\x81u100 *1\x81v\x82\xcc\x82\xe6\x82\xa4\x82\xc9\x8b\xe0\x8az\x81"
     "A\x8b\xf3\x94\x92\x81"
     "A*\x81"
-    "A\x94\xd4\x8d\x86\x82\xf0\x94\xbc\x8ap\x82\xc5\x81"
-    "A1 \x8ds\x82\xc9 1 \x8c\x8f\x82\xb8\x82\xc2\x8f\x91\x82\xab\x82\xdc\x82\xb7\x81"
+    "A\x94\xd4\x8d\x86\x82\xf0\x94\xbc\x8ap\x82\xc5 1 \x8ds\x82\xc9 1 \x8c\x8f\x82\xb8\x82\xc2\x8f\x91"
+    "\x82\xab\x82\xdc\x82\xb7\x81"
     "B\n  \x93\xaf\x82\xb6\x90l\x82\xcc\x8bL\x98^\x82\xcd\x91\xb1\x82\xaf\x82\xc4\x8f\x91\x82\xa2\x82"
     "\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "B\n  \x83\x82\x81[\x83h\x82\xcd 0 \x82\xa9 1 \x82\xc5\x81"
@@ -440,10 +440,11 @@ inline constexpr char kHelp[] =
     "C\x83\x8b\x82\xf0\x8aJ\x82\xaf\x82\xc8\x82\xa2\x81"
     "E\x93\xc7\x82\xdf\x82\xc8\x82\xa2\x81"
     "E\x8f\x91\x82\xaf\x82\xc8\x82\xa2\x81"
-    "A\x82\xdc\x82\xbd\x82\xcd\x93\xfc\x97\xcd\x82\xcc\x90\x94\x92l\x82\xaa\x94\xcd\x88\xcd\x8aO\n  2  "
-    "\x88\xf8\x90\x94\x82\xaa\x88\xe1\x82\xa4\n  3  (--strict \x82\xcc\x82\xc6\x82\xab) \x8cx\x8d\x90"
-    "\x82\xaa\x8fo\x82\xbd\n\x8f\xda\x82\xb5\x82\xad\x82\xcd README.ja.md (\x89p\x8c\xea\x82"
-    "\xcd USERS-GUIDE.md) \x82\xf0\x82\xb2\x97\x97\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "A\x82\xdc\x82\xbd\x82\xcd\x93\xfc\x97\xcd\x82\xcc\x90\x94\x92l\x82\xaa\x94\xcd\x88\xcd\x8aO\x82\xc5"
+    "\x82\xb7\n  2  \x88\xf8\x90\x94\x82\xaa\x88\xe1\x82\xa2\x82\xdc\x82\xb7\n  3  (--strict \x82\xcc"
+    "\x82\xc6\x82\xab) \x8cx\x8d\x90\x82\xaa\x8fo\x82\xdc\x82\xb5\x82\xbd\n\x8f\xda\x82\xb5\x82\xad\x82"
+    "\xcd README.ja.md (\x89p\x8c\xea\x82\xcd USERS-GUIDE.md) \x82\xf0\x82\xb2\x97\x97\x82\xad\x82\xbe"
+    "\x82\xb3\x82\xa2\x81"
     "B\nWindows \x94\xc5\x82\xc5\x82\xcd main.exe \x82\xc6\x93\xaf\x82\xb6\x83t\x83H\x83\x8b\x83_\x81["
     "\x82\xc9\x81"
     "A\nLinux \x82\xc5\x82\xcd\x83"
@@ -499,7 +500,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "Warning: %s: line %ld is not a record, so the tally stopped there.\n"
      "  Delete it if it is a total or a note; fix it if it is a mistyped record.\n"},
     {kSplitPerson,
-     "警告: %s の %ld 行目から、番号 %d の記録がもう一度始まっています。\n"
+     "警告: %s の %ld 行目から、番号 %d の記録がまた始まっています。\n"
      "  離れた記録は別の人として数えました (分かれている番号は全部で %ld 個)。\n"
      "  同じ人の記録はまとめて、番号順に並べてから保存してください。\n",
      "Warning: %s: from line %ld, the records of number %d start again.\n"
@@ -589,7 +590,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "使い方: main [--strict] [--json] [--] 入力 ゼロ一覧 レポート [モード]\n"
      "  入力ファイルの記録を人ごとに集計し、合計が 0 の人の番号の一覧 (ゼロ一覧) と\n"
      "  5 行のレポートを書き出します。\n"
-     "  記録は「100 *1」のように金額、空白、*、番号を半角で、1 行に 1 件ずつ書きます。\n"
+     "  記録は「100 *1」のように金額、空白、*、番号を半角で 1 行に 1 件ずつ書きます。\n"
      "  同じ人の記録は続けて書いてください。\n"
      "  モードは 0 か 1 で、省略できます (どちらも同じ処理です)。\n"
      "  入力を - にすると標準入力から読みます。\n"
@@ -606,9 +607,9 @@ inline constexpr MessageForms kMessageForms[] = {
      "  それ以外のキーなら 99 を終了コードとして返します。\n"
      "終了コード:\n"
      "  0  集計が終わりました\n"
-     "  1  ファイルを開けない・読めない・書けない、または入力の数値が範囲外\n"
-     "  2  引数が違う\n"
-     "  3  (--strict のとき) 警告が出た\n"
+     "  1  ファイルを開けない・読めない・書けない、または入力の数値が範囲外です\n"
+     "  2  引数が違います\n"
+     "  3  (--strict のとき) 警告が出ました\n"
      "詳しくは README.ja.md (英語は USERS-GUIDE.md) をご覧ください。\n"
      "Windows 版では main.exe と同じフォルダーに、\n"
      "Linux ではインストール先の share/doc/contribution-tally/ にあります。\n",
@@ -618,7 +619,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "  A record is one line such as \"100 *1\": the amount, a space, * and the\n"
      "  person's number, in half-width digits. Keep each person's records together.\n"
      "  MODE is 0 or 1 and may be left out (both give the same run).\n"
-     "  INPUT - reads standard input; give a file whose name begins with - as %s-name.\n"
+     "  INPUT - reads standard input; a file whose name begins with - is %s-name.\n"
      "Options (before the names):\n"
      "  --strict   end with status 3 after any warning (lines other than blank ones\n"
      "             after the records, a person's records apart, and the like)\n"
@@ -637,7 +638,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "  3  (with --strict) a warning was given\n"
      "Standard output's messages, the zero list and the report are in Japanese.\n"
      "More in USERS-GUIDE.md (in Japanese: README.ja.md): beside main.exe in the\n"
-     "Windows zip, under share/doc/contribution-tally/ where the program is installed.\n"},
+     "Windows zip, in share/doc/contribution-tally/ where the program is installed.\n"},
 };
 
 // The UTF-8 text of a message of the table above, or nullptr.
