@@ -159,7 +159,7 @@ struct Reader {
 
 // A message for a person as `reader` gets it: in Japanese or English, as
 // Shift_JIS bytes with CR LF line ends or as UTF-8 with LF.
-std::string for_reader(const char* message, const Reader& reader, std::initializer_list<std::string> values = {}) {
+std::string for_reader(const char* message, const Reader& reader, const std::vector<std::string>& values = {}) {
     const char* format = !reader.japanese   ? text::english_form(message)
                          : reader.shift_jis ? message
                                             : text::utf8_form(message);
@@ -300,23 +300,7 @@ TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
     for (const Case& c : cases) {
         for (const Reader& reader : readers) {
             SCOPED_TRACE(std::string(c.what) + ", " + (reader.locale.empty() ? "no locale" : reader.locale.front()));
-            std::string expected;
-            switch (c.values.size()) {
-                case 0:
-                    expected = for_reader(c.message, reader);
-                    break;
-                case 1:
-                    expected = for_reader(c.message, reader, {c.values[0]});
-                    break;
-                case 2:
-                    expected = for_reader(c.message, reader, {c.values[0], c.values[1]});
-                    break;
-                case 3:
-                    expected = for_reader(c.message, reader, {c.values[0], c.values[1], c.values[2]});
-                    break;
-                default:
-                    expected = for_reader(c.message, reader, {c.values[0], c.values[1], c.values[2], c.values[3]});
-            }
+            const std::string expected = for_reader(c.message, reader, c.values);
             if (!reader.shift_jis) {
                 for (const std::string& line : testing_support::lines_of(expected)) {
                     EXPECT_LE(testing_support::columns(line), 79U) << line;

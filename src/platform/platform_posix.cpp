@@ -134,20 +134,29 @@ bool user_reads_japanese() {
     return value[0] == 'j' && value[1] == 'a' && (value[2] == '\0' || value[2] == '_' || value[2] == '.');
 }
 
+namespace {
+
+// Whether the user's character set is Shift_JIS. A Linux user reads UTF-8
+// unless the locale says Shift_JIS, at a terminal, in a log file or through
+// a pager; a locale that is not installed (common in containers and fresh
+// systems) still says what the user wants. The locale is set back at once,
+// so that nothing else depends on it; it is asked once a run.
+bool locale_is_shift_jis() {
+    static const bool shift_jis = [] {
+        if (std::setlocale(LC_CTYPE, "") == nullptr) return names_shift_jis(locale_as_written("LC_CTYPE"));
+        bool named = names_shift_jis(nl_langinfo(CODESET));
+        (void)std::setlocale(LC_CTYPE, "C");
+        return named;
+    }();
+    return shift_jis;
+}
+
+}  // namespace
+
 StreamTraits stream_traits(File stream) {
     StreamTraits traits;
     traits.terminal = isatty(fd_of(stream)) == 1;
-    // A Linux user reads UTF-8 unless the locale says Shift_JIS, at a
-    // terminal, in a log file or through a pager; a locale that is not
-    // installed (common in containers and fresh systems) still says what the
-    // user wants. The locale is set back at once, so that nothing else
-    // depends on it.
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        traits.shift_jis_locale = names_shift_jis(nl_langinfo(CODESET));
-        (void)std::setlocale(LC_CTYPE, "C");
-    } else {
-        traits.shift_jis_locale = names_shift_jis(locale_as_written("LC_CTYPE"));
-    }
+    traits.shift_jis_locale = locale_is_shift_jis();
     traits.utf8_locale = !traits.shift_jis_locale;
     return traits;
 }

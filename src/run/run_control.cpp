@@ -436,14 +436,13 @@ int run_main(int argc, char** argv) {
     // person only. An option that the program does not have stands in the
     // place of the names.
     if (count >= 1 && !menu && !options.ended) {
-        const text::Console people = text::console_for_people(platform::standard_output());
-        if (count == 1 && asks_for_help(args[0])) {
-            return result_written(say, text::write_message(people, text::kHelp, {platform::kThisFolder})) ? kDone
-                                                                                                          : kFileFailed;
-        }
-        if (count == 1 && std::strcmp(args[0], "--version") == 0) {
-            return result_written(say, text::write_message(people, text::kVersionLine, {kVersion})) ? kDone
-                                                                                                    : kFileFailed;
+        const char* shown = nullptr;
+        if (count == 1 && asks_for_help(args[0])) shown = text::kHelp;
+        if (count == 1 && std::strcmp(args[0], "--version") == 0) shown = text::kVersionLine;
+        if (shown != nullptr) {
+            const text::Console people = text::console_for_people(platform::standard_output());
+            const char* value = shown == text::kHelp ? platform::kThisFolder : kVersion;
+            return result_written(say, text::write_message(people, shown, {value})) ? kDone : kFileFailed;
         }
         if (is_unknown_option(args[0])) {
             return show_usage(say, text::kWrongArguments, "unknown_option", text::kReasonUnknownOption,

@@ -38,8 +38,12 @@ std::string message(const std::string& format, const std::string& name, long lon
 std::string usage(const char* first_line) { return crlf(first_line) + crlf(text::kUsage); }
 
 std::string filled(const std::string& format, std::initializer_list<std::string> values) {
+    return filled(format, std::vector<std::string>(values));
+}
+
+std::string filled(const std::string& format, const std::vector<std::string>& values) {
     std::string text;
-    const std::string* value = values.begin();
+    auto value = values.begin();
     for (std::size_t i = 0; i < format.size(); ++i) {
         std::size_t length = format.compare(i, 3, "%ld") == 0                                     ? 3
                              : format.compare(i, 2, "%s") == 0 || format.compare(i, 2, "%d") == 0 ? 2

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tally/tally_state.h"
 
@@ -21,6 +22,7 @@ std::string usage(const char* first_line);
 // A message with each %s, %d and %ld replaced by the next of `values` in
 // turn, CR LF line ends.
 std::string filled(const std::string& format, std::initializer_list<std::string> values);
+std::string filled(const std::string& format, const std::vector<std::string>& values);
 
 // Stands, in what standard error should hold, for the system's own words
 // about a failure: any text that is not empty, up to the line end.

@@ -63,6 +63,21 @@ too_wide() {
 # The Windows name of a host path under Wine: drive Z: is the host's root.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
+# verdict NAME [PROBLEM]...: counts and shows a case, passed when it has no
+# problem.
+verdict() {
+    local name=$1
+    shift
+    if [ $# -eq 0 ]; then
+        echo "ok: $name"
+        passed=$((passed + 1))
+    else
+        echo "FAILED: $name"
+        printf '  %s\n' "$@"
+        failed=$((failed + 1))
+    fi
+}
+
 # check NAME BATCH KEYS STATUS OUTPUT [FILE CONTENT|-]... -- [ARG]...
 # Runs BATCH, typed as given, in the folder `from` of the zip's folder
 # ("examples" unless set), with KEYS on standard input, or with standard
@@ -190,15 +205,8 @@ $wide")
         fi
     done
 
-    if [ ${#problems[@]} -eq 0 ]; then
-        echo "ok: $name"
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $name"
-        printf '  %s\n' "${problems[@]}"
-        echo "  standard error: $(cat "$dir.stderr")"
-        failed=$((failed + 1))
-    fi
+    [ ${#problems[@]} -eq 0 ] || problems+=("standard error: $(cat "$dir.stderr")")
+    verdict "$name" "${problems[@]}"
 }
 
 # What run.bat shows of the outputs it wrote, named as shown: after a tally
@@ -597,20 +605,6 @@ setup=without_example check "menu.bat without its input: the reason pointed at, 
 ${file_error/もう一度実行して/もう一度 1 で集計して}${menu}終わります。
 " \
     examples/zero.txt - examples/report.txt - --
-
-# verdict NAME [PROBLEM]...: counts and shows a case that is not a run of check.
-verdict() {
-    local name=$1
-    shift
-    if [ $# -eq 0 ]; then
-        echo "ok: $name"
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $name"
-        printf '  %s\n' "$@"
-        failed=$((failed + 1))
-    fi
-}
 
 # The batch files as text. Each is Shift_JIS with CR LF line ends. cmd reads
 # a batch file a line at a time, in the console's code page of the moment: on
