@@ -276,5 +276,9 @@ void wake_all(Monitor monitor);
 // it aside. Given back with release_room().
 void* zeroed_room(std::size_t bytes, bool large_pages);
 void release_room(void* room, std::size_t bytes);
+// Gives the memory of `bytes` bytes of a room, from `at` (a page boundary)
+// on, back to the system; they may still be written, and read as whatever
+// is written there next (zeros or old bytes until then).
+void discard_room(void* at, std::size_t bytes);
 
 }  // namespace platform

@@ -675,4 +675,6 @@ void release_room(void* room, std::size_t bytes) {
     if (room != nullptr) munmap(room, bytes);
 }
 
+void discard_room(void* at, std::size_t bytes) { madvise(at, bytes, MADV_DONTNEED); }
+
 }  // namespace platform

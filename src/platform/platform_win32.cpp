@@ -787,4 +787,10 @@ void release_room(void* room, std::size_t /*bytes*/) {
     if (room != nullptr) VirtualFree(room, 0, MEM_RELEASE);
 }
 
+void discard_room(void* at, std::size_t bytes) {
+    // The pages stay committed, their bytes no longer needed; unlocking
+    // pages that were never locked takes them out of the working set.
+    if (VirtualAlloc(at, bytes, MEM_RESET, PAGE_READWRITE) != nullptr) VirtualUnlock(at, bytes);
+}
+
 }  // namespace platform

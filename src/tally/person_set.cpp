@@ -1,123 +1,344 @@
 #include "tally/person_set.h"
 
-#include <atomic>
+#include <cstring>
 
-#include "platform/platform.h"
 #include "text/word_bits.h"
 
 namespace tally {
 
-PersonSet::PersonSet(bool shared, bool large)
-    : shared_(shared),
-      seen_(static_cast<std::uint64_t*>(platform::zeroed_room(kWords * sizeof(std::uint64_t), large))),
-      // The split bits are few and far between: a large page for each would
-      // be mostly empty.
-      split_table_(static_cast<std::uint32_t*>(platform::zeroed_room(kSplitTableBytes, false))),
-      split_(static_cast<std::uint64_t*>(platform::zeroed_room(kSplitBytes, false))) {}
+namespace {
 
-PersonSet::~PersonSet() { release(); }
+constexpr std::size_t kPage = 4096;
+// How far ahead of its turn what a number needs is fetched.
+constexpr int kFetchAhead = 16;
+
+// Where the list holds `offset`, or where it would go: the count of its
+// entries below it. The list is read whole, eight entries at a time, up to
+// its last eight: the entries past its count are kNoEntry, which is above
+// every offset.
+constexpr std::uint16_t kNoEntry = 0x7FFF;
+
+std::uint32_t place_in(const std::uint16_t* list, std::uint32_t count, std::uint16_t offset) {
+    std::uint32_t below = 0;
+#if defined(TALLY_HAS_SSE2)
+    // Each lane counts the entries below in its column: a compare gives -1.
+    const __m128i key = _mm_set1_epi16(static_cast<short>(offset));
+    __m128i lanes = _mm_setzero_si128();
+    for (std::uint32_t i = 0; i < count; i += 8) {
+        __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(list + i));
+        lanes = _mm_sub_epi16(lanes, _mm_cmplt_epi16(entries, key));
+    }
+    // The eight columns added up (each at most kDenseFrom / 8).
+    lanes = _mm_add_epi16(lanes, _mm_srli_si128(lanes, 8));
+    lanes = _mm_add_epi16(lanes, _mm_srli_si128(lanes, 4));
+    lanes = _mm_add_epi16(lanes, _mm_srli_si128(lanes, 2));
+    below = static_cast<std::uint32_t>(_mm_cvtsi128_si32(lanes)) & 0xFFFF;
+#else
+    for (std::uint32_t i = 0; i < count; ++i) below += list[i] < offset ? 1 : 0;
+#endif
+    return below;
+}
+
+// A list's next capacity: a quarter more than it holds, and a multiple of
+// eight, for place_in().
+std::uint32_t grown(std::uint32_t count) {
+    std::uint32_t capacity = (count + count / 4 + 8 + 7) & ~std::uint32_t{7};
+    return capacity < NumberSet::kDenseFrom ? capacity : NumberSet::kDenseFrom;
+}
+
+}  // namespace
+
+bool NumberSet::open(bool shared) {
+    release();
+    shared_ = shared;
+    if (shared_ && !platform::open_monitor(&monitor_)) return false;
+    chunks_ = static_cast<Chunk*>(platform::zeroed_room(kChunks * sizeof(Chunk), false));
+    bits_ = static_cast<std::uint64_t*>(platform::zeroed_room(kBitBytes, false));
+    lists_ = static_cast<unsigned char*>(platform::zeroed_room(kListBytes, false));
+    if (chunks_ == nullptr || bits_ == nullptr || lists_ == nullptr) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+void NumberSet::release() {
+    platform::release_room(chunks_, kChunks * sizeof(Chunk));
+    platform::release_room(bits_, kBitBytes);
+    platform::release_room(lists_, kListBytes);
+    chunks_ = nullptr;
+    bits_ = nullptr;
+    lists_ = nullptr;
+    lists_end_ = lists_moved_ = lists_touched_ = 0;
+    if (shared_) platform::close_monitor(monitor_);
+    shared_ = false;
+}
+
+std::uint32_t NumberSet::load_where(std::uint32_t chunk) const {
+    // The bits of a chunk that has just taken the bit form are written
+    // before its `where` says so.
+    return std::atomic_ref<std::uint32_t>(chunks_[chunk].where).load(std::memory_order_acquire);
+}
+
+void NumberSet::store_where(std::uint32_t chunk, std::uint32_t where) {
+    std::atomic_ref<std::uint32_t>(chunks_[chunk].where).store(where, std::memory_order_release);
+}
+
+std::uint16_t* NumberSet::list_of(std::uint32_t where) const {
+    return reinterpret_cast<std::uint16_t*>(lists_ + (where - 1) + sizeof(ListHead));
+}
+
+std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
+    const std::size_t bytes = sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
+    if (lists_moved_ > lists_end_ / 3 && lists_end_ > (std::size_t{256} << 10)) pack_lists();
+    if (lists_end_ + bytes > kListBytes) {
+        pack_lists();
+        if (lists_end_ + bytes > kListBytes) return 0;
+    }
+    ListHead head{chunk, capacity};
+    std::memcpy(lists_ + lists_end_, &head, sizeof head);
+    auto where = static_cast<std::uint32_t>(lists_end_ + 1);
+    lists_end_ += bytes;
+    if (lists_end_ > lists_touched_) lists_touched_ = lists_end_;
+    return where;
+}
+
+void NumberSet::drop_list(std::uint32_t where) {
+    ListHead head;
+    std::memcpy(&head, lists_ + (where - 1), sizeof head);
+    head.chunk |= kFreeList;
+    std::memcpy(lists_ + (where - 1), &head, sizeof head);
+    lists_moved_ += sizeof(ListHead) + std::size_t{head.capacity} * sizeof(std::uint16_t);
+}
+
+void NumberSet::pack_lists() {
+    // Every list that has not moved slides down over those that have, in
+    // order, and its chunk learns where it now is.
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < lists_end_;) {
+        ListHead head;
+        std::memcpy(&head, lists_ + from, sizeof head);
+        const std::size_t bytes = sizeof(ListHead) + std::size_t{head.capacity} * sizeof(std::uint16_t);
+        if ((head.chunk & kFreeList) == 0) {
+            if (to != from) std::memmove(lists_ + to, lists_ + from, bytes);
+            store_where(head.chunk, static_cast<std::uint32_t>(to + 1));
+            to += bytes;
+        }
+        from += bytes;
+    }
+    lists_end_ = to;
+    lists_moved_ = 0;
+    // The pages past the end go back to the system, and read as zeros.
+    std::size_t keep = (lists_end_ + kPage - 1) / kPage * kPage;
+    if (lists_touched_ > keep) platform::discard_room(lists_ + keep, lists_touched_ - keep);
+    lists_touched_ = keep;
+}
+
+void NumberSet::into_bits(std::uint32_t chunk) {
+    const std::size_t first_word = std::size_t{chunk} * (kChunkSize / 64);
+    std::uint32_t where = load_where(chunk);
+    if (where != 0) {
+        const std::uint16_t* list = list_of(where);
+        for (std::uint32_t i = 0; i < chunks_[chunk].count; ++i) {
+            bits_[first_word + list[i] / 64] |= std::uint64_t{1} << (list[i] % 64);
+        }
+        drop_list(where);
+    }
+    chunks_[chunk].count = 0;
+    chunks_[chunk].capacity = 0;
+    store_where(chunk, kInBits);
+}
+
+bool NumberSet::set_bit(std::uint32_t number) {
+    std::uint64_t bit = std::uint64_t{1} << (number % 64);
+    std::uint64_t& word = bits_[number / 64];
+    if (shared_) {
+        std::atomic_ref<std::uint64_t> at(word);
+        // A bit that is set needs no write, which would take the cache line
+        // from the other threads.
+        if ((at.load(std::memory_order_relaxed) & bit) != 0) return true;
+        return (at.fetch_or(bit, std::memory_order_relaxed) & bit) != 0;
+    }
+    bool was_set = (word & bit) != 0;
+    word |= bit;
+    return was_set;
+}
+
+bool NumberSet::add_to_list(std::uint32_t number) {
+    const std::uint32_t chunk = number >> kChunkBits;
+    const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
+    Chunk& c = chunks_[chunk];
+    std::uint32_t where = load_where(chunk);
+    if (where == kInBits) return set_bit(number);
+    std::uint32_t at = 0;
+    if (where != 0) {
+        const std::uint16_t* list = list_of(where);
+        at = place_in(list, c.count, offset);
+        if (at < c.count && list[at] == offset) return true;
+    }
+    if (c.count == kDenseFrom) {
+        into_bits(chunk);
+        return set_bit(number);
+    }
+    if (c.count == c.capacity) {
+        std::uint32_t capacity = grown(c.count);
+        std::uint32_t moved_to = new_list(chunk, capacity);
+        if (moved_to == 0) {
+            into_bits(chunk);
+            return set_bit(number);
+        }
+        // The room may have been packed: the list is where the chunk says.
+        where = load_where(chunk);
+        std::uint16_t* list = list_of(moved_to);
+        if (where != 0) {
+            std::memcpy(list, list_of(where), std::size_t{c.count} * sizeof(std::uint16_t));
+            drop_list(where);
+        }
+        for (std::uint32_t i = c.count; i < capacity; ++i) list[i] = kNoEntry;
+        where = moved_to;
+        c.capacity = static_cast<std::uint16_t>(capacity);
+        store_where(chunk, where);
+    }
+    std::uint16_t* list = list_of(where);
+    std::memmove(list + at + 1, list + at, std::size_t{c.count - at} * sizeof(std::uint16_t));
+    list[at] = offset;
+    ++c.count;
+    return false;
+}
+
+bool NumberSet::add(std::uint32_t number) {
+    if (load_where(number >> kChunkBits) == kInBits) return set_bit(number);
+    return add_to_list(number);
+}
+
+NumberSet::Found NumberSet::add_if_in_bits(std::uint32_t number) {
+    if (load_where(number >> kChunkBits) != kInBits) return Found::in_a_list;
+    return set_bit(number) ? Found::was_there : Found::new_here;
+}
+
+bool NumberSet::add_under_lock(std::uint32_t number) { return add_to_list(number); }
+
+void NumberSet::fetch_chunk(std::uint32_t number) const { text::fetch_ahead(&chunks_[number >> kChunkBits]); }
+
+void NumberSet::fetch(std::uint32_t number) const {
+    std::uint32_t where = load_where(number >> kChunkBits);
+    if (where == kInBits) {
+        text::fetch_ahead(&bits_[number / 64]);
+    } else if (where != 0) {
+        const unsigned char* list = lists_ + (where - 1);
+        const std::size_t bytes = sizeof(ListHead) + std::size_t{chunks_[number >> kChunkBits].capacity} * 2;
+        for (std::size_t at = 0; at < bytes; at += 64) text::fetch_ahead(list + at);
+    }
+}
+
+bool NumberSet::in_bits(std::uint32_t number) const { return load_where(number >> kChunkBits) == kInBits; }
+
+PersonSet::PersonSet(bool shared, bool /*large*/) : shared_(shared) {
+    complete_ = seen_.open(shared) && split_.open(shared);
+    if (!complete_) release();
+}
 
 void PersonSet::release() {
-    platform::release_room(seen_, kWords * sizeof(std::uint64_t));
-    platform::release_room(split_table_, kSplitTableBytes);
-    platform::release_room(split_, kSplitBytes);
-    seen_ = split_ = nullptr;
-    split_table_ = nullptr;
+    seen_.release();
+    split_.release();
+    complete_ = false;
 }
 
 int PersonSet::add(const std::int32_t* numbers, int count) {
-    if (!complete()) return -1;
-    int first = shared_ ? add_all<true>(numbers, count) : add_all<false>(numbers, count);
+    if (!complete_) return -1;
+    // What the first numbers need is fetched first, and then each number's
+    // ahead of its turn, so that the cache misses overlap.
+    for (int i = 0; i < count && i < 2 * kFetchAhead; ++i) seen_.fetch_chunk(static_cast<std::uint32_t>(numbers[i]));
+    for (int i = 0; i < count && i < kFetchAhead; ++i) seen_.fetch(static_cast<std::uint32_t>(numbers[i]));
+    int first = shared_ ? add_shared(numbers, count) : add_alone(numbers, count);
     if (first >= 0 && stop_at_split_ != nullptr) stop_at_split_->store(true, std::memory_order_relaxed);
     return first;
 }
 
-std::uint32_t PersonSet::shared_split_block(std::uint32_t& entry) {
-    std::atomic_ref<std::uint32_t> at(entry);
-    std::uint32_t block = at.load(std::memory_order_acquire);
-    while (block == 0 || block == kBlockComing) {
-        // The first thread to find no block takes the next one; any other
-        // waits the few instructions until it is there.
-        if (block == 0 && at.compare_exchange_weak(block, kBlockComing, std::memory_order_relaxed)) {
-            block = std::atomic_ref<std::uint32_t>(split_blocks_used_).fetch_add(1, std::memory_order_relaxed);
-            at.store(block, std::memory_order_release);
-            break;
-        }
-        if (block == kBlockComing) block = at.load(std::memory_order_acquire);
-    }
-    return block;
+// What the numbers after the i-th need: the chunks' entries of those
+// twice as far ahead, and what their chunks point to of those ahead.
+void PersonSet::fetch_ahead_of(const std::int32_t* numbers, int i, int count) const {
+    if (i + 2 * kFetchAhead < count) seen_.fetch_chunk(static_cast<std::uint32_t>(numbers[i + 2 * kFetchAhead]));
+    if (i + kFetchAhead < count) seen_.fetch(static_cast<std::uint32_t>(numbers[i + kFetchAhead]));
 }
 
-template <bool shared>
-int PersonSet::add_all(const std::int32_t* numbers, int count) {
-    // The rooms in locals: the atomic operations would have them read
-    // again from the object at every number.
-    std::uint64_t* const seen_words = seen_;
-    std::uint32_t* const table = split_table_;
-    std::uint64_t* const split_words = split_;
-    // The words first, fetched ahead of their turn, so that their cache
-    // misses overlap.
-    // (Four to a step: the loop's own count and test cost more than the
-    // fetches otherwise.)
-    auto fetch = [&](int i) { text::fetch_ahead(&seen_words[static_cast<std::uint32_t>(numbers[i]) / 64]); };
-    int ahead = 0;
-    for (; ahead + 4 <= count; ahead += 4) {
-        fetch(ahead);
-        fetch(ahead + 1);
-        fetch(ahead + 2);
-        fetch(ahead + 3);
-    }
-    for (; ahead < count; ++ahead) fetch(ahead);
-    // Then the bits, in order: a number seen before gets its split bit, and
-    // is counted when that bit is new.
+int PersonSet::add_alone(const std::int32_t* numbers, int count) {
     int first = -1;
     std::int64_t new_splits = 0;
     for (int i = 0; i < count; ++i) {
+        fetch_ahead_of(numbers, i, count);
         auto number = static_cast<std::uint32_t>(numbers[i]);
-        std::uint64_t bit = std::uint64_t{1} << (number % 64);
-        std::uint64_t& seen = seen_words[number / 64];
-        std::uint64_t seen_before = 0;
-        if constexpr (shared) {
-            std::atomic_ref<std::uint64_t> word(seen);
-            // A bit that is set needs no write, which would take the cache
-            // line from the other threads.
-            seen_before = word.load(std::memory_order_relaxed) & bit;
-            if (seen_before == 0) seen_before = word.fetch_or(bit, std::memory_order_relaxed) & bit;
-            if (seen_before == 0) continue;
-            // Of threads that set one split bit at once, one finds it new.
-            std::uint32_t block = shared_split_block(table[number >> kSplitBlockBits]);
-            std::atomic_ref<std::uint64_t> split(split_words[split_word(block, number)]);
-            if ((split.load(std::memory_order_relaxed) & bit) == 0 &&
-                (split.fetch_or(bit, std::memory_order_relaxed) & bit) == 0) {
-                ++new_splits;
-            }
-        } else {
-            seen_before = seen & bit;
-            seen |= bit;
-            // Whether a number comes back is as good as random from run to
-            // run, so it is not branched on: a number seen for the first
-            // time sets its bit in block 0, which nothing reads, and the
-            // split bits are written only where numbers come back, so that
-            // their blocks take memory only there.
-            std::uint32_t* entry = seen_before != 0 ? &table[number >> kSplitBlockBits] : &no_block_;
-            std::uint32_t block = *entry;
-            if (block == 0 && seen_before != 0) block = *entry = split_blocks_used_++;
-            std::uint64_t& split = split_words[split_word(block, number)];
-            new_splits += static_cast<std::int64_t>((~split & seen_before) >> (number % 64));
-            split |= bit;
-        }
-        if (first < 0 && seen_before != 0) first = i;
+        if (!seen_.add(number)) continue;
+        if (!split_.add(number)) ++new_splits;
+        if (first < 0) first = i;
     }
-    if (new_splits != 0) {
-        if constexpr (shared) {
-            std::atomic_ref<std::int64_t>(splits_).fetch_add(new_splits, std::memory_order_relaxed);
-        } else {
-            splits_ += new_splits;
-        }
-    }
+    splits_ += new_splits;
     return first;
 }
 
-std::int64_t PersonSet::split_count() const { return complete() ? splits_ : 0; }
+int PersonSet::add_shared(const std::int32_t* numbers, int count) {
+    // The numbers whose chunks are in bit form first, without the lock;
+    // the others wait for it, in order.
+    std::uint32_t seen_later[kBatch];
+    std::uint32_t split_later[kBatch];
+    int seen_waiting = 0;
+    int split_waiting = 0;
+    int first = -1;
+    std::int64_t new_splits = 0;
+    auto came_back = [&](std::uint32_t number, int i) {
+        if (first < 0 || i < first) first = i;
+        switch (split_.add_if_in_bits(number)) {
+            case NumberSet::Found::new_here:
+                ++new_splits;
+                break;
+            case NumberSet::Found::in_a_list:
+                split_later[split_waiting++] = number;
+                break;
+            case NumberSet::Found::was_there:
+                break;
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        fetch_ahead_of(numbers, i, count);
+        auto number = static_cast<std::uint32_t>(numbers[i]);
+        switch (seen_.add_if_in_bits(number)) {
+            case NumberSet::Found::was_there:
+                came_back(number, i);
+                break;
+            case NumberSet::Found::in_a_list:
+                seen_later[seen_waiting++] = number;
+                break;
+            case NumberSet::Found::new_here:
+                break;
+        }
+    }
+    if (seen_waiting > 0) {
+        // Which index a number had no longer matters here: the first that
+        // came back is some index of one that did.
+        int some = count - 1;
+        seen_.lock();
+        for (int i = 0; i < seen_waiting; ++i) {
+            if (seen_.add_under_lock(seen_later[i])) {
+                if (first < 0) first = some;
+                split_later[split_waiting++] = seen_later[i];
+            }
+        }
+        seen_.unlock();
+    }
+    if (split_waiting > 0) {
+        split_.lock();
+        for (int i = 0; i < split_waiting; ++i) {
+            if (!split_.add_under_lock(split_later[i])) ++new_splits;
+        }
+        split_.unlock();
+    }
+    if (new_splits != 0) std::atomic_ref<std::int64_t>(splits_).fetch_add(new_splits, std::memory_order_relaxed);
+    return first;
+}
+
+std::int64_t PersonSet::split_count() const {
+    // Read once the threads are done.
+    return complete_ ? splits_ : 0;
+}
 
 }  // namespace tally

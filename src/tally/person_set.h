@@ -1,34 +1,132 @@
-// The person numbers of the runs closed so far, a bit per number: 512 MiB
-// of room for all of 32 bits, set aside once, of which the system gives
-// memory only to the pages written. A file whose numbers lie close together
-// takes a page or two; one whose numbers are spread over all of 32 bits at
-// most the 512 MiB. The numbers whose records are split into runs apart
-// are marked too, and counted as their marks are set: a bit per number
-// again, in blocks of 512 numbers (a cache line) handed out in order as
-// their first mark comes, behind a table of where each block is, so that
-// marks few and far between take a line each rather than a page.
+// The person numbers of the runs closed so far, and those among them whose
+// records are split into runs apart, counted as they come back.
+//
+// Each is a NumberSet: the 32-bit numbers in chunks of 4,096, each chunk
+// kept in the form its numbers need. A chunk that holds few is a sorted
+// list of their offsets, two bytes each, in a shared room of lists; one
+// that holds more than kDenseFrom becomes a bit per number (512 bytes) in a
+// room by chunk, set aside once, of which the system gives memory only to
+// the pages written. So numbers close together take a bit each, numbers far
+// apart two bytes each, and memory grows with how many numbers there are
+// and how they spread, never with the length of the file: a few KiB for a
+// typical file, at most 512 MiB a set for numbers spread over all of 32
+// bits. The lists move as they grow; the room of lists is packed again, and
+// its end given back to the system, once more than a third of it is lists
+// that moved, and where it is full, a chunk takes its bit form.
 //
 // Numbers come in batches, which the record loop gathers without a branch:
-// the words of a batch are fetched ahead first, so that their cache misses
-// overlap. Threads that read segments of one file side by side share one
-// set and set its bits with atomic operations. Which of two runs of a
-// number comes first in time then depends on the threads, but which numbers
-// come back more than once, and so their count, does not.
+// the words or lists of a batch are fetched ahead first, so that their
+// cache misses overlap. Threads that read segments of one file side by side
+// share the sets: the bits of a chunk in bit form with atomic operations,
+// the lists under a lock, taken once a batch for the numbers of the batch
+// that need it. Which of two runs of a number comes first in time then
+// depends on the threads, but which numbers come back more than once, and
+// so their count, does not.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace tally {
+
+class NumberSet {
+public:
+    NumberSet() = default;
+    ~NumberSet() { release(); }
+    NumberSet(const NumberSet&) = delete;
+    NumberSet& operator=(const NumberSet&) = delete;
+
+    // Sets the rooms aside (and, when `shared`, the lock); false when the
+    // system cannot.
+    bool open(bool shared);
+    void release();
+    bool ready() const { return chunks_ != nullptr; }
+
+    // One thread: adds `number`; true when it was there already.
+    bool add(std::uint32_t number);
+
+    // Threads at once. What add_if_in_bits() finds: the number's chunk is
+    // in bit form and the number was there already or not; or the chunk is
+    // a list, and the number must go through add_under_lock().
+    enum class Found : std::uint8_t { was_there, new_here, in_a_list };
+    Found add_if_in_bits(std::uint32_t number);
+    void lock() { platform::enter(monitor_); }
+    void unlock() { platform::leave(monitor_); }
+    // Between lock() and unlock(): adds `number` whatever its chunk's form;
+    // true when it was there already.
+    bool add_under_lock(std::uint32_t number);
+
+    // Asks for what add() will read for `number` to be fetched: the entry
+    // of its chunk, then what that points to.
+    void fetch_chunk(std::uint32_t number) const;
+    void fetch(std::uint32_t number) const;
+
+    // For tests: the chunk of `number` is in bit form.
+    bool in_bits(std::uint32_t number) const;
+
+    // Chunks of 2^12 numbers.
+    static constexpr int kChunkBits = 12;
+    static constexpr std::uint32_t kChunkSize = std::uint32_t{1} << kChunkBits;
+    // A list of more numbers than this takes the bit form, which is
+    // kChunkSize / 8 bytes; a list of this many takes half as much.
+    static constexpr std::uint32_t kDenseFrom = 128;
+
+private:
+    static constexpr std::size_t kChunks = std::size_t{1} << (32 - kChunkBits);
+    static constexpr std::size_t kBitBytes = (std::size_t{1} << 32) / 8;
+    // The room of lists; a list that finds none left, even once it is
+    // packed, takes the bit form instead.
+    static constexpr std::size_t kListBytes = std::size_t{64} << 20;
+
+    // A chunk: where its numbers are, and how many (for a list).
+    struct Chunk {
+        // 0: none yet; kInBits: the bit form; else 1 + the list's offset in
+        // the room of lists. Read by threads without the lock: atomic.
+        std::uint32_t where;
+        std::uint16_t count;     // in the list
+        std::uint16_t capacity;  // of the list
+    };
+    static constexpr std::uint32_t kInBits = UINT32_MAX;
+    // Each list is headed by its chunk's index, with kFreeList set once it
+    // has moved, and its capacity.
+    struct ListHead {
+        std::uint32_t chunk;
+        std::uint32_t capacity;
+    };
+    static constexpr std::uint32_t kFreeList = std::uint32_t{1} << 31;
+
+    std::uint32_t load_where(std::uint32_t chunk) const;
+    void store_where(std::uint32_t chunk, std::uint32_t where);
+    std::uint16_t* list_of(std::uint32_t where) const;
+    // A list of `capacity` for `chunk`: its `where`, or 0 when the room is
+    // full even once packed.
+    std::uint32_t new_list(std::uint32_t chunk, std::uint32_t capacity);
+    void drop_list(std::uint32_t where);
+    void pack_lists();
+    // The chunk's numbers from its list into bits, which it keeps from then on.
+    void into_bits(std::uint32_t chunk);
+    bool add_to_list(std::uint32_t number);
+    // The bit of `number`, set; true when it was set already.
+    bool set_bit(std::uint32_t number);
+
+    bool shared_ = false;
+    Chunk* chunks_ = nullptr;
+    std::uint64_t* bits_ = nullptr;
+    unsigned char* lists_ = nullptr;
+    std::size_t lists_end_ = 0;      // where the next list goes
+    std::size_t lists_moved_ = 0;    // bytes of lists that have moved on
+    std::size_t lists_touched_ = 0;  // the end as far as memory was given to it
+    platform::Monitor monitor_;
+};
 
 class PersonSet {
 public:
-    // `shared`: threads add numbers at once. `large`: many numbers are to
-    // come (a large file), for which the room of the numbers seen is worth
-    // the system's large pages.
+    // `shared`: threads add numbers at once. (`large` is kept for callers:
+    // the sets are compact enough that large pages would only add memory.)
     explicit PersonSet(bool shared = false, bool large = false);
-    ~PersonSet();
     PersonSet(const PersonSet&) = delete;
     PersonSet& operator=(const PersonSet&) = delete;
 
@@ -36,14 +134,14 @@ public:
     static constexpr int kBatch = 256;
 
     // Adds the numbers of `count` closed runs, in order; returns the index
-    // of the first whose number an earlier run had, or -1.
+    // of the first whose number an earlier run had, or -1. (With threads at
+    // once, some index of one such number.)
     int add(const std::int32_t* numbers, int count);
 
     // Has `flag` set once a number comes back.
     void stop_at_first_split(std::atomic<bool>* flag) { stop_at_split_ = flag; }
 
-    // The numbers added more than once (counted as their split bits are
-    // set).
+    // The numbers added more than once.
     std::int64_t split_count() const;
     // Gives the room back: no number is kept from then on.
     void release();
@@ -52,37 +150,18 @@ public:
     bool shared() const { return shared_; }
 
     // Whether the room could be had: without it, no number is kept.
-    bool complete() const { return seen_ != nullptr && split_table_ != nullptr && split_ != nullptr; }
+    bool complete() const { return complete_; }
 
 private:
-    static constexpr std::size_t kWords = (std::size_t{1} << 32) / 64;
-    // The split marks: blocks of 2^9 numbers, one cache line each.
-    static constexpr int kSplitBlockBits = 9;
-    static constexpr std::size_t kSplitBlocks = (std::size_t{1} << 32) >> kSplitBlockBits;
-    static constexpr std::size_t kSplitBlockWords = (std::size_t{1} << kSplitBlockBits) / 64;
-    static constexpr std::size_t kSplitTableBytes = kSplitBlocks * sizeof(std::uint32_t);
-    // Block 0 takes the marks of numbers seen for the first time, and
-    // nothing reads it; the others are handed out from 1 on.
-    static constexpr std::size_t kSplitBytes = (kSplitBlocks + 1) * kSplitBlockWords * sizeof(std::uint64_t);
-    // A table entry while a thread takes a block for it.
-    static constexpr std::uint32_t kBlockComing = UINT32_MAX;
-
-    static std::size_t split_word(std::uint32_t block, std::uint32_t number) {
-        return std::size_t{block} * kSplitBlockWords + (number / 64) % kSplitBlockWords;
-    }
-    // The block of the table entry `entry`, taken now if it has none.
-    std::uint32_t shared_split_block(std::uint32_t& entry);
-
-    template <bool shared>
-    int add_all(const std::int32_t* numbers, int count);
+    void fetch_ahead_of(const std::int32_t* numbers, int i, int count) const;
+    int add_alone(const std::int32_t* numbers, int count);
+    int add_shared(const std::int32_t* numbers, int count);
 
     bool shared_;
-    std::uint64_t* seen_;
-    std::uint32_t* split_table_;  // per block of numbers: its block of marks, 0 none yet
-    std::uint64_t* split_;
-    std::uint32_t split_blocks_used_ = 1;
-    std::uint32_t no_block_ = 0;  // the table entry of numbers seen for the first time
-    std::int64_t splits_ = 0;     // the split bits set
+    bool complete_ = false;
+    NumberSet seen_;
+    NumberSet split_;
+    std::int64_t splits_ = 0;
     std::atomic<bool>* stop_at_split_ = nullptr;
 };
 

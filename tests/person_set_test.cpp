@@ -1,0 +1,166 @@
+// The sets of person numbers against a plain count of each number, on
+// shapes that take every form of a chunk: lists that grow, lists that turn
+// into bits, a room of lists packed many times over, and threads at once.
+#include "tally/person_set.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+using tally::NumberSet;
+using tally::PersonSet;
+
+struct Expected {
+    std::int64_t split = 0;
+    std::vector<int> first_per_batch;  // of each batch, as add() returns it
+};
+
+Expected count_plainly(const std::vector<std::int32_t>& numbers) {
+    Expected e;
+    std::unordered_map<std::int32_t, int> seen;
+    int first = -1;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        int times = ++seen[numbers[i]];
+        if (times == 2) ++e.split;
+        if (times >= 2 && first < 0) first = static_cast<int>(i % PersonSet::kBatch);
+        if ((i + 1) % PersonSet::kBatch == 0 || i + 1 == numbers.size()) {
+            e.first_per_batch.push_back(first);
+            first = -1;
+        }
+    }
+    return e;
+}
+
+struct Shape {
+    std::string name;
+    std::vector<std::int32_t> numbers;
+};
+
+std::vector<Shape> shapes() {
+    std::mt19937 random(7);
+    std::vector<Shape> all;
+    // Close together: every chunk turns into bits, and every number comes
+    // back.
+    Shape close{"close together, each twice", {}};
+    for (int round = 0; round < 2; ++round) {
+        for (std::int32_t n = 0; n < 20000; ++n) close.numbers.push_back(n * 7 % 20000);
+    }
+    all.push_back(close);
+    // Far apart over all of 32 bits, negative numbers among them: lists of
+    // a number or two each.
+    Shape spread{"spread over 32 bits", {}};
+    for (int i = 0; i < 300000; ++i) spread.numbers.push_back(static_cast<std::int32_t>(random()));
+    for (int i = 0; i < 300000; i += 3) spread.numbers.push_back(spread.numbers[static_cast<std::size_t>(i)]);
+    all.push_back(spread);
+    // Some 40 numbers to a chunk over 2^27: lists that grow and move, a few
+    // MiB of them, so that the room of lists is packed again and again.
+    Shape growing{"lists that grow", {}};
+    for (int i = 0; i < 1200000; ++i) growing.numbers.push_back(static_cast<std::int32_t>(random() % (1U << 27)));
+    all.push_back(growing);
+    // A chunk filled to exactly the most its list holds, then one more, in
+    // a random order, every number twice, the second time in another order.
+    Shape edge{"a chunk at the edge of its forms", {}};
+    std::vector<std::int32_t> chunk;
+    for (std::uint32_t i = 0; i <= NumberSet::kDenseFrom; ++i)
+        chunk.push_back(static_cast<std::int32_t>(5 * NumberSet::kChunkSize + i * 31 % NumberSet::kChunkSize));
+    std::shuffle(chunk.begin(), chunk.end(), random);
+    edge.numbers = chunk;
+    std::shuffle(chunk.begin(), chunk.end(), random);
+    edge.numbers.insert(edge.numbers.end(), chunk.begin(), chunk.end());
+    all.push_back(edge);
+    // The benchmark's kind: 3 to 8 digits, so that some chunks are bits and
+    // some lists, with numbers coming back at every distance.
+    Shape mixed{"3 to 8 digits", {}};
+    for (int i = 0; i < 400000; ++i) {
+        std::int32_t low = 100;
+        for (std::uint32_t d = random() % 6; d > 0; --d) low *= 10;
+        mixed.numbers.push_back(low + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(9 * low)));
+    }
+    all.push_back(mixed);
+    // The lowest and highest numbers and those at the edges of chunks.
+    all.push_back({"edges", {INT32_MIN, INT32_MAX, 0, -1, 4095, 4096, 4095, INT32_MIN, -1, 4096, INT32_MAX, 0}});
+    return all;
+}
+
+TEST(PersonSet, OneThreadCountsEachNumberThatComesBackAndFindsTheFirstOfEachBatch) {
+    for (const Shape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        Expected expected = count_plainly(shape.numbers);
+        PersonSet people;
+        ASSERT_TRUE(people.complete());
+        std::vector<int> firsts;
+        for (std::size_t at = 0; at < shape.numbers.size(); at += PersonSet::kBatch) {
+            int count = static_cast<int>(std::min<std::size_t>(PersonSet::kBatch, shape.numbers.size() - at));
+            firsts.push_back(people.add(shape.numbers.data() + at, count));
+        }
+        EXPECT_EQ(people.split_count(), expected.split);
+        EXPECT_EQ(firsts, expected.first_per_batch);
+    }
+}
+
+struct Adder {
+    PersonSet* people;
+    const std::vector<std::int32_t>* numbers;
+    int threads;
+    int index;
+};
+
+// Thread `index` of `threads` adds every threads-th batch.
+void add_batches(void* argument) {
+    const Adder& a = *static_cast<Adder*>(argument);
+    for (std::size_t at = static_cast<std::size_t>(a.index) * PersonSet::kBatch; at < a.numbers->size();
+         at += static_cast<std::size_t>(a.threads) * PersonSet::kBatch) {
+        int count = static_cast<int>(std::min<std::size_t>(PersonSet::kBatch, a.numbers->size() - at));
+        a.people->add(a.numbers->data() + at, count);
+    }
+}
+
+TEST(PersonSet, ThreadsAtOnceCountEachNumberThatComesBackOnce) {
+    for (const Shape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        Expected expected = count_plainly(shape.numbers);
+        for (int threads : {2, 4}) {
+            PersonSet people(true);
+            ASSERT_TRUE(people.complete());
+            std::vector<Adder> adders;
+            adders.reserve(static_cast<std::size_t>(threads));
+            for (int i = 0; i < threads; ++i) adders.push_back({&people, &shape.numbers, threads, i});
+            std::vector<platform::Thread> running(static_cast<std::size_t>(threads));
+            for (int i = 1; i < threads; ++i) {
+                ASSERT_TRUE(platform::start_thread(&running[static_cast<std::size_t>(i)], add_batches,
+                                                   &adders[static_cast<std::size_t>(i)]));
+            }
+            add_batches(&adders[0]);
+            for (int i = 1; i < threads; ++i) platform::join_thread(running[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(people.split_count(), expected.split) << threads << " threads";
+        }
+    }
+}
+
+TEST(NumberSet, AChunkTurnsIntoBitsOnceItsListIsFull) {
+    NumberSet set;
+    ASSERT_TRUE(set.open(false));
+    const std::uint32_t base = 9 * NumberSet::kChunkSize;
+    for (std::uint32_t i = 0; i < NumberSet::kDenseFrom; ++i) EXPECT_FALSE(set.add(base + 2 * i));
+    EXPECT_FALSE(set.in_bits(base));
+    for (std::uint32_t i = 0; i < NumberSet::kDenseFrom; ++i) EXPECT_TRUE(set.add(base + 2 * i));
+    EXPECT_FALSE(set.in_bits(base));
+    EXPECT_FALSE(set.add(base + 1));
+    EXPECT_TRUE(set.in_bits(base));
+    EXPECT_FALSE(set.in_bits(base + NumberSet::kChunkSize));
+    // Every number of the list is among the bits.
+    for (std::uint32_t i = 0; i < NumberSet::kDenseFrom; ++i) EXPECT_TRUE(set.add(base + 2 * i));
+    EXPECT_TRUE(set.add(base + 1));
+    EXPECT_FALSE(set.add(base + 3));
+}
+
+}  // namespace
