@@ -9,8 +9,10 @@ namespace tally {
 namespace {
 
 constexpr std::size_t kPage = 4096;
-// How far ahead of its turn what a number needs is fetched.
+// How far ahead of its turn what a number needs is fetched, and how much of
+// a list.
 constexpr int kFetchAhead = 16;
+constexpr std::size_t kListFetch = 192;
 
 // Where the list holds `offset`, or where it would go: the count of its
 // entries below it. The list is read whole, eight entries at a time, up to
@@ -90,7 +92,7 @@ std::uint16_t* NumberSet::list_of(std::uint32_t where) const {
 
 std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
     const std::size_t bytes = sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
-    if (lists_moved_ > lists_end_ / 3 && lists_end_ > (std::size_t{256} << 10)) pack_lists();
+    if (lists_moved_ > lists_end_ / 4 && lists_end_ > (std::size_t{256} << 10)) pack_lists();
     if (lists_end_ + bytes > kListBytes) {
         pack_lists();
         if (lists_end_ + bytes > kListBytes) return 0;
@@ -225,9 +227,10 @@ void NumberSet::fetch(std::uint32_t number) const {
     if (where == kInBits) {
         text::fetch_ahead(&bits_[number / 64]);
     } else if (where != 0) {
+        // A list's capacity is the lock's to read: its first lines, which
+        // are most lists whole.
         const unsigned char* list = lists_ + (where - 1);
-        const std::size_t bytes = sizeof(ListHead) + std::size_t{chunks_[number >> kChunkBits].capacity} * 2;
-        for (std::size_t at = 0; at < bytes; at += 64) text::fetch_ahead(list + at);
+        for (std::size_t at = 0; at < kListFetch; at += 64) text::fetch_ahead(list + at);
     }
 }
 

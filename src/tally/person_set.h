@@ -11,7 +11,7 @@
 // and how they spread, never with the length of the file: a few KiB for a
 // typical file, at most 512 MiB a set for numbers spread over all of 32
 // bits. The lists move as they grow; the room of lists is packed again, and
-// its end given back to the system, once more than a third of it is lists
+// its end given back to the system, once more than a quarter of it is lists
 // that moved, and where it is full, a chunk takes its bit form.
 //
 // Numbers come in batches, which the record loop gathers without a branch:
