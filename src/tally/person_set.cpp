@@ -14,35 +14,29 @@ constexpr std::size_t kPage = 4096;
 constexpr int kFetchAhead = 16;
 constexpr std::size_t kListFetch = 192;
 
-// Where the list holds `offset`, or where it would go: the count of its
-// entries below it. The list is read whole, eight entries at a time, up to
-// its last eight: the entries past its count are kNoEntry, which is above
-// every offset.
-constexpr std::uint16_t kNoEntry = 0x7FFF;
+// Whether the list holds `offset`. Its entries are in the order they came
+// and read whole, eight at a time, up to its last eight: the entries past
+// its count are kNoEntry, which is no offset.
+constexpr std::uint16_t kNoEntry = 0xFFFF;
 
-std::uint32_t place_in(const std::uint16_t* list, std::uint32_t count, std::uint16_t offset) {
-    std::uint32_t below = 0;
+bool list_holds(const std::uint16_t* list, std::uint32_t count, std::uint16_t offset) {
 #if defined(TALLY_HAS_SSE2)
-    // Each lane counts the entries below in its column: a compare gives -1.
     const __m128i key = _mm_set1_epi16(static_cast<short>(offset));
-    __m128i lanes = _mm_setzero_si128();
+    __m128i found = _mm_setzero_si128();
     for (std::uint32_t i = 0; i < count; i += 8) {
-        __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(list + i));
-        lanes = _mm_sub_epi16(lanes, _mm_cmplt_epi16(entries, key));
+        found = _mm_or_si128(found, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(list + i)), key));
     }
-    // The eight columns added up (each at most kDenseFrom / 8).
-    lanes = _mm_add_epi16(lanes, _mm_srli_si128(lanes, 8));
-    lanes = _mm_add_epi16(lanes, _mm_srli_si128(lanes, 4));
-    lanes = _mm_add_epi16(lanes, _mm_srli_si128(lanes, 2));
-    below = static_cast<std::uint32_t>(_mm_cvtsi128_si32(lanes)) & 0xFFFF;
+    return _mm_movemask_epi8(found) != 0;
 #else
-    for (std::uint32_t i = 0; i < count; ++i) below += list[i] < offset ? 1 : 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (list[i] == offset) return true;
+    }
+    return false;
 #endif
-    return below;
 }
 
 // A list's next capacity: a quarter more than it holds, and a multiple of
-// eight, for place_in().
+// eight, for list_holds().
 std::uint32_t grown(std::uint32_t count) {
     std::uint32_t capacity = (count + count / 4 + 8 + 7) & ~std::uint32_t{7};
     return capacity < NumberSet::kDenseFrom ? capacity : NumberSet::kDenseFrom;
@@ -172,12 +166,7 @@ bool NumberSet::add_to_list(std::uint32_t number) {
     Chunk& c = chunks_[chunk];
     std::uint32_t where = load_where(chunk);
     if (where == kInBits) return set_bit(number);
-    std::uint32_t at = 0;
-    if (where != 0) {
-        const std::uint16_t* list = list_of(where);
-        at = place_in(list, c.count, offset);
-        if (at < c.count && list[at] == offset) return true;
-    }
+    if (where != 0 && list_holds(list_of(where), c.count, offset)) return true;
     if (c.count == kDenseFrom) {
         into_bits(chunk);
         return set_bit(number);
@@ -201,10 +190,7 @@ bool NumberSet::add_to_list(std::uint32_t number) {
         c.capacity = static_cast<std::uint16_t>(capacity);
         store_where(chunk, where);
     }
-    std::uint16_t* list = list_of(where);
-    std::memmove(list + at + 1, list + at, std::size_t{c.count - at} * sizeof(std::uint16_t));
-    list[at] = offset;
-    ++c.count;
+    list_of(where)[c.count++] = offset;
     return false;
 }
 

@@ -2,8 +2,8 @@
 // records are split into runs apart, counted as they come back.
 //
 // Each is a NumberSet: the 32-bit numbers in chunks of 4,096, each chunk
-// kept in the form its numbers need. A chunk that holds few is a sorted
-// list of their offsets, two bytes each, in a shared room of lists; one
+// kept in the form its numbers need. A chunk that holds few is a list of
+// their offsets, two bytes each, in a shared room of lists; one
 // that holds more than kDenseFrom becomes a bit per number (512 bytes) in a
 // room by chunk, set aside once, of which the system gives memory only to
 // the pages written. So numbers close together take a bit each, numbers far
