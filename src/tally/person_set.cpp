@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
 #include "text/word_bits.h"
 
 namespace tally {
@@ -47,11 +48,10 @@ std::uint32_t grown(std::uint32_t count) {
 bool NumberSet::open(bool shared) {
     release();
     shared_ = shared;
-    if (shared_ && !platform::open_monitor(&monitor_)) return false;
     chunks_ = static_cast<Chunk*>(platform::zeroed_room(kChunks * sizeof(Chunk), false));
     bits_ = static_cast<std::uint64_t*>(platform::zeroed_room(kBitBytes, false));
-    lists_ = static_cast<unsigned char*>(platform::zeroed_room(kListBytes, false));
-    if (chunks_ == nullptr || bits_ == nullptr || lists_ == nullptr) {
+    lists_.bytes = static_cast<unsigned char*>(platform::zeroed_room(kListBytes, false));
+    if (chunks_ == nullptr || bits_ == nullptr || lists_.bytes == nullptr) {
         release();
         return false;
     }
@@ -61,12 +61,11 @@ bool NumberSet::open(bool shared) {
 void NumberSet::release() {
     platform::release_room(chunks_, kChunks * sizeof(Chunk));
     platform::release_room(bits_, kBitBytes);
-    platform::release_room(lists_, kListBytes);
+    platform::release_room(lists_.bytes, kListBytes);
+    lists_.bytes = nullptr;
+    lists_.end = lists_.moved = lists_.touched = 0;
     chunks_ = nullptr;
     bits_ = nullptr;
-    lists_ = nullptr;
-    lists_end_ = lists_moved_ = lists_touched_ = 0;
-    if (shared_) platform::close_monitor(monitor_);
     shared_ = false;
 }
 
@@ -81,53 +80,60 @@ void NumberSet::store_where(std::uint32_t chunk, std::uint32_t where) {
 }
 
 std::uint16_t* NumberSet::list_of(std::uint32_t where) const {
-    return reinterpret_cast<std::uint16_t*>(lists_ + (where - 1) + sizeof(ListHead));
+    return reinterpret_cast<std::uint16_t*>(lists_.bytes + (where - 1) + sizeof(ListHead));
 }
 
+// The room is packed once more than a quarter of it is lists that moved,
+// and it holds more than kPackFrom bytes.
+constexpr std::size_t kPackFrom = std::size_t{256} << 10;
+
 std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
+    ListRoom& room = lists_;
     const std::size_t bytes = sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
-    if (lists_moved_ > lists_end_ / 4 && lists_end_ > (std::size_t{256} << 10)) pack_lists();
-    if (lists_end_ + bytes > kListBytes) {
+    if (room.moved > room.end / 4 && room.end > kPackFrom) pack_lists();
+    if (room.end + bytes > kListBytes) {
         pack_lists();
-        if (lists_end_ + bytes > kListBytes) return 0;
+        if (room.end + bytes > kListBytes) return 0;
     }
     ListHead head{chunk, capacity};
-    std::memcpy(lists_ + lists_end_, &head, sizeof head);
-    auto where = static_cast<std::uint32_t>(lists_end_ + 1);
-    lists_end_ += bytes;
-    if (lists_end_ > lists_touched_) lists_touched_ = lists_end_;
+    std::memcpy(room.bytes + room.end, &head, sizeof head);
+    auto where = static_cast<std::uint32_t>(room.end + 1);
+    room.end += bytes;
     return where;
 }
 
 void NumberSet::drop_list(std::uint32_t where) {
+    ListRoom& room = lists_;
     ListHead head;
-    std::memcpy(&head, lists_ + (where - 1), sizeof head);
+    std::memcpy(&head, room.bytes + (where - 1), sizeof head);
     head.chunk |= kFreeList;
-    std::memcpy(lists_ + (where - 1), &head, sizeof head);
-    lists_moved_ += sizeof(ListHead) + std::size_t{head.capacity} * sizeof(std::uint16_t);
+    std::memcpy(room.bytes + (where - 1), &head, sizeof head);
+    room.moved += sizeof(ListHead) + std::size_t{head.capacity} * sizeof(std::uint16_t);
 }
 
 void NumberSet::pack_lists() {
+    ListRoom& room = lists_;
     // Every list that has not moved slides down over those that have, in
     // order, and its chunk learns where it now is.
     std::size_t to = 0;
-    for (std::size_t from = 0; from < lists_end_;) {
+    for (std::size_t from = 0; from < room.end;) {
         ListHead head;
-        std::memcpy(&head, lists_ + from, sizeof head);
+        std::memcpy(&head, room.bytes + from, sizeof head);
         const std::size_t bytes = sizeof(ListHead) + std::size_t{head.capacity} * sizeof(std::uint16_t);
         if ((head.chunk & kFreeList) == 0) {
-            if (to != from) std::memmove(lists_ + to, lists_ + from, bytes);
+            if (to != from) std::memmove(room.bytes + to, room.bytes + from, bytes);
             store_where(head.chunk, static_cast<std::uint32_t>(to + 1));
             to += bytes;
         }
         from += bytes;
     }
-    lists_end_ = to;
-    lists_moved_ = 0;
-    // The pages past the end go back to the system, and read as zeros.
-    std::size_t keep = (lists_end_ + kPage - 1) / kPage * kPage;
-    if (lists_touched_ > keep) platform::discard_room(lists_ + keep, lists_touched_ - keep);
-    lists_touched_ = keep;
+    // The pages past the new end go back to the system.
+    const std::size_t touched = room.touched > room.end ? room.touched : room.end;
+    room.end = to;
+    room.moved = 0;
+    const std::size_t keep = (room.end + kPage - 1) / kPage * kPage;
+    if (touched > keep) platform::discard_room(room.bytes + keep, touched - keep);
+    room.touched = keep;
 }
 
 void NumberSet::into_bits(std::uint32_t chunk) {
@@ -199,12 +205,25 @@ bool NumberSet::add(std::uint32_t number) {
     return add_to_list(number);
 }
 
-NumberSet::Found NumberSet::add_if_in_bits(std::uint32_t number) {
+NumberSet::Found NumberSet::look_up(std::uint32_t number) const {
     if (load_where(number >> kChunkBits) != kInBits) return Found::in_a_list;
-    return set_bit(number) ? Found::was_there : Found::new_here;
+    std::uint64_t word = std::atomic_ref<std::uint64_t>(bits_[number / 64]).load(std::memory_order_relaxed);
+    return ((word >> (number % 64)) & 1) != 0 ? Found::was_there : Found::new_here;
 }
 
-bool NumberSet::add_under_lock(std::uint32_t number) { return add_to_list(number); }
+void NumberSet::lock_lists() {
+    // Held for a batch's few lists at a time: a spin, not a sleep.
+    std::atomic<bool>& held = lists_.held;
+    while (held.exchange(true, std::memory_order_acquire)) {
+        while (held.load(std::memory_order_relaxed)) {
+#if defined(TALLY_HAS_SSE2)
+            _mm_pause();
+#endif
+        }
+    }
+}
+
+void NumberSet::unlock_lists() { lists_.held.store(false, std::memory_order_release); }
 
 void NumberSet::fetch_chunk(std::uint32_t number) const { text::fetch_ahead(&chunks_[number >> kChunkBits]); }
 
@@ -215,7 +234,7 @@ void NumberSet::fetch(std::uint32_t number) const {
     } else if (where != 0) {
         // A list's capacity is the lock's to read: its first lines, which
         // are most lists whole.
-        const unsigned char* list = lists_ + (where - 1);
+        const unsigned char* list = lists_.bytes + (where - 1);
         for (std::size_t at = 0; at < kListFetch; at += 64) text::fetch_ahead(list + at);
     }
 }
@@ -266,60 +285,79 @@ int PersonSet::add_alone(const std::int32_t* numbers, int count) {
 }
 
 int PersonSet::add_shared(const std::int32_t* numbers, int count) {
-    // The numbers whose chunks are in bit form first, without the lock;
-    // the others wait for it, in order.
+    // First the numbers are only looked up: which are new in bit form,
+    // which come back and are new among the split marks in bit form, and
+    // which need a list. Then the bits are set, one atomic operation after
+    // another (an atomic operation waits for every read before it, which
+    // would leave none of the batch's cache misses to overlap), and last
+    // the lists, under the locks of their shares of the chunks.
+    std::uint32_t seen_new[kBatch];
     std::uint32_t seen_later[kBatch];
+    std::uint32_t split_new[kBatch];
     std::uint32_t split_later[kBatch];
+    int seen_news = 0;
     int seen_waiting = 0;
+    int split_news = 0;
     int split_waiting = 0;
     int first = -1;
-    std::int64_t new_splits = 0;
-    auto came_back = [&](std::uint32_t number, int i) {
-        if (first < 0 || i < first) first = i;
-        switch (split_.add_if_in_bits(number)) {
-            case NumberSet::Found::new_here:
-                ++new_splits;
-                break;
-            case NumberSet::Found::in_a_list:
-                split_later[split_waiting++] = number;
-                break;
-            case NumberSet::Found::was_there:
-                break;
-        }
-    };
     for (int i = 0; i < count; ++i) {
         fetch_ahead_of(numbers, i, count);
         auto number = static_cast<std::uint32_t>(numbers[i]);
-        switch (seen_.add_if_in_bits(number)) {
-            case NumberSet::Found::was_there:
-                came_back(number, i);
+        switch (seen_.look_up(number)) {
+            case NumberSet::Found::new_here:
+                seen_new[seen_news++] = number;
                 break;
             case NumberSet::Found::in_a_list:
                 seen_later[seen_waiting++] = number;
                 break;
-            case NumberSet::Found::new_here:
+            case NumberSet::Found::was_there:
+                first = first < 0 ? i : first;
+                switch (split_.look_up(number)) {
+                    case NumberSet::Found::new_here:
+                        split_new[split_news++] = number;
+                        break;
+                    case NumberSet::Found::in_a_list:
+                        split_later[split_waiting++] = number;
+                        break;
+                    case NumberSet::Found::was_there:
+                        break;
+                }
                 break;
         }
     }
-    if (seen_waiting > 0) {
-        // Which index a number had no longer matters here: the first that
-        // came back is some index of one that did.
-        int some = count - 1;
-        seen_.lock();
-        for (int i = 0; i < seen_waiting; ++i) {
-            if (seen_.add_under_lock(seen_later[i])) {
-                if (first < 0) first = some;
-                split_later[split_waiting++] = seen_later[i];
-            }
+    // From here on, which index a number had no longer matters: the first
+    // that came back is some index of one that did.
+    const int some = count - 1;
+    auto came_back = [&](std::uint32_t number) {
+        first = first < 0 ? some : first;
+        if (split_.in_bits(number)) {
+            split_new[split_news++] = number;
+        } else {
+            split_later[split_waiting++] = number;
         }
-        seen_.unlock();
+    };
+    // Another thread may have set a bit since, or a number may be twice in
+    // the batch: then it came back.
+    for (int i = 0; i < seen_news; ++i) {
+        if (seen_.set_bit(seen_new[i])) came_back(seen_new[i]);
+    }
+    if (seen_waiting > 0) {
+        seen_.lock_lists();
+        for (int i = 0; i < seen_waiting; ++i) {
+            if (seen_.add_to_list(seen_later[i])) came_back(seen_later[i]);
+        }
+        seen_.unlock_lists();
+    }
+    std::int64_t new_splits = 0;
+    for (int i = 0; i < split_news; ++i) {
+        if (!split_.set_bit(split_new[i])) ++new_splits;
     }
     if (split_waiting > 0) {
-        split_.lock();
+        split_.lock_lists();
         for (int i = 0; i < split_waiting; ++i) {
-            if (!split_.add_under_lock(split_later[i])) ++new_splits;
+            if (!split_.add_to_list(split_later[i])) ++new_splits;
         }
-        split_.unlock();
+        split_.unlock_lists();
     }
     if (new_splits != 0) std::atomic_ref<std::int64_t>(splits_).fetch_add(new_splits, std::memory_order_relaxed);
     return first;

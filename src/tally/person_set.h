@@ -3,10 +3,10 @@
 //
 // Each is a NumberSet: the 32-bit numbers in chunks of 4,096, each chunk
 // kept in the form its numbers need. A chunk that holds few is a list of
-// their offsets, two bytes each, in a shared room of lists; one
-// that holds more than kDenseFrom becomes a bit per number (512 bytes) in a
-// room by chunk, set aside once, of which the system gives memory only to
-// the pages written. So numbers close together take a bit each, numbers far
+// their offsets, two bytes each, in a shared room of lists; one that holds
+// more than kDenseFrom becomes a bit per number (512 bytes) in a room by
+// chunk, set aside once, of which the system gives memory only to the pages
+// written. So numbers close together take a bit each, numbers far
 // apart two bytes each, and memory grows with how many numbers there are
 // and how they spread, never with the length of the file: a few KiB for a
 // typical file, at most 512 MiB a set for numbers spread over all of 32
@@ -18,17 +18,16 @@
 // the words or lists of a batch are fetched ahead first, so that their
 // cache misses overlap. Threads that read segments of one file side by side
 // share the sets: the bits of a chunk in bit form with atomic operations,
-// the lists under a lock, taken once a batch for the numbers of the batch
-// that need it. Which of two runs of a number comes first in time then
-// depends on the threads, but which numbers come back more than once, and
-// so their count, does not.
+// set after the batch's look-ups (an atomic operation waits for every read
+// before it), and the lists under a lock, taken once a batch for the
+// numbers of the batch that need it. Which of two runs of a number comes
+// first in time then depends on the threads, but which numbers come back
+// more than once, and so their count, does not.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-
-#include "platform/platform.h"
 
 namespace tally {
 
@@ -39,8 +38,7 @@ public:
     NumberSet(const NumberSet&) = delete;
     NumberSet& operator=(const NumberSet&) = delete;
 
-    // Sets the rooms aside (and, when `shared`, the lock); false when the
-    // system cannot.
+    // Sets the rooms aside; false when the system cannot.
     bool open(bool shared);
     void release();
     bool ready() const { return chunks_ != nullptr; }
@@ -48,23 +46,27 @@ public:
     // One thread: adds `number`; true when it was there already.
     bool add(std::uint32_t number);
 
-    // Threads at once. What add_if_in_bits() finds: the number's chunk is
-    // in bit form and the number was there already or not; or the chunk is
-    // a list, and the number must go through add_under_lock().
+    // Threads at once. What look_up() finds, without a write: the number's
+    // chunk is in bit form and the number is there or not (set_bit() sets
+    // it); or the chunk is a list, and the number must go through
+    // add_to_list() under lock_lists().
     enum class Found : std::uint8_t { was_there, new_here, in_a_list };
-    Found add_if_in_bits(std::uint32_t number);
-    void lock() { platform::enter(monitor_); }
-    void unlock() { platform::leave(monitor_); }
-    // Between lock() and unlock(): adds `number` whatever its chunk's form;
-    // true when it was there already.
-    bool add_under_lock(std::uint32_t number);
+    Found look_up(std::uint32_t number) const;
+    // The bit of `number`, whose chunk is in bit form, set (with an atomic
+    // operation, for threads at once); true when it was set already.
+    bool set_bit(std::uint32_t number);
+    // The lock of the lists, and what it allows: adding `number` whatever
+    // its chunk's form; true when it was there already.
+    void lock_lists();
+    void unlock_lists();
+    bool add_to_list(std::uint32_t number);
 
     // Asks for what add() will read for `number` to be fetched: the entry
     // of its chunk, then what that points to.
     void fetch_chunk(std::uint32_t number) const;
     void fetch(std::uint32_t number) const;
 
-    // For tests: the chunk of `number` is in bit form.
+    // Whether the chunk of `number` is in bit form (which it keeps).
     bool in_bits(std::uint32_t number) const;
 
     // Chunks of 2^12 numbers.
@@ -80,6 +82,16 @@ private:
     // The room of lists; a list that finds none left, even once it is
     // packed, takes the bit form instead.
     static constexpr std::size_t kListBytes = std::size_t{64} << 20;
+    struct alignas(64) ListRoom {
+        unsigned char* bytes = nullptr;
+        // Where the next list goes, the bytes of lists that have moved on,
+        // and the end as far as memory was given to it when it was last
+        // packed.
+        std::size_t end = 0;
+        std::size_t moved = 0;
+        std::size_t touched = 0;
+        std::atomic<bool> held{false};
+    };
 
     // A chunk: where its numbers are, and how many (for a list).
     struct Chunk {
@@ -108,18 +120,11 @@ private:
     void pack_lists();
     // The chunk's numbers from its list into bits, which it keeps from then on.
     void into_bits(std::uint32_t chunk);
-    bool add_to_list(std::uint32_t number);
-    // The bit of `number`, set; true when it was set already.
-    bool set_bit(std::uint32_t number);
 
     bool shared_ = false;
     Chunk* chunks_ = nullptr;
     std::uint64_t* bits_ = nullptr;
-    unsigned char* lists_ = nullptr;
-    std::size_t lists_end_ = 0;      // where the next list goes
-    std::size_t lists_moved_ = 0;    // bytes of lists that have moved on
-    std::size_t lists_touched_ = 0;  // the end as far as memory was given to it
-    platform::Monitor monitor_;
+    ListRoom lists_;
 };
 
 class PersonSet {
