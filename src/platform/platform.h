@@ -275,6 +275,14 @@ void wake_all(Monitor monitor);
 // but 2 MiB for the first byte written); nullptr when the system cannot set
 // it aside. Given back with release_room().
 void* zeroed_room(std::size_t bytes, bool large_pages);
+// Room of `bytes` bytes set aside without memory or the system's promise of
+// it: nothing in it may be read or written until commit_room() has made the
+// stretch ready, which then reads as zeros and takes memory only where it is
+// written. false when the system cannot promise the memory. (On POSIX
+// systems, which promise nothing either way, every room is ready at once.)
+void* reserved_room(std::size_t bytes);
+bool commit_room(void* at, std::size_t bytes);
+// Gives a room of either kind back.
 void release_room(void* room, std::size_t bytes);
 // Gives the memory of `bytes` bytes of a room, from `at` (a page boundary)
 // on, back to the system; they may still be written, and read as whatever

@@ -671,6 +671,10 @@ void* zeroed_room(std::size_t bytes, bool large_pages) {
     return room;
 }
 
+void* reserved_room(std::size_t bytes) { return zeroed_room(bytes, false); }
+
+bool commit_room(void* /*at*/, std::size_t /*bytes*/) { return true; }
+
 void release_room(void* room, std::size_t bytes) {
     if (room != nullptr) munmap(room, bytes);
 }

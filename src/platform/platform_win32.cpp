@@ -783,6 +783,13 @@ void* zeroed_room(std::size_t bytes, bool /*large_pages*/) {
     return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
+void* reserved_room(std::size_t bytes) { return VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS); }
+
+bool commit_room(void* at, std::size_t bytes) {
+    // Committing pages that are committed already changes nothing.
+    return VirtualAlloc(at, bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+}
+
 void release_room(void* room, std::size_t /*bytes*/) {
     if (room != nullptr) VirtualFree(room, 0, MEM_RELEASE);
 }

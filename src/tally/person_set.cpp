@@ -49,8 +49,10 @@ bool NumberSet::open(bool shared) {
     release();
     shared_ = shared;
     chunks_ = static_cast<Chunk*>(platform::zeroed_room(kChunks * sizeof(Chunk), false));
-    bits_ = static_cast<std::uint64_t*>(platform::zeroed_room(kBitBytes, false));
-    lists_.bytes = static_cast<unsigned char*>(platform::zeroed_room(kListBytes, false));
+    // The bits and the lists are made ready as they are needed; the chunks
+    // are read wherever the numbers fall.
+    bits_ = static_cast<std::uint64_t*>(platform::reserved_room(kBitBytes));
+    lists_.bytes = static_cast<unsigned char*>(platform::reserved_room(kListBytes));
     if (chunks_ == nullptr || bits_ == nullptr || lists_.bytes == nullptr) {
         release();
         return false;
@@ -63,7 +65,8 @@ void NumberSet::release() {
     platform::release_room(bits_, kBitBytes);
     platform::release_room(lists_.bytes, kListBytes);
     lists_.bytes = nullptr;
-    lists_.end = lists_.moved = lists_.touched = 0;
+    lists_.end = lists_.moved = lists_.touched = lists_.committed = 0;
+    failed_.store(false, std::memory_order_relaxed);
     chunks_ = nullptr;
     bits_ = nullptr;
     shared_ = false;
@@ -94,6 +97,13 @@ std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
     if (room.end + bytes > kListBytes) {
         pack_lists();
         if (room.end + bytes > kListBytes) return 0;
+    }
+    if (room.end + bytes > room.committed) {
+        constexpr std::size_t kStep = std::size_t{64} << 10;
+        std::size_t ready = (room.end + bytes + kStep - 1) / kStep * kStep;
+        if (ready > kListBytes) ready = kListBytes;
+        if (!platform::commit_room(room.bytes + room.committed, ready - room.committed)) return 0;
+        room.committed = ready;
     }
     ListHead head{chunk, capacity};
     std::memcpy(room.bytes + room.end, &head, sizeof head);
@@ -136,8 +146,12 @@ void NumberSet::pack_lists() {
     room.touched = keep;
 }
 
-void NumberSet::into_bits(std::uint32_t chunk) {
+bool NumberSet::into_bits(std::uint32_t chunk) {
     const std::size_t first_word = std::size_t{chunk} * (kChunkSize / 64);
+    if (!platform::commit_room(bits_ + first_word, kChunkSize / 8)) {
+        failed_.store(true, std::memory_order_relaxed);
+        return false;
+    }
     std::uint32_t where = load_where(chunk);
     if (where != 0) {
         const std::uint16_t* list = list_of(where);
@@ -149,6 +163,7 @@ void NumberSet::into_bits(std::uint32_t chunk) {
     chunks_[chunk].count = 0;
     chunks_[chunk].capacity = 0;
     store_where(chunk, kInBits);
+    return true;
 }
 
 bool NumberSet::set_bit(std::uint32_t number) {
@@ -173,17 +188,11 @@ bool NumberSet::add_to_list(std::uint32_t number) {
     std::uint32_t where = load_where(chunk);
     if (where == kInBits) return set_bit(number);
     if (where != 0 && list_holds(list_of(where), c.count, offset)) return true;
-    if (c.count == kDenseFrom) {
-        into_bits(chunk);
-        return set_bit(number);
-    }
+    if (c.count == kDenseFrom) return into_bits(chunk) && set_bit(number);
     if (c.count == c.capacity) {
         std::uint32_t capacity = grown(c.count);
         std::uint32_t moved_to = new_list(chunk, capacity);
-        if (moved_to == 0) {
-            into_bits(chunk);
-            return set_bit(number);
-        }
+        if (moved_to == 0) return into_bits(chunk) && set_bit(number);
         // The room may have been packed: the list is where the chunk says.
         where = load_where(chunk);
         std::uint16_t* list = list_of(moved_to);
@@ -253,7 +262,7 @@ void PersonSet::release() {
 }
 
 int PersonSet::add(const std::int32_t* numbers, int count) {
-    if (!complete_) return -1;
+    if (!complete()) return -1;
     // What the first numbers need is fetched first, and then each number's
     // ahead of its turn, so that the cache misses overlap.
     for (int i = 0; i < count && i < 2 * kFetchAhead; ++i) seen_.fetch_chunk(static_cast<std::uint32_t>(numbers[i]));
@@ -365,7 +374,7 @@ int PersonSet::add_shared(const std::int32_t* numbers, int count) {
 
 std::int64_t PersonSet::split_count() const {
     // Read once the threads are done.
-    return complete_ ? splits_ : 0;
+    return complete() ? splits_ : 0;
 }
 
 }  // namespace tally

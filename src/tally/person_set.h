@@ -42,6 +42,9 @@ public:
     bool open(bool shared);
     void release();
     bool ready() const { return chunks_ != nullptr; }
+    // Whether the system refused memory for a chunk's bits: the set is then
+    // no longer to be trusted.
+    bool failed() const { return failed_.load(std::memory_order_relaxed); }
 
     // One thread: adds `number`; true when it was there already.
     bool add(std::uint32_t number);
@@ -90,6 +93,7 @@ private:
         std::size_t end = 0;
         std::size_t moved = 0;
         std::size_t touched = 0;
+        std::size_t committed = 0;  // ready for use from the start
         std::atomic<bool> held{false};
     };
 
@@ -118,13 +122,15 @@ private:
     std::uint32_t new_list(std::uint32_t chunk, std::uint32_t capacity);
     void drop_list(std::uint32_t where);
     void pack_lists();
-    // The chunk's numbers from its list into bits, which it keeps from then on.
-    void into_bits(std::uint32_t chunk);
+    // The chunk's numbers from its list into bits, which it keeps from then
+    // on; false, and the set failed, when the system refuses the memory.
+    bool into_bits(std::uint32_t chunk);
 
     bool shared_ = false;
     Chunk* chunks_ = nullptr;
     std::uint64_t* bits_ = nullptr;
     ListRoom lists_;
+    std::atomic<bool> failed_{false};
 };
 
 class PersonSet {
@@ -155,7 +161,7 @@ public:
     bool shared() const { return shared_; }
 
     // Whether the room could be had: without it, no number is kept.
-    bool complete() const { return complete_; }
+    bool complete() const { return complete_ && !seen_.failed() && !split_.failed(); }
 
 private:
     void fetch_ahead_of(const std::int32_t* numbers, int i, int count) const;
