@@ -163,4 +163,29 @@ TEST(NumberSet, AChunkTurnsIntoBitsOnceItsListIsFull) {
     EXPECT_FALSE(set.add(base + 3));
 }
 
+TEST(NumberSet, ChunksTakeTheirBitFormWhereTheRoomOfListsIsFull) {
+    // A room of 64 KiB holds some two thousand short lists: numbers in ten
+    // thousand chunks, added twice, fill it many times over.
+    NumberSet set;
+    ASSERT_TRUE(set.open(false, std::size_t{64} << 10));
+    std::mt19937 random(11);
+    constexpr std::uint32_t kSpread = 10000 * NumberSet::kChunkSize;
+    std::vector<std::uint32_t> numbers(60000);
+    for (std::uint32_t& n : numbers) n = static_cast<std::uint32_t>(random() % kSpread);
+    std::unordered_map<std::uint32_t, int> seen;
+    int mismatches = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t n : numbers) {
+            bool was_there = seen[n]++ > 0;
+            if (set.add(n) != was_there) ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    int in_bits = 0;
+    for (std::uint32_t chunk = 0; chunk < 10000; ++chunk) in_bits += set.in_bits(chunk * NumberSet::kChunkSize) ? 1 : 0;
+    // Six numbers to a chunk keep their lists where there is room.
+    EXPECT_GT(in_bits, 0);
+    EXPECT_LT(in_bits, 10000);
+}
+
 }  // namespace

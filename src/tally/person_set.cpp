@@ -45,14 +45,15 @@ std::uint32_t grown(std::uint32_t count) {
 
 }  // namespace
 
-bool NumberSet::open(bool shared) {
+bool NumberSet::open(bool shared, std::size_t list_bytes) {
     release();
     shared_ = shared;
+    list_bytes_ = list_bytes;
     chunks_ = static_cast<Chunk*>(platform::zeroed_room(kChunks * sizeof(Chunk), false));
     // The bits and the lists are made ready as they are needed; the chunks
     // are read wherever the numbers fall.
     bits_ = static_cast<std::uint64_t*>(platform::reserved_room(kBitBytes));
-    lists_.bytes = static_cast<unsigned char*>(platform::reserved_room(kListBytes));
+    lists_.bytes = static_cast<unsigned char*>(platform::reserved_room(list_bytes_));
     if (chunks_ == nullptr || bits_ == nullptr || lists_.bytes == nullptr) {
         release();
         return false;
@@ -63,7 +64,7 @@ bool NumberSet::open(bool shared) {
 void NumberSet::release() {
     platform::release_room(chunks_, kChunks * sizeof(Chunk));
     platform::release_room(bits_, kBitBytes);
-    platform::release_room(lists_.bytes, kListBytes);
+    platform::release_room(lists_.bytes, list_bytes_);
     lists_.bytes = nullptr;
     lists_.end = lists_.moved = lists_.touched = lists_.committed = 0;
     failed_.store(false, std::memory_order_relaxed);
@@ -94,16 +95,16 @@ std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
     ListRoom& room = lists_;
     const std::size_t bytes = sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
     if (room.moved > room.end / 4 && room.end > kPackFrom) pack_lists();
-    if (room.end + bytes > kListBytes) {
+    if (room.end + bytes > list_bytes_) {
         pack_lists();
-        if (room.end + bytes > kListBytes) return 0;
+        if (room.end + bytes > list_bytes_) return 0;
     }
     if (room.end + bytes > room.committed) {
         constexpr std::size_t kStep = std::size_t{64} << 10;
-        std::size_t ready = (room.end + bytes + kStep - 1) / kStep * kStep;
-        if (ready > kListBytes) ready = kListBytes;
-        if (!platform::commit_room(room.bytes + room.committed, ready - room.committed)) return 0;
-        room.committed = ready;
+        std::size_t made_ready = (room.end + bytes + kStep - 1) / kStep * kStep;
+        if (made_ready > list_bytes_) made_ready = list_bytes_;
+        if (!platform::commit_room(room.bytes + room.committed, made_ready - room.committed)) return 0;
+        room.committed = made_ready;
     }
     ListHead head{chunk, capacity};
     std::memcpy(room.bytes + room.end, &head, sizeof head);

@@ -9,10 +9,11 @@
 // written. So numbers close together take a bit each, numbers far
 // apart two bytes each, and memory grows with how many numbers there are
 // and how they spread, never with the length of the file: a few KiB for a
-// typical file, at most 512 MiB a set for numbers spread over all of 32
-// bits. The lists move as they grow; the room of lists is packed again, and
-// its end given back to the system, once more than a quarter of it is lists
-// that moved, and where it is full, a chunk takes its bit form.
+// typical file, at most some 600 MiB a set (512 MiB of bits, 64 MiB of
+// lists, 8 MiB of chunks) for numbers spread over all of 32 bits. The
+// lists move as they grow; the room of lists is packed again, and its end
+// given back to the system, once more than a quarter of it is lists that
+// moved, and where it is full, a chunk takes its bit form.
 //
 // Numbers come in batches, which the record loop gathers without a branch:
 // the words or lists of a batch are fetched ahead first, so that their
@@ -38,10 +39,11 @@ public:
     NumberSet(const NumberSet&) = delete;
     NumberSet& operator=(const NumberSet&) = delete;
 
-    // Sets the rooms aside; false when the system cannot.
-    bool open(bool shared);
+    // Sets the rooms aside, that of the lists `list_bytes` long (tests give
+    // less); false when the system cannot.
+    static constexpr std::size_t kListBytes = std::size_t{64} << 20;
+    bool open(bool shared, std::size_t list_bytes = kListBytes);
     void release();
-    bool ready() const { return chunks_ != nullptr; }
     // Whether the system refused memory for a chunk's bits: the set is then
     // no longer to be trusted.
     bool failed() const { return failed_.load(std::memory_order_relaxed); }
@@ -84,7 +86,6 @@ private:
     static constexpr std::size_t kBitBytes = (std::size_t{1} << 32) / 8;
     // The room of lists; a list that finds none left, even once it is
     // packed, takes the bit form instead.
-    static constexpr std::size_t kListBytes = std::size_t{64} << 20;
     struct alignas(64) ListRoom {
         unsigned char* bytes = nullptr;
         // Where the next list goes, the bytes of lists that have moved on,
@@ -127,6 +128,7 @@ private:
     bool into_bits(std::uint32_t chunk);
 
     bool shared_ = false;
+    std::size_t list_bytes_ = kListBytes;
     Chunk* chunks_ = nullptr;
     std::uint64_t* bits_ = nullptr;
     ListRoom lists_;
