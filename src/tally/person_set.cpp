@@ -251,7 +251,7 @@ void NumberSet::fetch(std::uint32_t number) const {
 
 bool NumberSet::in_bits(std::uint32_t number) const { return load_where(number >> kChunkBits) == kInBits; }
 
-PersonSet::PersonSet(bool shared, bool /*large*/) : shared_(shared) {
+PersonSet::PersonSet(bool shared) : shared_(shared) {
     complete_ = seen_.open(shared) && split_.open(shared);
     if (!complete_) release();
 }
@@ -300,7 +300,7 @@ int PersonSet::add_shared(const std::int32_t* numbers, int count) {
     // which need a list. Then the bits are set, one atomic operation after
     // another (an atomic operation waits for every read before it, which
     // would leave none of the batch's cache misses to overlap), and last
-    // the lists, under the locks of their shares of the chunks.
+    // the lists, under their lock.
     std::uint32_t seen_new[kBatch];
     std::uint32_t seen_later[kBatch];
     std::uint32_t split_new[kBatch];

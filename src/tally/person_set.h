@@ -137,9 +137,8 @@ private:
 
 class PersonSet {
 public:
-    // `shared`: threads add numbers at once. (`large` is kept for callers:
-    // the sets are compact enough that large pages would only add memory.)
-    explicit PersonSet(bool shared = false, bool large = false);
+    // `shared`: threads add numbers at once.
+    explicit PersonSet(bool shared = false);
     PersonSet(const PersonSet&) = delete;
     PersonSet& operator=(const PersonSet&) = delete;
 

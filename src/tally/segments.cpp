@@ -576,8 +576,8 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
         failed.tally.read_error = plan.read_error;
         return failed;
     }
-    // Segments read side by side add their runs to one set, a large one.
-    PersonSet people(plan.count > 1, plan.count > 1);
+    // Segments read side by side add their runs to one set.
+    PersonSet people(plan.count > 1);
     bool in_doubt = false;
     InputTally read = plan.count > 1 ? read_in_segments(input, zero_list, plan, people, &in_doubt)
                                      : read_in_one_pass(input, zero_list, plan, people);
