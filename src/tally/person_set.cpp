@@ -294,81 +294,85 @@ int PersonSet::add_alone(const std::int32_t* numbers, int count) {
     return first;
 }
 
+namespace {
+
+// The numbers of a batch that a set is still to take: those new in its bit
+// form, for an atomic operation each, and those whose chunks are lists, for
+// its lock.
+struct Pending {
+    std::uint32_t to_set[PersonSet::kBatch];
+    std::uint32_t to_list[PersonSet::kBatch];
+    int to_set_count = 0;
+    int to_list_count = 0;
+
+    // Looks `number` up without a write: true when it is in `set`, else it
+    // is pending.
+    bool was_there(const NumberSet& set, std::uint32_t number) {
+        switch (set.look_up(number)) {
+            case NumberSet::Found::was_there:
+                return true;
+            case NumberSet::Found::new_here:
+                to_set[to_set_count++] = number;
+                break;
+            case NumberSet::Found::in_a_list:
+                to_list[to_list_count++] = number;
+                break;
+        }
+        return false;
+    }
+
+    // Adds what is pending to `set`: the bits one atomic operation after
+    // another, then the lists under their lock; `was_there(number)` for
+    // each that another thread, or the batch itself, added first. Returns
+    // how many were new.
+    template <typename WasThere>
+    int add_to(NumberSet& set, WasThere was_there) {
+        int new_here = to_set_count + to_list_count;
+        for (int i = 0; i < to_set_count; ++i) {
+            if (set.set_bit(to_set[i])) {
+                was_there(to_set[i]);
+                --new_here;
+            }
+        }
+        if (to_list_count > 0) {
+            set.lock_lists();
+            for (int i = 0; i < to_list_count; ++i) {
+                if (set.add_to_list(to_list[i])) {
+                    was_there(to_list[i]);
+                    --new_here;
+                }
+            }
+            set.unlock_lists();
+        }
+        return new_here;
+    }
+};
+
+}  // namespace
+
 int PersonSet::add_shared(const std::int32_t* numbers, int count) {
-    // First the numbers are only looked up: which are new in bit form,
-    // which come back and are new among the split marks in bit form, and
-    // which need a list. Then the bits are set, one atomic operation after
-    // another (an atomic operation waits for every read before it, which
-    // would leave none of the batch's cache misses to overlap), and last
-    // the lists, under their lock.
-    std::uint32_t seen_new[kBatch];
-    std::uint32_t seen_later[kBatch];
-    std::uint32_t split_new[kBatch];
-    std::uint32_t split_later[kBatch];
-    int seen_news = 0;
-    int seen_waiting = 0;
-    int split_news = 0;
-    int split_waiting = 0;
+    // First the numbers are only looked up: which are new to the numbers
+    // seen, and which come back and are new among the split marks. Then the
+    // sets take them (an atomic operation waits for every read before it,
+    // which would leave none of the batch's cache misses to overlap).
+    Pending seen;
+    Pending split;
     int first = -1;
     for (int i = 0; i < count; ++i) {
         fetch_ahead_of(numbers, i, count);
         auto number = static_cast<std::uint32_t>(numbers[i]);
-        switch (seen_.look_up(number)) {
-            case NumberSet::Found::new_here:
-                seen_new[seen_news++] = number;
-                break;
-            case NumberSet::Found::in_a_list:
-                seen_later[seen_waiting++] = number;
-                break;
-            case NumberSet::Found::was_there:
-                first = first < 0 ? i : first;
-                switch (split_.look_up(number)) {
-                    case NumberSet::Found::new_here:
-                        split_new[split_news++] = number;
-                        break;
-                    case NumberSet::Found::in_a_list:
-                        split_later[split_waiting++] = number;
-                        break;
-                    case NumberSet::Found::was_there:
-                        break;
-                }
-                break;
+        if (seen.was_there(seen_, number)) {
+            first = first < 0 ? i : first;
+            split.was_there(split_, number);
         }
     }
     // From here on, which index a number had no longer matters: the first
     // that came back is some index of one that did.
-    const int some = count - 1;
-    auto came_back = [&](std::uint32_t number) {
-        first = first < 0 ? some : first;
-        if (split_.in_bits(number)) {
-            split_new[split_news++] = number;
-        } else {
-            split_later[split_waiting++] = number;
-        }
-    };
-    // Another thread may have set a bit since, or a number may be twice in
-    // the batch: then it came back.
-    for (int i = 0; i < seen_news; ++i) {
-        if (seen_.set_bit(seen_new[i])) came_back(seen_new[i]);
-    }
-    if (seen_waiting > 0) {
-        seen_.lock_lists();
-        for (int i = 0; i < seen_waiting; ++i) {
-            if (seen_.add_to_list(seen_later[i])) came_back(seen_later[i]);
-        }
-        seen_.unlock_lists();
-    }
-    std::int64_t new_splits = 0;
-    for (int i = 0; i < split_news; ++i) {
-        if (!split_.set_bit(split_new[i])) ++new_splits;
-    }
-    if (split_waiting > 0) {
-        split_.lock_lists();
-        for (int i = 0; i < split_waiting; ++i) {
-            if (!split_.add_to_list(split_later[i])) ++new_splits;
-        }
-        split_.unlock_lists();
-    }
+    seen.add_to(seen_, [&](std::uint32_t number) {
+        first = first < 0 ? count - 1 : first;
+        split.was_there(split_, number);
+    });
+    std::int64_t new_splits = split.add_to(split_, [](std::uint32_t) {});
     if (new_splits != 0) std::atomic_ref<std::int64_t>(splits_).fetch_add(new_splits, std::memory_order_relaxed);
     return first;
 }
