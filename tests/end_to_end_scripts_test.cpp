@@ -208,6 +208,50 @@ TEST(EndToEndScripts, InputShapesThatTallyOtherThanMeant) {
     EXPECT_EQ(strict.errors, filled(text::kLongLine, {"in", "1"}) + filled(text::kNotARecord, {"in", "1"}));
 }
 
+#ifndef _WIN32
+// Where the system will not give the room to keep the person numbers in, the
+// tally is as ever, but nothing vouches that each person's records stand
+// together: a warning says so, --strict ends with 3, and JSON has no count.
+// Both a small file (one pass) and one that is read in segments.
+TEST(EndToEndScripts, SplitCheckWithoutItsMemory) {
+    std::string segmented;
+    for (int n = 1; n <= 900000; ++n) segmented += "1 *" + std::to_string(n) + "\n";
+    const std::string inputs[] = {"100 *1\n200 *2\n-100 *1\n", "100 *1\n200 *2\n", segmented + "1 *5\n"};
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input.substr(0, 20));
+        ScratchDir free_dir;
+        ScratchDir plain_dir;
+        ScratchDir strict_dir;
+        ScratchDir json_dir;
+        ProgramResult free = run_in(free_dir, input, {"in", "z", "r"});
+        // Enough for everything but the sets of numbers, which are set aside
+        // whole for numbers spread over all of 32 bits.
+        testing_support::set_run_memory_limit(std::size_t{400} << 20);
+        ProgramResult version = testing_support::run_program(plain_dir.path(), {"--version"});
+        if (version.status != 0) {
+            // A sanitized build sets aside more than that for itself.
+            testing_support::set_run_memory_limit(0);
+            GTEST_SKIP() << "the program does not start in 400 MiB of address space";
+        }
+        ProgramResult plain = run_in(plain_dir, input, {"in", "z", "r"});
+        ProgramResult strict = run_in(strict_dir, input, {"--strict", "in", "z", "r"});
+        ProgramResult as_json = run_in(json_dir, input, {"--json", "--strict", "in", "z", "r"});
+        testing_support::set_run_memory_limit(0);
+        EXPECT_EQ(plain.status, 0);
+        EXPECT_EQ(plain.output, free.output);
+        EXPECT_EQ(plain.errors, filled(text::kSplitUnchecked, {"in"}));
+        EXPECT_EQ(testing_support::snapshot(plain_dir.path()), testing_support::snapshot(free_dir.path()));
+        EXPECT_EQ(strict.status, 3);
+        EXPECT_EQ(strict.errors, plain.errors);
+        EXPECT_EQ(testing_support::snapshot(strict_dir.path()), testing_support::snapshot(free_dir.path()));
+        json j = parsed(as_json.output);
+        EXPECT_EQ(as_json.status, 3);
+        EXPECT_EQ(j.at("warnings"), json::parse(R"([{"kind":"split_unchecked"}])"));
+        EXPECT_TRUE(j.at("split_people").is_null());
+    }
+}
+#endif
+
 TEST(EndToEndScripts, JsonFailures) {
     struct Case {
         const char* what;

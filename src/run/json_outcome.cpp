@@ -18,11 +18,15 @@ void put_number(text::TextOutput& out, const char* key, std::int64_t value) {
     text::write_format(out, "%ld", {value});
 }
 
+void put_null(text::TextOutput& out, const char* key) {
+    put_key(out, key);
+    text::write_text(out, "null", 4);
+}
+
 // A line number, or null when there is none.
 void put_line(text::TextOutput& out, const char* key, std::int64_t line) {
     if (line == 0) {
-        put_key(out, key);
-        text::write_text(out, "null", 4);
+        put_null(out, key);
     } else {
         put_number(out, key, line);
     }
@@ -91,7 +95,11 @@ bool write_json_result(const text::Console& console, const JsonResult& result) {
     put_person_amount(out, "top_total", summary.top_total_person, summary.top_total);
     put_person_amount(out, "top_single", summary.top_single_person, summary.top_single);
     put_number(out, "grand_total", summary.grand_total);
-    put_number(out, "split_people", result.split_people);
+    if (result.split_people < 0) {
+        put_null(out, "split_people");
+    } else {
+        put_number(out, "split_people", result.split_people);
+    }
     put_warnings(out, result.warnings, result.warning_count);
     return end_json(out);
 }

@@ -35,7 +35,8 @@ struct JsonWarning {
 };
 
 // A run that reached the report: its status, the input's name, the tally,
-// the count of split person numbers, and the warnings in the order given.
+// the count of split person numbers (-1: not known, written as null), and
+// the warnings in the order given.
 struct JsonResult {
     int status = 0;
     const platform::FileName* input = nullptr;

@@ -354,6 +354,9 @@ bool warn_of_input_shapes(const Consoles& say, Warnings& warnings, const InputFi
     if (read.split.line != 0) {
         warn(say, warnings, {"split_person", read.split.line, true, read.split.person}, text::kSplitPerson,
              {input.name, read.split.line, read.split.person, read.split.count});
+    } else if (read.split.unchecked) {
+        // A tally that could not be checked is not vouched for.
+        warn(say, warnings, {"split_unchecked"}, text::kSplitUnchecked, {input.name});
     }
     if (tally.cr_line != 0)
         warn(say, warnings, {"cr_in_line", tally.cr_line}, text::kCrInLine, {input.name, tally.cr_line});
@@ -412,7 +415,8 @@ int tell_outcome(const Consoles& say, bool strict, const InputFile& input, const
     // whether or not the message reached the console. A JSON object is the
     // result itself.
     if (say.json) {
-        JsonResult result{status, &input.name, &tally, read.split.count, warnings.given, warnings.count};
+        const std::int64_t split_people = read.split.unchecked ? -1 : read.split.count;
+        JsonResult result{status, &input.name, &tally, split_people, warnings.given, warnings.count};
         if (!result_written(say, write_json_result(say.out, result))) return kFileFailed;
     } else {
         result_written(say, text::write_message(say.out, text::kCompleted));

@@ -479,8 +479,8 @@ void drop_lines(void*, ZeroList& zero_list) { drain_zero_list(zero_list); }
 // The records of the file once more from its start, in one pass and a set
 // of their own, for the numbers whose records are split, as one pass finds
 // them: up to the first that comes back when `first_only` (its count is
-// known), else all of them. Writes nothing. A read that fails leaves none
-// found.
+// known), else all of them. Writes nothing. A read that fails, or a set
+// that cannot be had, leaves them unchecked.
 SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, bool first_only) {
     PersonSet people;
     std::atomic<bool> found{false};
@@ -498,7 +498,7 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
     start_zero_list(lines, nowhere, drop_lines);
     read_records(input, tally, lines);
     platform::close_reader_of(reader, input_file);
-    if (input.read_failed() || !people.complete()) return {};
+    if (input.read_failed() || !people.complete()) return {.unchecked = true};
     if (ended_ordinarily(tally.end)) finish_tally(tally, lines);
     return {tally.first_split.person, tally.first_split.line, people.split_count()};
 }
@@ -591,13 +591,15 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     const std::int64_t count = people.split_count();
     // The set's memory goes before a second pass makes a set of its own.
     people.release();
-    if (plan.count == 1 || !complete) {
-        if (complete) read.split = {read.tally.first_split.person, read.tally.first_split.line, count};
+    if (!complete) {
+        read.split.unchecked = true;
+    } else if (plan.count == 1) {
+        read.split = {read.tally.first_split.person, read.tally.first_split.line, count};
     } else if (in_doubt) {
         read.split = find_split_people(input, plan, false);
     } else if (count > 0) {
         read.split = find_split_people(input, plan, true);
-        read.split.count = count;
+        if (!read.split.unchecked) read.split.count = count;
     }
     return read;
 }

@@ -97,19 +97,21 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count, Re
 ReadPlan plan_reading(platform::File input);
 
 // The person numbers whose records are split into runs apart: the first
-// run that comes back, in the order of one pass, and how many numbers do.
+// run that comes back, in the order of one pass, and how many numbers do;
+// or, `unchecked`, none known, because the room to keep the numbers in, or
+// a second read of the input, could not be had.
 struct SplitPeople {
     std::int32_t person = 0;
     std::int64_t line = 0;  // where its records start again; 0: none
     std::int64_t count = 0;
+    bool unchecked = false;
 };
 
 // What reading the whole input gives.
 struct InputTally {
     SegmentTally tally;
     text::ByteOrderMark mark = text::ByteOrderMark::none;  // at the start of the input
-    // Of a tally that ended with the report: none when the room to look for
-    // them could not be had.
+    // Of a tally that ended with the report.
     SplitPeople split;
 };
 

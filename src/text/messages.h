@@ -213,6 +213,26 @@ inline constexpr char kLongLine[] =
     "B\x82\xbb\x82\xcc\x8ds\x82\xf0\x92Z\x82\xad\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "B\n";
 
+// 警告: %s では、同じ番号の記録がまとまっているかを確かめられませんでした。
+//   メモリが足りないか、ファイルを読み直せなかったためです。集計はできています。
+//   確かめるには、ほかのプログラムを閉じて、もう一度実行してください。
+// (warning: the person numbers could not be checked for records apart, for
+// want of memory or of a second read of the file: file name)
+inline constexpr char kSplitUnchecked[] =
+    "\x8cx\x8d\x90: %s \x82\xc5\x82\xcd\x81"
+    "A\x93\xaf\x82\xb6\x94\xd4\x8d\x86\x82\xcc\x8bL\x98^"
+    "\x82\xaa\x82\xdc\x82\xc6\x82\xdc\x82\xc1\x82\xc4\x82\xa2\x82\xe9\x82\xa9\x82\xf0\x8am\x82\xa9\x82\xdf\x82\xe7\x82"
+    "\xea\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81"
+    "B\n  \x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xc8\x82\xa2\x82\xa9\x81"
+    "A\x83t\x83@\x83"
+    "C\x83\x8b\x82\xf0\x93\xc7\x82\xdd\x92\xbc\x82\xb9\x82\xc8\x82\xa9\x82\xc1\x82\xbd\x82\xbd\x82\xdf\x82\xc5\x82\xb7"
+    "\x81"
+    "B\x8fW\x8cv\x82\xcd\x82\xc5\x82\xab\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81"
+    "B\n  \x8am\x82\xa9\x82\xdf\x82\xe9\x82\xc9\x82\xcd\x81"
+    "A\x82\xd9\x82\xa9\x82\xcc\x83v\x83\x8d\x83O\x83\x89\x83\x80\x82\xf0\x95\xc2\x82\xb6\x82\xc4\x81"
+    "A\x82\xe0\x82\xa4\x88\xea\x93x\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "B\n";
+
 // 警告: %s の %ld 行目が空行のため、集計はそこで止まりました。
 //   %ld 行目など、それより後の行は数えていません。空行を削除してください。
 // (warning: the records end at a blank line, and other lines follow: file
@@ -519,6 +539,13 @@ inline constexpr MessageForms kMessageForms[] = {
      "  1022 バイトずつ区切って、別々の行として読みました。その行を短くしてください。\n",
      "Warning: %s: line %ld is longer than 1022 bytes, so it was read in pieces\n"
      "  of 1022 bytes, each as a line of its own. Make that line shorter.\n"},
+    {kSplitUnchecked,
+     "警告: %s では、同じ番号の記録がまとまっているかを確かめられませんでした。\n"
+     "  メモリが足りないか、ファイルを読み直せなかったためです。集計はできています。\n"
+     "  確かめるには、ほかのプログラムを閉じて、もう一度実行してください。\n",
+     "Warning: %s: it could not be checked that each person's records stand together\n"
+     "  (too little memory, or the file could not be read again). The tally is done.\n"
+     "  To check, close other programs, then run again.\n"},
     {kBlankLineEndsRecords,
      "警告: %s の %ld 行目が空行のため、集計はそこで止まりました。\n"
      "  %ld 行目など、それより後の行は数えていません。空行を削除してください。\n",

@@ -30,6 +30,10 @@ inline constexpr char kRunLocale[] = "ja_JP.SJIS";
 // Sets LC_ALL for the runs to follow, and unsets the other locale variables
 // (all of them for nullptr).
 void set_run_locale(const char* lc_all);
+
+// Limits the address space of the runs to follow to `bytes` (0: no limit),
+// so that a run meets a system that refuses it memory.
+void set_run_memory_limit(std::size_t bytes);
 #endif
 
 // Runs the program with `args` in the folder `work_dir`, standard input read

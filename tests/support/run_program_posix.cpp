@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,12 @@ void set_run_locale(const char* lc_all) {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG", "LANGUAGE"}) unsetenv(variable);
     if (lc_all != nullptr) setenv("LC_ALL", lc_all, 1);
 }
+
+namespace {
+std::size_t run_memory_limit = 0;
+}
+
+void set_run_memory_limit(std::size_t bytes) { run_memory_limit = bytes; }
 
 }  // namespace testing_support
 
@@ -41,6 +48,10 @@ Process start(const fs::path& work_dir, const std::vector<std::string>& args, pl
         if (dup2(static_cast<int>(in.handle), 0) < 0 || dup2(static_cast<int>(out.handle), 1) < 0 ||
             dup2(static_cast<int>(err.handle), 2) < 0 || chdir(work_dir.c_str()) != 0) {
             _exit(127);
+        }
+        if (run_memory_limit != 0) {
+            const rlimit limit{run_memory_limit, run_memory_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
         }
         execv(program.c_str(), argv.data());
         _exit(127);
