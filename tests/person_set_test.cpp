@@ -1,12 +1,14 @@
 // The sets of person numbers against a plain count of each number, on
 // shapes that take every form of a chunk: lists that grow, lists that turn
-// into bits, a room of lists packed many times over, and threads at once.
+// into bits, a room of lists packed many times over, and the sets of threads
+// taken into one.
 #include "tally/person_set.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -21,6 +23,7 @@ using tally::PersonSet;
 
 struct Expected {
     std::int64_t split = 0;
+    std::int64_t distinct = 0;
     std::vector<int> first_per_batch;  // of each batch, as add() returns it
 };
 
@@ -30,6 +33,7 @@ Expected count_plainly(const std::vector<std::int32_t>& numbers) {
     int first = -1;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         int times = ++seen[numbers[i]];
+        if (times == 1) ++e.distinct;
         if (times == 2) ++e.split;
         if (times >= 2 && first < 0) first = static_cast<int>(i % PersonSet::kBatch);
         if ((i + 1) % PersonSet::kBatch == 0 || i + 1 == numbers.size()) {
@@ -124,31 +128,61 @@ void add_batches(void* argument) {
     }
 }
 
-TEST(PersonSet, ThreadsAtOnceCountEachNumberThatComesBackOnce) {
+// Threads that add to a set each, the sets then taken into one: a number
+// that comes back within one set, or that two sets hold, is counted once,
+// and numbers added after count with those taken in.
+TEST(PersonSet, SetsOfThreadsTakenIntoOneCountEachNumberThatComesBackOnce) {
     for (const Shape& shape : shapes()) {
         SCOPED_TRACE(shape.name);
         Expected expected = count_plainly(shape.numbers);
         for (int threads : {2, 4}) {
-            PersonSet people(true);
-            ASSERT_TRUE(people.complete());
+            std::vector<std::unique_ptr<PersonSet>> sets;
             std::vector<Adder> adders;
-            adders.reserve(static_cast<std::size_t>(threads));
-            for (int i = 0; i < threads; ++i) adders.push_back({&people, &shape.numbers, threads, i});
+            for (int i = 0; i < threads; ++i) {
+                sets.push_back(std::make_unique<PersonSet>(true));
+                ASSERT_TRUE(sets.back()->complete());
+                adders.push_back({sets.back().get(), &shape.numbers, threads, i});
+            }
             std::vector<platform::Thread> running(static_cast<std::size_t>(threads));
             for (int i = 1; i < threads; ++i) {
                 ASSERT_TRUE(platform::start_thread(&running[static_cast<std::size_t>(i)], add_batches,
                                                    &adders[static_cast<std::size_t>(i)]));
             }
             add_batches(&adders[0]);
-            for (int i = 1; i < threads; ++i) platform::join_thread(running[static_cast<std::size_t>(i)]);
-            EXPECT_EQ(people.split_count(), expected.split) << threads << " threads";
+            for (int i = 1; i < threads; ++i) {
+                platform::join_thread(running[static_cast<std::size_t>(i)]);
+                sets[0]->take_in(std::move(sets[static_cast<std::size_t>(i)]));
+            }
+            ASSERT_TRUE(sets[0]->complete());
+            EXPECT_EQ(sets[0]->split_count(), expected.split) << threads << " threads";
+            // Every number is there now: added once more, each comes back.
+            const std::int32_t* all = shape.numbers.data();
+            for (std::size_t at = 0; at < shape.numbers.size(); at += PersonSet::kBatch) {
+                sets[0]->add(all + at,
+                             static_cast<int>(std::min<std::size_t>(PersonSet::kBatch, shape.numbers.size() - at)));
+            }
+            EXPECT_EQ(sets[0]->split_count(), expected.distinct);
         }
     }
 }
 
+// A set that could not be had, or failed, leaves the set it is taken into
+// without a count: nobody can say which numbers came back.
+TEST(PersonSet, TakingInASetThatFailedFailsTheSet) {
+    PersonSet people(true);
+    auto other = std::make_unique<PersonSet>(true);
+    const std::int32_t numbers[] = {1, 2, 3};
+    people.add(numbers, 3);
+    other->add(numbers, 3);
+    other->release();
+    people.take_in(std::move(other));
+    EXPECT_FALSE(people.complete());
+    EXPECT_EQ(people.split_count(), 0);
+}
+
 TEST(NumberSet, AChunkTurnsIntoBitsOnceItsListIsFull) {
     NumberSet set;
-    ASSERT_TRUE(set.open(false));
+    ASSERT_TRUE(set.open());
     const std::uint32_t base = 9 * NumberSet::kChunkSize;
     for (std::uint32_t i = 0; i < NumberSet::kDenseFrom; ++i) EXPECT_FALSE(set.add(base + 2 * i));
     EXPECT_FALSE(set.in_bits(base));
@@ -167,7 +201,7 @@ TEST(NumberSet, ChunksTakeTheirBitFormWhereTheRoomOfListsIsFull) {
     // A room of 64 KiB holds some two thousand short lists: numbers in ten
     // thousand chunks, added twice, fill it many times over.
     NumberSet set;
-    ASSERT_TRUE(set.open(false, std::size_t{64} << 10));
+    ASSERT_TRUE(set.open(std::size_t{64} << 10));
     std::mt19937 random(11);
     constexpr std::uint32_t kSpread = 10000 * NumberSet::kChunkSize;
     std::vector<std::uint32_t> numbers(60000);

@@ -1,5 +1,6 @@
 #include "tally/person_set.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -14,6 +15,9 @@ constexpr std::size_t kPage = 4096;
 // a list.
 constexpr int kFetchAhead = 16;
 constexpr std::size_t kListFetch = 192;
+// How many chunks ahead of its turn the count of split numbers fetches a
+// chunk's list.
+constexpr std::uint32_t kCountAhead = 8;
 
 // Whether the list holds `offset`. Its entries are in the order they came
 // and read whole, eight at a time, up to its last eight: the entries past
@@ -36,6 +40,15 @@ bool list_holds(const std::uint16_t* list, std::uint32_t count, std::uint16_t of
 #endif
 }
 
+// The bits set in `word`, without the library call that std::popcount is
+// where the processor's own instruction cannot be assumed.
+inline std::uint32_t bits_set(std::uint64_t word) {
+    word -= (word >> 1) & 0x5555555555555555u;
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::uint32_t>((word * 0x0101010101010101u) >> 56);
+}
+
 // A list's next capacity: a quarter more than it holds, and a multiple of
 // eight, for list_holds().
 std::uint32_t grown(std::uint32_t count) {
@@ -45,9 +58,8 @@ std::uint32_t grown(std::uint32_t count) {
 
 }  // namespace
 
-bool NumberSet::open(bool shared, std::size_t list_bytes) {
+bool NumberSet::open(std::size_t list_bytes) {
     release();
-    shared_ = shared;
     list_bytes_ = list_bytes;
     chunks_ = static_cast<Chunk*>(platform::zeroed_room(kChunks * sizeof(Chunk), false));
     // The bits and the lists are made ready as they are needed; the chunks
@@ -58,6 +70,8 @@ bool NumberSet::open(bool shared, std::size_t list_bytes) {
         release();
         return false;
     }
+    first_chunk_ = UINT32_MAX;
+    end_chunk_ = 0;
     return true;
 }
 
@@ -65,22 +79,11 @@ void NumberSet::release() {
     platform::release_room(chunks_, kChunks * sizeof(Chunk));
     platform::release_room(bits_, kBitBytes);
     platform::release_room(lists_.bytes, list_bytes_);
-    lists_.bytes = nullptr;
-    lists_.end = lists_.moved = lists_.touched = lists_.committed = 0;
-    failed_.store(false, std::memory_order_relaxed);
+    lists_ = ListRoom{};
+    failed_ = false;
     chunks_ = nullptr;
     bits_ = nullptr;
-    shared_ = false;
-}
-
-std::uint32_t NumberSet::load_where(std::uint32_t chunk) const {
-    // The bits of a chunk that has just taken the bit form are written
-    // before its `where` says so.
-    return std::atomic_ref<std::uint32_t>(chunks_[chunk].where).load(std::memory_order_acquire);
-}
-
-void NumberSet::store_where(std::uint32_t chunk, std::uint32_t where) {
-    std::atomic_ref<std::uint32_t>(chunks_[chunk].where).store(where, std::memory_order_release);
+    first_chunk_ = end_chunk_ = 0;
 }
 
 std::uint16_t* NumberSet::list_of(std::uint32_t where) const {
@@ -133,7 +136,7 @@ void NumberSet::pack_lists() {
         const std::size_t bytes = sizeof(ListHead) + std::size_t{head.capacity} * sizeof(std::uint16_t);
         if ((head.chunk & kFreeList) == 0) {
             if (to != from) std::memmove(room.bytes + to, room.bytes + from, bytes);
-            store_where(head.chunk, static_cast<std::uint32_t>(to + 1));
+            chunks_[head.chunk].where = static_cast<std::uint32_t>(to + 1);
             to += bytes;
         }
         from += bytes;
@@ -150,33 +153,24 @@ void NumberSet::pack_lists() {
 bool NumberSet::into_bits(std::uint32_t chunk) {
     const std::size_t first_word = std::size_t{chunk} * (kChunkSize / 64);
     if (!platform::commit_room(bits_ + first_word, kChunkSize / 8)) {
-        failed_.store(true, std::memory_order_relaxed);
+        failed_ = true;
         return false;
     }
-    std::uint32_t where = load_where(chunk);
-    if (where != 0) {
-        const std::uint16_t* list = list_of(where);
-        for (std::uint32_t i = 0; i < chunks_[chunk].count; ++i) {
+    Chunk& c = chunks_[chunk];
+    if (c.where != 0) {
+        const std::uint16_t* list = list_of(c.where);
+        for (std::uint32_t i = 0; i < c.count; ++i) {
             bits_[first_word + list[i] / 64] |= std::uint64_t{1} << (list[i] % 64);
         }
-        drop_list(where);
+        drop_list(c.where);
     }
-    chunks_[chunk].count = 0;
-    chunks_[chunk].capacity = 0;
-    store_where(chunk, kInBits);
+    c = {kInBits, 0, 0};
     return true;
 }
 
 bool NumberSet::set_bit(std::uint32_t number) {
     std::uint64_t bit = std::uint64_t{1} << (number % 64);
     std::uint64_t& word = bits_[number / 64];
-    if (shared_) {
-        std::atomic_ref<std::uint64_t> at(word);
-        // A bit that is set needs no write, which would take the cache line
-        // from the other threads.
-        if ((at.load(std::memory_order_relaxed) & bit) != 0) return true;
-        return (at.fetch_or(bit, std::memory_order_relaxed) & bit) != 0;
-    }
     bool was_set = (word & bit) != 0;
     word |= bit;
     return was_set;
@@ -186,73 +180,75 @@ bool NumberSet::add_to_list(std::uint32_t number) {
     const std::uint32_t chunk = number >> kChunkBits;
     const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
     Chunk& c = chunks_[chunk];
-    std::uint32_t where = load_where(chunk);
-    if (where == kInBits) return set_bit(number);
-    if (where != 0 && list_holds(list_of(where), c.count, offset)) return true;
+    if (c.where != 0 && list_holds(list_of(c.where), c.count, offset)) return true;
+    if (c.where == 0) note_chunk(chunk);
     if (c.count == kDenseFrom) return into_bits(chunk) && set_bit(number);
     if (c.count == c.capacity) {
         std::uint32_t capacity = grown(c.count);
         std::uint32_t moved_to = new_list(chunk, capacity);
         if (moved_to == 0) return into_bits(chunk) && set_bit(number);
         // The room may have been packed: the list is where the chunk says.
-        where = load_where(chunk);
         std::uint16_t* list = list_of(moved_to);
-        if (where != 0) {
-            std::memcpy(list, list_of(where), std::size_t{c.count} * sizeof(std::uint16_t));
-            drop_list(where);
+        if (c.where != 0) {
+            std::memcpy(list, list_of(c.where), std::size_t{c.count} * sizeof(std::uint16_t));
+            drop_list(c.where);
         }
         for (std::uint32_t i = c.count; i < capacity; ++i) list[i] = kNoEntry;
-        where = moved_to;
+        c.where = moved_to;
         c.capacity = static_cast<std::uint16_t>(capacity);
-        store_where(chunk, where);
     }
-    list_of(where)[c.count++] = offset;
+    list_of(c.where)[c.count++] = offset;
     return false;
 }
 
 bool NumberSet::add(std::uint32_t number) {
-    if (load_where(number >> kChunkBits) == kInBits) return set_bit(number);
+    if (chunks_[number >> kChunkBits].where == kInBits) return set_bit(number);
     return add_to_list(number);
 }
-
-NumberSet::Found NumberSet::look_up(std::uint32_t number) const {
-    if (load_where(number >> kChunkBits) != kInBits) return Found::in_a_list;
-    std::uint64_t word = std::atomic_ref<std::uint64_t>(bits_[number / 64]).load(std::memory_order_relaxed);
-    return ((word >> (number % 64)) & 1) != 0 ? Found::was_there : Found::new_here;
-}
-
-void NumberSet::lock_lists() {
-    // Held for a batch's few lists at a time: a spin, not a sleep.
-    std::atomic<bool>& held = lists_.held;
-    while (held.exchange(true, std::memory_order_acquire)) {
-        while (held.load(std::memory_order_relaxed)) {
-#if defined(TALLY_HAS_SSE2)
-            _mm_pause();
-#endif
-        }
-    }
-}
-
-void NumberSet::unlock_lists() { lists_.held.store(false, std::memory_order_release); }
 
 void NumberSet::fetch_chunk(std::uint32_t number) const { text::fetch_ahead(&chunks_[number >> kChunkBits]); }
 
 void NumberSet::fetch(std::uint32_t number) const {
-    std::uint32_t where = load_where(number >> kChunkBits);
+    std::uint32_t where = chunks_[number >> kChunkBits].where;
     if (where == kInBits) {
         text::fetch_ahead(&bits_[number / 64]);
     } else if (where != 0) {
-        // A list's capacity is the lock's to read: its first lines, which
-        // are most lists whole.
+        // The list's first lines, which are most lists whole.
         const unsigned char* list = lists_.bytes + (where - 1);
         for (std::size_t at = 0; at < kListFetch; at += 64) text::fetch_ahead(list + at);
     }
 }
 
-bool NumberSet::in_bits(std::uint32_t number) const { return load_where(number >> kChunkBits) == kInBits; }
+bool NumberSet::in_bits(std::uint32_t number) const { return chunks_[number >> kChunkBits].where == kInBits; }
 
-PersonSet::PersonSet(bool shared) : shared_(shared) {
-    complete_ = seen_.open(shared) && split_.open(shared);
+void NumberSet::note_chunk(std::uint32_t chunk) {
+    if (chunk < first_chunk_) first_chunk_ = chunk;
+    if (chunk >= end_chunk_) end_chunk_ = chunk + 1;
+}
+
+bool NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const {
+    const Chunk& c = chunks_[chunk];
+    if (c.where == kInBits) {
+        const std::uint64_t* words = bits_ + std::size_t{chunk} * kChunkWords;
+        for (std::uint32_t w = 0; w < kChunkWords; ++w) {
+            twice[w] |= once[w] & words[w];
+            once[w] |= words[w];
+        }
+        return true;
+    }
+    if (c.where == 0) return false;
+    const std::uint16_t* list = list_of(c.where);
+    for (std::uint32_t i = 0; i < c.count; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
+        std::uint64_t& word = once[list[i] / 64];
+        twice[list[i] / 64] |= word & bit;
+        word |= bit;
+    }
+    return true;
+}
+
+PersonSet::PersonSet(bool side_by_side) : side_by_side_(side_by_side) {
+    complete_ = seen_.open() && split_.open();
     if (!complete_) release();
 }
 
@@ -260,6 +256,7 @@ void PersonSet::release() {
     seen_.release();
     split_.release();
     complete_ = false;
+    taken_in_ = nullptr;
 }
 
 int PersonSet::add(const std::int32_t* numbers, int count) {
@@ -268,7 +265,16 @@ int PersonSet::add(const std::int32_t* numbers, int count) {
     // ahead of its turn, so that the cache misses overlap.
     for (int i = 0; i < count && i < 2 * kFetchAhead; ++i) seen_.fetch_chunk(static_cast<std::uint32_t>(numbers[i]));
     for (int i = 0; i < count && i < kFetchAhead; ++i) seen_.fetch(static_cast<std::uint32_t>(numbers[i]));
-    int first = shared_ ? add_shared(numbers, count) : add_alone(numbers, count);
+    int first = -1;
+    std::int64_t new_splits = 0;
+    for (int i = 0; i < count; ++i) {
+        fetch_ahead_of(numbers, i, count);
+        auto number = static_cast<std::uint32_t>(numbers[i]);
+        if (!seen_.add(number)) continue;
+        if (!split_.add(number)) ++new_splits;
+        if (first < 0) first = i;
+    }
+    splits_ += new_splits;
     if (first >= 0 && stop_at_split_ != nullptr) stop_at_split_->store(true, std::memory_order_relaxed);
     return first;
 }
@@ -280,106 +286,54 @@ void PersonSet::fetch_ahead_of(const std::int32_t* numbers, int i, int count) co
     if (i + kFetchAhead < count) seen_.fetch(static_cast<std::uint32_t>(numbers[i + kFetchAhead]));
 }
 
-int PersonSet::add_alone(const std::int32_t* numbers, int count) {
-    int first = -1;
-    std::int64_t new_splits = 0;
-    for (int i = 0; i < count; ++i) {
-        fetch_ahead_of(numbers, i, count);
-        auto number = static_cast<std::uint32_t>(numbers[i]);
-        if (!seen_.add(number)) continue;
-        if (!split_.add(number)) ++new_splits;
-        if (first < 0) first = i;
-    }
-    splits_ += new_splits;
-    return first;
+void PersonSet::take_in(std::unique_ptr<PersonSet> other) {
+    // At the end of the chain, which is as long as there are threads.
+    PersonSet* last = this;
+    while (last->taken_in_ != nullptr) last = last->taken_in_.get();
+    last->taken_in_ = std::move(other);
 }
 
-namespace {
-
-// The numbers of a batch that a set is still to take: those new in its bit
-// form, for an atomic operation each, and those whose chunks are lists, for
-// its lock.
-struct Pending {
-    std::uint32_t to_set[PersonSet::kBatch];
-    std::uint32_t to_list[PersonSet::kBatch];
-    int to_set_count = 0;
-    int to_list_count = 0;
-
-    // Looks `number` up without a write: true when it is in `set`, else it
-    // is pending.
-    bool was_there(const NumberSet& set, std::uint32_t number) {
-        switch (set.look_up(number)) {
-            case NumberSet::Found::was_there:
-                return true;
-            case NumberSet::Found::new_here:
-                to_set[to_set_count++] = number;
-                break;
-            case NumberSet::Found::in_a_list:
-                to_list[to_list_count++] = number;
-                break;
-        }
-        return false;
+bool PersonSet::complete() const {
+    for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
+        if (!set->complete_ || set->seen_.failed() || set->split_.failed()) return false;
     }
+    return true;
+}
 
-    // Adds what is pending to `set`: the bits one atomic operation after
-    // another, then the lists under their lock; `was_there(number)` for
-    // each that another thread, or the batch itself, added first. Returns
-    // how many were new.
-    template <typename WasThere>
-    int add_to(NumberSet& set, WasThere was_there) {
-        int new_here = to_set_count + to_list_count;
-        for (int i = 0; i < to_set_count; ++i) {
-            if (set.set_bit(to_set[i])) {
-                was_there(to_set[i]);
-                --new_here;
+std::int64_t PersonSet::count_splits() const {
+    if (taken_in_ == nullptr) return splits_;
+    std::uint32_t first = UINT32_MAX;
+    std::uint32_t end = 0;
+    for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
+        if (set->seen_.first_chunk() < first) first = set->seen_.first_chunk();
+        if (set->seen_.end_chunk() > end) end = set->seen_.end_chunk();
+    }
+    // Chunk by chunk, a bit per number: once in the numbers seen of some
+    // set, twice in those of another, or among the split marks of one.
+    std::uint64_t once[NumberSet::kChunkWords] = {};
+    std::uint64_t twice[NumberSet::kChunkWords] = {};
+    std::uint64_t none[NumberSet::kChunkWords] = {};
+    std::int64_t count = 0;
+    for (std::uint32_t chunk = first; chunk < end; ++chunk) {
+        bool any = false;
+        for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
+            if (chunk + kCountAhead < set->seen_.end_chunk()) {
+                set->seen_.fetch((chunk + kCountAhead) << NumberSet::kChunkBits);
             }
+            any |= set->seen_.count_in(chunk, once, twice);
+            // A split mark counts as twice at once (what goes to `none` is
+            // never read).
+            set->split_.count_in(chunk, twice, none);
         }
-        if (to_list_count > 0) {
-            set.lock_lists();
-            for (int i = 0; i < to_list_count; ++i) {
-                if (set.add_to_list(to_list[i])) {
-                    was_there(to_list[i]);
-                    --new_here;
-                }
-            }
-            set.unlock_lists();
-        }
-        return new_here;
-    }
-};
-
-}  // namespace
-
-int PersonSet::add_shared(const std::int32_t* numbers, int count) {
-    // First the numbers are only looked up: which are new to the numbers
-    // seen, and which come back and are new among the split marks. Then the
-    // sets take them (an atomic operation waits for every read before it,
-    // which would leave none of the batch's cache misses to overlap).
-    Pending seen;
-    Pending split;
-    int first = -1;
-    for (int i = 0; i < count; ++i) {
-        fetch_ahead_of(numbers, i, count);
-        auto number = static_cast<std::uint32_t>(numbers[i]);
-        if (seen.was_there(seen_, number)) {
-            first = first < 0 ? i : first;
-            split.was_there(split_, number);
+        if (!any) continue;
+        for (std::uint32_t w = 0; w < NumberSet::kChunkWords; ++w) {
+            count += bits_set(twice[w]);
+            once[w] = twice[w] = 0;
         }
     }
-    // From here on, which index a number had no longer matters: the first
-    // that came back is some index of one that did.
-    seen.add_to(seen_, [&](std::uint32_t number) {
-        first = first < 0 ? count - 1 : first;
-        split.was_there(split_, number);
-    });
-    std::int64_t new_splits = split.add_to(split_, [](std::uint32_t) {});
-    if (new_splits != 0) std::atomic_ref<std::int64_t>(splits_).fetch_add(new_splits, std::memory_order_relaxed);
-    return first;
+    return count;
 }
 
-std::int64_t PersonSet::split_count() const {
-    // Read once the threads are done.
-    return complete() ? splits_ : 0;
-}
+std::int64_t PersonSet::split_count() const { return complete() ? count_splits() : 0; }
 
 }  // namespace tally

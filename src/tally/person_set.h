@@ -3,7 +3,7 @@
 //
 // Each is a NumberSet: the 32-bit numbers in chunks of 4,096, each chunk
 // kept in the form its numbers need. A chunk that holds few is a list of
-// their offsets, two bytes each, in a shared room of lists; one that holds
+// their offsets, two bytes each, in a room of lists that the chunks share; one that holds
 // more than kDenseFrom becomes a bit per number (512 bytes) in a room by
 // chunk, set aside once, of which the system gives memory only to the pages
 // written. So numbers close together take a bit each, numbers far
@@ -17,23 +17,30 @@
 //
 // Numbers come in batches, which the record loop gathers without a branch:
 // the words or lists of a batch are fetched ahead first, so that their
-// cache misses overlap. Threads that read segments of one file side by side
-// share the sets: the bits of a chunk in bit form with atomic operations,
-// set after the batch's look-ups (an atomic operation waits for every read
-// before it), and the lists under a lock, taken once a batch for the
-// numbers of the batch that need it. Which of two runs of a number comes
-// first in time then depends on the threads, but which numbers come back
-// more than once, and so their count, does not.
+// cache misses overlap. A set is one thread's: threads that read segments
+// of one file side by side keep a set each, which are merged once they are
+// done (sets shared between cores spent most of their time passing cache
+// lines from one core to the other). A number that two sets hold comes
+// back, as does one that comes back within either: they are counted in the
+// end, chunk by chunk, with no set changed.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace tally {
 
 class NumberSet {
 public:
+    // Chunks of 2^12 numbers.
+    static constexpr int kChunkBits = 12;
+    static constexpr std::uint32_t kChunkSize = std::uint32_t{1} << kChunkBits;
+    // A list of more numbers than this takes the bit form, which is
+    // kChunkSize / 8 bytes; a list of this many takes half as much.
+    static constexpr std::uint32_t kDenseFrom = 128;
+
     NumberSet() = default;
     ~NumberSet() { release(); }
     NumberSet(const NumberSet&) = delete;
@@ -42,29 +49,14 @@ public:
     // Sets the rooms aside, that of the lists `list_bytes` long (tests give
     // less); false when the system cannot.
     static constexpr std::size_t kListBytes = std::size_t{64} << 20;
-    bool open(bool shared, std::size_t list_bytes = kListBytes);
+    bool open(std::size_t list_bytes = kListBytes);
     void release();
     // Whether the system refused memory for a chunk's bits: the set is then
     // no longer to be trusted.
-    bool failed() const { return failed_.load(std::memory_order_relaxed); }
+    bool failed() const { return failed_; }
 
-    // One thread: adds `number`; true when it was there already.
+    // Adds `number`; true when it was there already.
     bool add(std::uint32_t number);
-
-    // Threads at once. What look_up() finds, without a write: the number's
-    // chunk is in bit form and the number is there or not (set_bit() sets
-    // it); or the chunk is a list, and the number must go through
-    // add_to_list() under lock_lists().
-    enum class Found : std::uint8_t { was_there, new_here, in_a_list };
-    Found look_up(std::uint32_t number) const;
-    // The bit of `number`, whose chunk is in bit form, set (with an atomic
-    // operation, for threads at once); true when it was set already.
-    bool set_bit(std::uint32_t number);
-    // The lock of the lists, and what it allows: adding `number` whatever
-    // its chunk's form; true when it was there already.
-    void lock_lists();
-    void unlock_lists();
-    bool add_to_list(std::uint32_t number);
 
     // Asks for what add() will read for `number` to be fetched: the entry
     // of its chunk, then what that points to.
@@ -74,19 +66,22 @@ public:
     // Whether the chunk of `number` is in bit form (which it keeps).
     bool in_bits(std::uint32_t number) const;
 
-    // Chunks of 2^12 numbers.
-    static constexpr int kChunkBits = 12;
-    static constexpr std::uint32_t kChunkSize = std::uint32_t{1} << kChunkBits;
-    // A list of more numbers than this takes the bit form, which is
-    // kChunkSize / 8 bytes; a list of this many takes half as much.
-    static constexpr std::uint32_t kDenseFrom = 128;
+    // The chunks that may hold numbers: from first_chunk() up to, not
+    // including, end_chunk().
+    std::uint32_t first_chunk() const { return first_chunk_; }
+    std::uint32_t end_chunk() const { return end_chunk_; }
+    // The numbers of `chunk` into `once` and `twice`, bits that a count
+    // clears (kChunkWords words): those not in `once` yet go there, the
+    // others to `twice`. False when it holds none.
+    static constexpr std::uint32_t kChunkWords = kChunkSize / 64;
+    bool count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const;
 
 private:
     static constexpr std::size_t kChunks = std::size_t{1} << (32 - kChunkBits);
     static constexpr std::size_t kBitBytes = (std::size_t{1} << 32) / 8;
     // The room of lists; a list that finds none left, even once it is
     // packed, takes the bit form instead.
-    struct alignas(64) ListRoom {
+    struct ListRoom {
         unsigned char* bytes = nullptr;
         // Where the next list goes, the bytes of lists that have moved on,
         // and the end as far as memory was given to it when it was last
@@ -95,13 +90,12 @@ private:
         std::size_t moved = 0;
         std::size_t touched = 0;
         std::size_t committed = 0;  // ready for use from the start
-        std::atomic<bool> held{false};
     };
 
     // A chunk: where its numbers are, and how many (for a list).
     struct Chunk {
         // 0: none yet; kInBits: the bit form; else 1 + the list's offset in
-        // the room of lists. Read by threads without the lock: atomic.
+        // the room of lists.
         std::uint32_t where;
         std::uint16_t count;     // in the list
         std::uint16_t capacity;  // of the list
@@ -115,30 +109,34 @@ private:
     };
     static constexpr std::uint32_t kFreeList = std::uint32_t{1} << 31;
 
-    std::uint32_t load_where(std::uint32_t chunk) const;
-    void store_where(std::uint32_t chunk, std::uint32_t where);
     std::uint16_t* list_of(std::uint32_t where) const;
+    bool set_bit(std::uint32_t number);
+    bool add_to_list(std::uint32_t number);
     // A list of `capacity` for `chunk`: its `where`, or 0 when the room is
     // full even once packed.
     std::uint32_t new_list(std::uint32_t chunk, std::uint32_t capacity);
     void drop_list(std::uint32_t where);
     void pack_lists();
+    void note_chunk(std::uint32_t chunk);
     // The chunk's numbers from its list into bits, which it keeps from then
     // on; false, and the set failed, when the system refuses the memory.
     bool into_bits(std::uint32_t chunk);
 
-    bool shared_ = false;
     std::size_t list_bytes_ = kListBytes;
     Chunk* chunks_ = nullptr;
     std::uint64_t* bits_ = nullptr;
     ListRoom lists_;
-    std::atomic<bool> failed_{false};
+    std::uint32_t first_chunk_ = 0;
+    std::uint32_t end_chunk_ = 0;
+    bool failed_ = false;
 };
 
 class PersonSet {
 public:
-    // `shared`: threads add numbers at once.
-    explicit PersonSet(bool shared = false);
+    // `side_by_side`: the set of one of the threads that read segments of a
+    // file side by side, whose first number to come back another pass
+    // finds.
+    explicit PersonSet(bool side_by_side = false);
     PersonSet(const PersonSet&) = delete;
     PersonSet& operator=(const PersonSet&) = delete;
 
@@ -146,9 +144,13 @@ public:
     static constexpr int kBatch = 256;
 
     // Adds the numbers of `count` closed runs, in order; returns the index
-    // of the first whose number an earlier run had, or -1. (With threads at
-    // once, some index of one such number.)
+    // of the first whose number an earlier run had, or -1.
     int add(const std::int32_t* numbers, int count);
+
+    // Takes `other`, another thread's set that is done: from then on, its
+    // numbers count as if they had been added here (the set's own add()
+    // does not look there).
+    void take_in(std::unique_ptr<PersonSet> other);
 
     // Has `flag` set once a number comes back.
     void stop_at_first_split(std::atomic<bool>* flag) { stop_at_split_ = flag; }
@@ -158,23 +160,24 @@ public:
     // Gives the room back: no number is kept from then on.
     void release();
 
-    // Whether threads add numbers at once.
-    bool shared() const { return shared_; }
+    bool side_by_side() const { return side_by_side_; }
 
-    // Whether the room could be had: without it, no number is kept.
-    bool complete() const { return complete_ && !seen_.failed() && !split_.failed(); }
+    // Whether the room could be had, here and in the sets taken in:
+    // without it, no number is kept.
+    bool complete() const;
 
 private:
     void fetch_ahead_of(const std::int32_t* numbers, int i, int count) const;
-    int add_alone(const std::int32_t* numbers, int count);
-    int add_shared(const std::int32_t* numbers, int count);
+    // The numbers that come back here and in the sets taken in.
+    std::int64_t count_splits() const;
 
-    bool shared_;
+    bool side_by_side_;
     bool complete_ = false;
     NumberSet seen_;
     NumberSet split_;
     std::int64_t splits_ = 0;
     std::atomic<bool>* stop_at_split_ = nullptr;
+    std::unique_ptr<PersonSet> taken_in_;  // and those it took in, in turn
 };
 
 }  // namespace tally

@@ -41,6 +41,10 @@ struct Reader {
     platform::Thread thread;
     bool started = false;
     char* room = nullptr;  // where its segment holds lines back
+    // Where the runs of its segments go: the run's own set for the calling
+    // thread, a set of its own for each other one.
+    PersonSet* people = nullptr;
+    std::unique_ptr<PersonSet> own_people;
 };
 
 struct SegmentedRun {
@@ -54,7 +58,9 @@ struct SegmentedRun {
     // The segment whose lines the records end among, once one is written;
     // -1 before.
     int records_end_in = -1;
-    PersonSet* people = nullptr;  // where every segment's runs go
+    // Where the runs go that are settled where the segments meet, and, in
+    // the end, every run.
+    PersonSet* people = nullptr;
     // The segment from which the rest of the file is read again in one pass,
     // its sums being in doubt; 0 when none is.
     int read_again_from = 0;
@@ -208,6 +214,7 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
             // The segments before meet its opening run, which is all of it
             // that they need.
             segment.joined = run.prefix;
+            segment.joined.people = segment.tally.people;
             ZeroList seam;
             start_zero_list(seam, *run.zero_list->file);
             if (join_opening(segment.joined, segment.so_far.opening, seam)) {
@@ -237,6 +244,7 @@ bool combine_and_write(Segment& segment, ZeroList& zero_list) {
         run.prefix = all;
     } else {
         SegmentTally all = run.prefix;
+        all.people = segment.tally.people;
         ZeroList seam;
         start_zero_list(seam, *run.zero_list->file);
         if (!combine(all, segment.tally, seam)) return false;
@@ -290,7 +298,7 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 
 // A segment after the first, read on a reader's thread: its tally starts at
 // a cut, and its zero-list lines go through the hook until its turn.
-void work_on_segment(Segment& segment) {
+void work_on_segment(Segment& segment, PersonSet* people) {
     SegmentedRun& run = *segment.run;
     const ReadPlan& plan = *run.plan;
     // The reading buffers live on this thread's stack; its reads go through
@@ -301,7 +309,7 @@ void work_on_segment(Segment& segment) {
     ZeroList zero_list;
     start_zero_list(zero_list, *run.zero_list->file, take_full_buffer, &segment);
     segment.tally = tally_after_cut();
-    segment.tally.people = run.people;
+    segment.tally.people = people;
     read_segment(input, segment.tally, zero_list, &run, segment.index, &segment.so_far);
     platform::close_reader_of(reader, run.input);
     finish_turn(segment, zero_list);
@@ -324,7 +332,7 @@ void take_segments(void* argument) {
         if (segment.stop.load(std::memory_order_relaxed)) continue;
         segment.held = reader.room;
         segment.held_used = 0;
-        work_on_segment(segment);
+        work_on_segment(segment, reader.people);
     }
 }
 
@@ -412,15 +420,25 @@ bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, c
 }
 
 void start_readers(SegmentedRun& run) {
+    run.readers[0].people = run.people;
     for (int i = 1; i < run.reader_count && !run.plan->one_thread; ++i) {
         Reader& reader = run.readers[i];
+        if (run.people->complete()) {
+            reader.own_people.reset(new (std::nothrow) PersonSet(true));
+            // Without a set of its own, no number is kept.
+            if (reader.own_people == nullptr) run.people->release();
+            reader.people = reader.own_people.get();
+        }
         reader.started = platform::start_thread(&reader.thread, take_segments, &reader);
     }
 }
 
+// Once every reader is done: the sets of all go with the run's.
 void join_readers(SegmentedRun& run) {
     for (int i = 1; i < run.reader_count; ++i) {
-        if (run.readers[i].started) platform::join_thread(run.readers[i].thread);
+        Reader& reader = run.readers[i];
+        if (reader.started) platform::join_thread(reader.thread);
+        if (reader.own_people != nullptr) run.people->take_in(std::move(reader.own_people));
     }
     platform::close_monitor(run.monitor);
 }
@@ -468,6 +486,7 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     take_segments(&run.readers[0]);
     join_readers(run);
     read.tally = run.prefix;
+    read.tally.people = &people;
     if (run.read_again_from > 0) read_again(input_file, read.tally, zero_list, plan, run.segments[run.read_again_from]);
     *in_doubt = people_in_doubt(run);
     return read;
@@ -576,7 +595,8 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
         failed.tally.read_error = plan.read_error;
         return failed;
     }
-    // Segments read side by side add their runs to one set.
+    // Segments read side by side add their runs to a set each, and then to
+    // this one.
     PersonSet people(plan.count > 1);
     bool in_doubt = false;
     InputTally read = plan.count > 1 ? read_in_segments(input, zero_list, plan, people, &in_doubt)

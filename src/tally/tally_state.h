@@ -216,7 +216,7 @@ enum class Gathering : std::uint8_t { nothing, persons, persons_and_lines };
 // What the runs closed from here on need gathered.
 inline Gathering gathering_for(const SegmentTally& t) {
     if (t.people == nullptr || !t.people->complete()) return Gathering::nothing;
-    return t.people->shared() || t.first_split.line != 0 ? Gathering::persons : Gathering::persons_and_lines;
+    return t.people->side_by_side() || t.first_split.line != 0 ? Gathering::persons : Gathering::persons_and_lines;
 }
 
 // add_record() for a tally whose opening run is settled, except that the
