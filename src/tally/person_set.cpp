@@ -1,6 +1,5 @@
 #include "tally/person_set.h"
 
-#include <bit>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -43,18 +42,18 @@ bool list_holds(const std::uint16_t* list, std::uint32_t count, std::uint16_t of
 // The bits set in `word`, without the library call that std::popcount is
 // where the processor's own instruction cannot be assumed.
 inline std::uint32_t bits_set(std::uint64_t word) {
-    word -= (word >> 1) & 0x5555555555555555u;
-    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
-    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<std::uint32_t>((word * 0x0101010101010101u) >> 56);
+    word -= (word >> 1) & 0x5555555555555555U;
+    word = (word & 0x3333333333333333U) + ((word >> 2) & 0x3333333333333333U);
+    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0FU;
+    return static_cast<std::uint32_t>((word * 0x0101010101010101U) >> 56);
 }
 
-// A list's next capacity: a quarter more than it holds, and a multiple of
-// eight, for list_holds().
-std::uint32_t grown(std::uint32_t count) {
-    std::uint32_t capacity = (count + count / 4 + 8 + 7) & ~std::uint32_t{7};
-    return capacity < NumberSet::kDenseFrom ? capacity : NumberSet::kDenseFrom;
-}
+// The capacity of a list of `count` entries: a multiple of eight, for
+// list_holds(), some quarter more than the one before.
+constexpr std::uint8_t kCapacities[NumberSet::kDenseFrom / 8 + 1] = {0,  8,  16, 24, 32,  40,  56,  56, 72,
+                                                                     72, 96, 96, 96, 128, 128, 128, 128};
+
+std::uint32_t capacity_of(std::uint32_t count) { return kCapacities[(count + 7) / 8]; }
 
 }  // namespace
 
@@ -87,17 +86,21 @@ void NumberSet::release() {
 }
 
 std::uint16_t* NumberSet::list_of(std::uint32_t where) const {
-    return reinterpret_cast<std::uint16_t*>(lists_.bytes + (where - 1) + sizeof(ListHead));
+    return reinterpret_cast<std::uint16_t*>(lists_.bytes + (where - 1) * kListAlign + sizeof(ListHead));
 }
 
-// The room is packed once more than a quarter of it is lists that moved,
+std::size_t NumberSet::list_bytes(std::uint32_t capacity) {
+    return sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
+}
+
+// The room is packed once more than an eighth of it is lists that moved,
 // and it holds more than kPackFrom bytes.
 constexpr std::size_t kPackFrom = std::size_t{256} << 10;
 
 std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
     ListRoom& room = lists_;
-    const std::size_t bytes = sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
-    if (room.moved > room.end / 4 && room.end > kPackFrom) pack_lists();
+    const std::size_t bytes = list_bytes(capacity);
+    if (room.moved > room.end / 8 && room.end > kPackFrom) pack_lists();
     if (room.end + bytes > list_bytes_) {
         pack_lists();
         if (room.end + bytes > list_bytes_) return 0;
@@ -109,20 +112,21 @@ std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
         if (!platform::commit_room(room.bytes + room.committed, made_ready - room.committed)) return 0;
         room.committed = made_ready;
     }
-    ListHead head{chunk, capacity};
+    const ListHead head = chunk | (capacity / 8) << kCapacityShift;
     std::memcpy(room.bytes + room.end, &head, sizeof head);
-    auto where = static_cast<std::uint32_t>(room.end + 1);
+    auto where = static_cast<std::uint32_t>(room.end / kListAlign + 1);
     room.end += bytes;
     return where;
 }
 
 void NumberSet::drop_list(std::uint32_t where) {
     ListRoom& room = lists_;
+    unsigned char* at = room.bytes + (where - 1) * kListAlign;
     ListHead head;
-    std::memcpy(&head, room.bytes + (where - 1), sizeof head);
-    head.chunk |= kFreeList;
-    std::memcpy(room.bytes + (where - 1), &head, sizeof head);
-    room.moved += sizeof(ListHead) + std::size_t{head.capacity} * sizeof(std::uint16_t);
+    std::memcpy(&head, at, sizeof head);
+    head |= kFreeList;
+    std::memcpy(at, &head, sizeof head);
+    room.moved += list_bytes((head & ~kFreeList) >> kCapacityShift << 3);
 }
 
 void NumberSet::pack_lists() {
@@ -133,10 +137,10 @@ void NumberSet::pack_lists() {
     for (std::size_t from = 0; from < room.end;) {
         ListHead head;
         std::memcpy(&head, room.bytes + from, sizeof head);
-        const std::size_t bytes = sizeof(ListHead) + std::size_t{head.capacity} * sizeof(std::uint16_t);
-        if ((head.chunk & kFreeList) == 0) {
+        const std::size_t bytes = list_bytes((head & ~kFreeList) >> kCapacityShift << 3);
+        if ((head & kFreeList) == 0) {
             if (to != from) std::memmove(room.bytes + to, room.bytes + from, bytes);
-            chunks_[head.chunk].where = static_cast<std::uint32_t>(to + 1);
+            chunks_[head & (kChunks - 1)].where = static_cast<std::uint32_t>(to / kListAlign + 1);
             to += bytes;
         }
         from += bytes;
@@ -164,7 +168,7 @@ bool NumberSet::into_bits(std::uint32_t chunk) {
         }
         drop_list(c.where);
     }
-    c = {kInBits, 0, 0};
+    c = {kInBits, 0};
     return true;
 }
 
@@ -183,8 +187,8 @@ bool NumberSet::add_to_list(std::uint32_t number) {
     if (c.where != 0 && list_holds(list_of(c.where), c.count, offset)) return true;
     if (c.where == 0) note_chunk(chunk);
     if (c.count == kDenseFrom) return into_bits(chunk) && set_bit(number);
-    if (c.count == c.capacity) {
-        std::uint32_t capacity = grown(c.count);
+    if (c.count == capacity_of(c.count)) {
+        const std::uint32_t capacity = capacity_of(c.count + 1);
         std::uint32_t moved_to = new_list(chunk, capacity);
         if (moved_to == 0) return into_bits(chunk) && set_bit(number);
         // The room may have been packed: the list is where the chunk says.
@@ -195,7 +199,6 @@ bool NumberSet::add_to_list(std::uint32_t number) {
         }
         for (std::uint32_t i = c.count; i < capacity; ++i) list[i] = kNoEntry;
         c.where = moved_to;
-        c.capacity = static_cast<std::uint16_t>(capacity);
     }
     list_of(c.where)[c.count++] = offset;
     return false;
@@ -214,7 +217,7 @@ void NumberSet::fetch(std::uint32_t number) const {
         text::fetch_ahead(&bits_[number / 64]);
     } else if (where != 0) {
         // The list's first lines, which are most lists whole.
-        const unsigned char* list = lists_.bytes + (where - 1);
+        const unsigned char* list = lists_.bytes + (where - 1) * kListAlign;
         for (std::size_t at = 0; at < kListFetch; at += 64) text::fetch_ahead(list + at);
     }
 }

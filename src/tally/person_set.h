@@ -9,8 +9,8 @@
 // written. So numbers close together take a bit each, numbers far
 // apart two bytes each, and memory grows with how many numbers there are
 // and how they spread, never with the length of the file: a few KiB for a
-// typical file, at most some 600 MiB a set (512 MiB of bits, 64 MiB of
-// lists, 8 MiB of chunks) for numbers spread over all of 32 bits. The
+// typical file, at most some 580 MiB a set (512 MiB of bits, 60 MiB of
+// lists, 4 MiB of chunks) for numbers spread over all of 32 bits. The
 // lists move as they grow; the room of lists is packed again, and its end
 // given back to the system, once more than a quarter of it is lists that
 // moved, and where it is full, a chunk takes its bit form.
@@ -48,7 +48,7 @@ public:
 
     // Sets the rooms aside, that of the lists `list_bytes` long (tests give
     // less); false when the system cannot.
-    static constexpr std::size_t kListBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kListBytes = std::size_t{60} << 20;
     bool open(std::size_t list_bytes = kListBytes);
     void release();
     // Whether the system refused memory for a chunk's bits: the set is then
@@ -92,22 +92,24 @@ private:
         std::size_t committed = 0;  // ready for use from the start
     };
 
-    // A chunk: where its numbers are, and how many (for a list).
+    // A chunk, in four bytes: where its numbers are, and, for a list, how
+    // many (which tells its capacity).
     struct Chunk {
         // 0: none yet; kInBits: the bit form; else 1 + the list's offset in
-        // the room of lists.
-        std::uint32_t where;
-        std::uint16_t count;     // in the list
-        std::uint16_t capacity;  // of the list
+        // the room of lists, in kListAlign bytes.
+        std::uint32_t where : 24;
+        std::uint32_t count : 8;
     };
-    static constexpr std::uint32_t kInBits = UINT32_MAX;
-    // Each list is headed by its chunk's index, with kFreeList set once it
-    // has moved, and its capacity.
-    struct ListHead {
-        std::uint32_t chunk;
-        std::uint32_t capacity;
-    };
+    static constexpr std::uint32_t kInBits = (std::uint32_t{1} << 24) - 1;
+    static constexpr std::size_t kListAlign = 4;
+    // Each list is headed by four bytes: its chunk's index, its capacity
+    // in eights from bit kCapacityShift, and kFreeList once it has moved.
+    using ListHead = std::uint32_t;
+    static constexpr int kCapacityShift = 32 - kChunkBits;
     static constexpr std::uint32_t kFreeList = std::uint32_t{1} << 31;
+    static_assert(sizeof(Chunk) == 4 && kListBytes / kListAlign < kInBits);
+    // The bytes of a list of `capacity` entries, its head included.
+    static std::size_t list_bytes(std::uint32_t capacity);
 
     std::uint16_t* list_of(std::uint32_t where) const;
     bool set_bit(std::uint32_t number);
