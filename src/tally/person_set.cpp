@@ -303,21 +303,14 @@ bool PersonSet::complete() const {
     return true;
 }
 
-std::int64_t PersonSet::count_splits() const {
-    if (taken_in_ == nullptr) return splits_;
-    std::uint32_t first = UINT32_MAX;
-    std::uint32_t end = 0;
-    for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
-        if (set->seen_.first_chunk() < first) first = set->seen_.first_chunk();
-        if (set->seen_.end_chunk() > end) end = set->seen_.end_chunk();
-    }
+std::int64_t PersonSet::count_range(std::uint32_t from, std::uint32_t to) const {
     // Chunk by chunk, a bit per number: once in the numbers seen of some
     // set, twice in those of another, or among the split marks of one.
     std::uint64_t once[NumberSet::kChunkWords] = {};
     std::uint64_t twice[NumberSet::kChunkWords] = {};
     std::uint64_t none[NumberSet::kChunkWords] = {};
     std::int64_t count = 0;
-    for (std::uint32_t chunk = first; chunk < end; ++chunk) {
+    for (std::uint32_t chunk = from; chunk < to; ++chunk) {
         bool any = false;
         for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
             if (chunk + kCountAhead < set->seen_.end_chunk()) {
@@ -335,6 +328,63 @@ std::int64_t PersonSet::count_splits() const {
         }
     }
     return count;
+}
+
+namespace {
+
+// A share of the chunks whose split numbers a thread counts.
+struct CountShare {
+    const PersonSet* people = nullptr;
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    std::int64_t count = 0;
+    platform::Thread thread;
+    bool started = false;
+};
+
+void count_share(void* argument) {
+    auto& share = *static_cast<CountShare*>(argument);
+    share.count = share.people->count_range(share.from, share.to);
+}
+
+}  // namespace
+
+std::int64_t PersonSet::count_splits() const {
+    if (taken_in_ == nullptr) return splits_;
+    std::uint32_t first = UINT32_MAX;
+    std::uint32_t end = 0;
+    int sets = 0;
+    for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
+        if (set->seen_.first_chunk() < first) first = set->seen_.first_chunk();
+        if (set->seen_.end_chunk() > end) end = set->seen_.end_chunk();
+        ++sets;
+    }
+    if (first >= end) return 0;
+    // The threads whose sets these are are done: as many count a share of
+    // the chunks each, the calling thread one of them.
+    constexpr int kMostShares = 64;
+    CountShare shares[kMostShares];
+    const int count = sets < kMostShares ? sets : kMostShares;
+    const std::uint32_t step = (end - first + static_cast<std::uint32_t>(count) - 1) / static_cast<std::uint32_t>(count);
+    for (int i = 0; i < count; ++i) {
+        CountShare& share = shares[i];
+        share.people = this;
+        const std::uint64_t from = first + std::uint64_t{step} * static_cast<std::uint32_t>(i);
+        share.from = from < end ? static_cast<std::uint32_t>(from) : end;
+        share.to = end - share.from > step ? share.from + step : end;
+        if (i > 0) share.started = platform::start_thread(&share.thread, count_share, &share);
+    }
+    std::int64_t splits = 0;
+    for (int i = 0; i < count; ++i) {
+        CountShare& share = shares[i];
+        if (share.started) {
+            platform::join_thread(share.thread);
+        } else {
+            count_share(&share);
+        }
+        splits += share.count;
+    }
+    return splits;
 }
 
 std::int64_t PersonSet::split_count() const { return complete() ? count_splits() : 0; }

@@ -164,13 +164,18 @@ public:
 
     bool side_by_side() const { return side_by_side_; }
 
+    // The numbers that come back, here and in the sets taken in, among
+    // those of chunks `from` up to `to`.
+    std::int64_t count_range(std::uint32_t from, std::uint32_t to) const;
+
     // Whether the room could be had, here and in the sets taken in:
     // without it, no number is kept.
     bool complete() const;
 
 private:
     void fetch_ahead_of(const std::int32_t* numbers, int i, int count) const;
-    // The numbers that come back here and in the sets taken in.
+    // The numbers that come back here and in the sets taken in, counted
+    // by as many threads as there are sets.
     std::int64_t count_splits() const;
 
     bool side_by_side_;
