@@ -365,7 +365,8 @@ std::int64_t PersonSet::count_splits() const {
     constexpr int kMostShares = 64;
     CountShare shares[kMostShares];
     const int count = sets < kMostShares ? sets : kMostShares;
-    const std::uint32_t step = (end - first + static_cast<std::uint32_t>(count) - 1) / static_cast<std::uint32_t>(count);
+    const std::uint32_t step =
+        (end - first + static_cast<std::uint32_t>(count) - 1) / static_cast<std::uint32_t>(count);
     for (int i = 0; i < count; ++i) {
         CountShare& share = shares[i];
         share.people = this;
