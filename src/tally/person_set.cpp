@@ -10,10 +10,8 @@ namespace tally {
 namespace {
 
 constexpr std::size_t kPage = 4096;
-// How far ahead of its turn what a number needs is fetched, and how much of
-// a list.
+// How far ahead of its turn what a number needs is fetched.
 constexpr int kFetchAhead = 16;
-constexpr std::size_t kListFetch = 192;
 // How many chunks ahead of its turn the count of split numbers fetches a
 // chunk's list.
 constexpr std::uint32_t kCountAhead = 8;
@@ -216,9 +214,11 @@ void NumberSet::fetch(std::uint32_t number) const {
     if (where == kInBits) {
         text::fetch_ahead(&bits_[number / 64]);
     } else if (where != 0) {
-        // The list's first lines, which are most lists whole.
+        // The lines that list_holds() reads, and no more.
         const unsigned char* list = lists_.bytes + (where - 1) * kListAlign;
-        for (std::size_t at = 0; at < kListFetch; at += 64) text::fetch_ahead(list + at);
+        const std::size_t bytes = sizeof(ListHead) + std::size_t{capacity_of(chunks_[number >> kChunkBits].count)} * 2;
+        for (std::size_t at = 0; at < bytes; at += 64) text::fetch_ahead(list + at);
+        text::fetch_ahead(list + bytes - 1);
     }
 }
 
