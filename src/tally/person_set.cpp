@@ -1,5 +1,6 @@
 #include "tally/person_set.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -229,7 +230,7 @@ void NumberSet::note_chunk(std::uint32_t chunk) {
     if (chunk >= end_chunk_) end_chunk_ = chunk + 1;
 }
 
-bool NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const {
+NumberSet::Form NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const {
     const Chunk& c = chunks_[chunk];
     if (c.where == kInBits) {
         const std::uint64_t* words = bits_ + std::size_t{chunk} * kChunkWords;
@@ -237,9 +238,9 @@ bool NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t
             twice[w] |= once[w] & words[w];
             once[w] |= words[w];
         }
-        return true;
+        return Form::bits;
     }
-    if (c.where == 0) return false;
+    if (c.where == 0) return Form::none;
     const std::uint16_t* list = list_of(c.where);
     for (std::uint32_t i = 0; i < c.count; ++i) {
         const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
@@ -247,7 +248,22 @@ bool NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t
         twice[list[i] / 64] |= word & bit;
         word |= bit;
     }
-    return true;
+    return Form::list;
+}
+
+std::uint32_t NumberSet::count_out(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const {
+    const Chunk& c = chunks_[chunk];
+    if (c.where == 0 || c.where == kInBits) return 0;
+    const std::uint16_t* list = list_of(c.where);
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < c.count; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
+        std::uint64_t& word = twice[list[i] / 64];
+        count += (word & bit) != 0 ? 1 : 0;
+        word &= ~bit;
+        once[list[i] / 64] = 0;
+    }
+    return count;
 }
 
 PersonSet::PersonSet(bool side_by_side) : side_by_side_(side_by_side) {
@@ -310,21 +326,29 @@ std::int64_t PersonSet::count_range(std::uint32_t from, std::uint32_t to) const 
     std::uint64_t twice[NumberSet::kChunkWords] = {};
     std::uint64_t none[NumberSet::kChunkWords] = {};
     std::int64_t count = 0;
+    using Form = NumberSet::Form;
     for (std::uint32_t chunk = from; chunk < to; ++chunk) {
-        bool any = false;
+        Form form = Form::none;
         for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
             if (chunk + kCountAhead < set->seen_.end_chunk()) {
                 set->seen_.fetch((chunk + kCountAhead) << NumberSet::kChunkBits);
             }
-            any |= set->seen_.count_in(chunk, once, twice);
+            form = std::max(form, set->seen_.count_in(chunk, once, twice));
             // A split mark counts as twice at once (what goes to `none` is
-            // never read).
+            // never read). A chunk of split marks in bit form is one of
+            // numbers seen in bit form too.
             set->split_.count_in(chunk, twice, none);
         }
-        if (!any) continue;
-        for (std::uint32_t w = 0; w < NumberSet::kChunkWords; ++w) {
-            count += bits_set(twice[w]);
-            once[w] = twice[w] = 0;
+        if (form == Form::bits) {
+            for (std::uint32_t w = 0; w < NumberSet::kChunkWords; ++w) {
+                count += bits_set(twice[w]);
+                once[w] = twice[w] = 0;
+            }
+        } else if (form == Form::list) {
+            // Only the words of the lists' numbers: the rest are clear.
+            for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
+                count += set->seen_.count_out(chunk, once, twice) + set->split_.count_out(chunk, once, twice);
+            }
         }
     }
     return count;

@@ -72,9 +72,13 @@ public:
     std::uint32_t end_chunk() const { return end_chunk_; }
     // The numbers of `chunk` into `once` and `twice`, bits that a count
     // clears (kChunkWords words): those not in `once` yet go there, the
-    // others to `twice`. False when it holds none.
+    // others to `twice`. Returns the chunk's form.
     static constexpr std::uint32_t kChunkWords = kChunkSize / 64;
-    bool count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const;
+    enum class Form : std::uint8_t { none, list, bits };
+    Form count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const;
+    // For a chunk in list form, after count_in(): how many of its numbers
+    // are in `twice`, which loses them, and `once` cleared where they are.
+    std::uint32_t count_out(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const;
 
 private:
     static constexpr std::size_t kChunks = std::size_t{1} << (32 - kChunkBits);
