@@ -258,10 +258,10 @@ std::uint32_t NumberSet::count_out(std::uint32_t chunk, std::uint64_t* once, std
     std::uint32_t count = 0;
     for (std::uint32_t i = 0; i < c.count; ++i) {
         const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
-        std::uint64_t& word = twice[list[i] / 64];
-        count += (word & bit) != 0 ? 1 : 0;
-        word &= ~bit;
-        once[list[i] / 64] = 0;
+        const std::uint32_t w = list[i] / 64;
+        count += (twice[w] & bit) != 0 ? 1 : 0;
+        twice[w] &= ~bit;
+        once[w] = 0;
     }
     return count;
 }
