@@ -212,26 +212,38 @@ TEST(EndToEndScripts, InputShapesThatTallyOtherThanMeant) {
 // Where the system will not give the room to keep the person numbers in, the
 // tally is as ever, but nothing vouches that each person's records stand
 // together: a warning says so, --strict ends with 3, and JSON has no count.
-// Both a small file (one pass) and one that is read in segments.
+// Both a small file (one pass) and one that is read in segments. Where
+// there is room for one thread's sets and not for more, a file read in
+// segments is read by fewer threads, and checked.
 TEST(EndToEndScripts, SplitCheckWithoutItsMemory) {
     std::string segmented;
     for (int n = 1; n <= 900000; ++n) segmented += "1 *" + std::to_string(n) + "\n";
-    const std::string inputs[] = {"100 *1\n200 *2\n-100 *1\n", "100 *1\n200 *2\n", segmented + "1 *5\n"};
-    for (const std::string& input : inputs) {
-        SCOPED_TRACE(input.substr(0, 20));
+    segmented += "1 *5\n";
+    // 400 MiB is enough for everything but the sets of numbers, which are
+    // set aside whole for numbers spread over all of 32 bits (some 1.2 GB
+    // for a thread's); 1,600 MiB for one thread's sets and not two.
+    struct Case {
+        std::string input;
+        std::size_t limit;
+        bool checked;
+    };
+    std::vector<Case> cases = {{"100 *1\n200 *2\n-100 *1\n", std::size_t{400} << 20, false},
+                               {"100 *1\n200 *2\n", std::size_t{400} << 20, false},
+                               {segmented, std::size_t{400} << 20, false}};
+    if (platform::available_cores() >= 2) cases.push_back({segmented, std::size_t{1600} << 20, true});
+    for (const auto& [input, limit, checked] : cases) {
+        SCOPED_TRACE(input.substr(0, 20) + ", " + std::to_string(limit >> 20) + " MiB");
         ScratchDir free_dir;
         ScratchDir plain_dir;
         ScratchDir strict_dir;
         ScratchDir json_dir;
         ProgramResult free = run_in(free_dir, input, {"in", "z", "r"});
-        // Enough for everything but the sets of numbers, which are set aside
-        // whole for numbers spread over all of 32 bits.
-        testing_support::set_run_memory_limit(std::size_t{400} << 20);
+        testing_support::set_run_memory_limit(limit);
         ProgramResult version = testing_support::run_program(plain_dir.path(), {"--version"});
         if (version.status != 0) {
             // A sanitized build sets aside more than that for itself.
             testing_support::set_run_memory_limit(0);
-            GTEST_SKIP() << "the program does not start in 400 MiB of address space";
+            GTEST_SKIP() << "the program does not start in " << (limit >> 20) << " MiB of address space";
         }
         ProgramResult plain = run_in(plain_dir, input, {"in", "z", "r"});
         ProgramResult strict = run_in(strict_dir, input, {"--strict", "in", "z", "r"});
@@ -239,8 +251,13 @@ TEST(EndToEndScripts, SplitCheckWithoutItsMemory) {
         testing_support::set_run_memory_limit(0);
         EXPECT_EQ(plain.status, 0);
         EXPECT_EQ(plain.output, free.output);
-        EXPECT_EQ(plain.errors, filled(text::kSplitUnchecked, {"in"}));
         EXPECT_EQ(testing_support::snapshot(plain_dir.path()), testing_support::snapshot(free_dir.path()));
+        if (checked) {
+            EXPECT_EQ(plain.errors, free.errors);
+            EXPECT_NE(plain.errors, "");
+            continue;
+        }
+        EXPECT_EQ(plain.errors, filled(text::kSplitUnchecked, {"in"}));
         EXPECT_EQ(strict.status, 3);
         EXPECT_EQ(strict.errors, plain.errors);
         EXPECT_EQ(testing_support::snapshot(strict_dir.path()), testing_support::snapshot(free_dir.path()));

@@ -424,9 +424,13 @@ void start_readers(SegmentedRun& run) {
     for (int i = 1; i < run.reader_count && !run.plan->one_thread; ++i) {
         Reader& reader = run.readers[i];
         if (run.people->complete()) {
+            // A thread whose set cannot be had is not started: the others
+            // read its share, and every number is still kept.
             reader.own_people.reset(new (std::nothrow) PersonSet(true));
-            // Without a set of its own, no number is kept.
-            if (reader.own_people == nullptr) run.people->release();
+            if (reader.own_people == nullptr || !reader.own_people->complete()) {
+                reader.own_people = nullptr;
+                continue;
+            }
             reader.people = reader.own_people.get();
         }
         reader.started = platform::start_thread(&reader.thread, take_segments, &reader);
