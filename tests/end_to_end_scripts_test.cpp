@@ -231,7 +231,9 @@ TEST(EndToEndScripts, SplitCheckWithoutItsMemory) {
                                {"100 *1\n200 *2\n", std::size_t{400} << 20, false},
                                {segmented, std::size_t{400} << 20, false}};
     if (platform::available_cores() >= 2) cases.push_back({segmented, std::size_t{1600} << 20, true});
-    for (const auto& [input, limit, checked] : cases) {
+    for (const Case& c : cases) {
+        const std::string& input = c.input;
+        const std::size_t limit = c.limit;
         SCOPED_TRACE(input.substr(0, 20) + ", " + std::to_string(limit >> 20) + " MiB");
         ScratchDir free_dir;
         ScratchDir plain_dir;
@@ -252,7 +254,7 @@ TEST(EndToEndScripts, SplitCheckWithoutItsMemory) {
         EXPECT_EQ(plain.status, 0);
         EXPECT_EQ(plain.output, free.output);
         EXPECT_EQ(testing_support::snapshot(plain_dir.path()), testing_support::snapshot(free_dir.path()));
-        if (checked) {
+        if (c.checked) {
             EXPECT_EQ(plain.errors, free.errors);
             EXPECT_NE(plain.errors, "");
             continue;

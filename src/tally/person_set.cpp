@@ -233,7 +233,7 @@ void NumberSet::note_chunk(std::uint32_t chunk) {
 NumberSet::Form NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const {
     const Chunk& c = chunks_[chunk];
     if (c.where == kInBits) {
-        const std::uint64_t* words = bits_ + std::size_t{chunk} * kChunkWords;
+        const std::uint64_t* words = bits_ + static_cast<std::size_t>(chunk) * kChunkWords;
         for (std::uint32_t w = 0; w < kChunkWords; ++w) {
             twice[w] |= once[w] & words[w];
             once[w] |= words[w];
@@ -394,7 +394,7 @@ std::int64_t PersonSet::count_splits() const {
     for (int i = 0; i < count; ++i) {
         CountShare& share = shares[i];
         share.people = this;
-        const std::uint64_t from = first + std::uint64_t{step} * static_cast<std::uint32_t>(i);
+        const std::uint64_t from = first + static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(i);
         share.from = from < end ? static_cast<std::uint32_t>(from) : end;
         share.to = end - share.from > step ? share.from + step : end;
         if (i > 0) share.started = platform::start_thread(&share.thread, count_share, &share);
