@@ -144,13 +144,19 @@ void NumberSet::pack_lists() {
         }
         from += bytes;
     }
-    // The pages past the new end go back to the system.
+    // The pages past the new end go back to the system where they are a
+    // quarter of those touched (lists that took their bit form, say): fewer
+    // would only be touched again as the lists grow, each a page fault.
     const std::size_t touched = room.touched > room.end ? room.touched : room.end;
     room.end = to;
     room.moved = 0;
     const std::size_t keep = (room.end + kPage - 1) / kPage * kPage;
-    if (touched > keep) platform::discard_room(room.bytes + keep, touched - keep);
-    room.touched = keep;
+    if (touched - keep > touched / 4) {
+        platform::discard_room(room.bytes + keep, touched - keep);
+        room.touched = keep;
+    } else {
+        room.touched = touched;
+    }
 }
 
 bool NumberSet::into_bits(std::uint32_t chunk) {
@@ -169,14 +175,6 @@ bool NumberSet::into_bits(std::uint32_t chunk) {
     }
     c = {kInBits, 0};
     return true;
-}
-
-bool NumberSet::set_bit(std::uint32_t number) {
-    std::uint64_t bit = std::uint64_t{1} << (number % 64);
-    std::uint64_t& word = bits_[number / 64];
-    bool was_set = (word & bit) != 0;
-    word |= bit;
-    return was_set;
 }
 
 bool NumberSet::add_to_list(std::uint32_t number) {
@@ -201,11 +199,6 @@ bool NumberSet::add_to_list(std::uint32_t number) {
     }
     list_of(c.where)[c.count++] = offset;
     return false;
-}
-
-bool NumberSet::add(std::uint32_t number) {
-    if (chunks_[number >> kChunkBits].where == kInBits) return set_bit(number);
-    return add_to_list(number);
 }
 
 void NumberSet::fetch_chunk(std::uint32_t number) const { text::fetch_ahead(&chunks_[number >> kChunkBits]); }

@@ -137,6 +137,21 @@ private:
     bool failed_ = false;
 };
 
+// A number whose chunk is in bit form takes a few instructions, inline where
+// the numbers are added; a list takes the call.
+inline bool NumberSet::set_bit(std::uint32_t number) {
+    const std::uint64_t bit = std::uint64_t{1} << (number % 64);
+    std::uint64_t& word = bits_[number / 64];
+    const bool was_set = (word & bit) != 0;
+    word |= bit;
+    return was_set;
+}
+
+inline bool NumberSet::add(std::uint32_t number) {
+    if (chunks_[number >> kChunkBits].where == kInBits) return set_bit(number);
+    return add_to_list(number);
+}
+
 class PersonSet {
 public:
     // `side_by_side`: the set of one of the threads that read segments of a
