@@ -3,26 +3,27 @@
 //
 // Each is a NumberSet: the 32-bit numbers in chunks of 4,096, each chunk
 // kept in the form its numbers need. A chunk that holds few is a list of
-// their offsets, two bytes each, in a room of lists that the chunks share; one that holds
-// more than kDenseFrom becomes a bit per number (512 bytes) in a room by
-// chunk, set aside once, of which the system gives memory only to the pages
-// written. So numbers close together take a bit each, numbers far
-// apart two bytes each, and memory grows with how many numbers there are
+// their offsets, two bytes each, in a room of lists that the chunks share;
+// one that holds more than kDenseFrom becomes a bit per number (512 bytes)
+// in a room by chunk, set aside once, of which the system gives memory
+// only to the pages written. So numbers close together take a bit each,
+// numbers far apart two bytes each, and memory grows with how many numbers there are
 // and how they spread, never with the length of the file: a few KiB for a
 // typical file, at most some 580 MiB a set (512 MiB of bits, 60 MiB of
 // lists, 4 MiB of chunks) for numbers spread over all of 32 bits. The
-// lists move as they grow; the room of lists is packed again, and its end
-// given back to the system, once more than a quarter of it is lists that
-// moved, and where it is full, a chunk takes its bit form.
+// lists move as they grow; the room of lists is packed again once more
+// than an eighth of it is lists that moved (its end given back to the
+// system where that is a good part of it), and where it is full, a chunk
+// takes its bit form.
 //
 // Numbers come in batches, which the record loop gathers without a branch:
 // the words or lists of a batch are fetched ahead first, so that their
 // cache misses overlap. A set is one thread's: threads that read segments
-// of one file side by side keep a set each, which are merged once they are
-// done (sets shared between cores spent most of their time passing cache
-// lines from one core to the other). A number that two sets hold comes
-// back, as does one that comes back within either: they are counted in the
-// end, chunk by chunk, with no set changed.
+// of one file side by side keep a set each (sets shared between cores
+// spent most of their time passing cache lines from one core to the
+// other). A number that two sets hold comes back, as does one that comes
+// back within either: they are counted once the threads are done, chunk by
+// chunk over all the sets, with no set changed.
 #pragma once
 
 #include <atomic>
