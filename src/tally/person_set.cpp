@@ -1,6 +1,7 @@
 #include "tally/person_set.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -36,15 +37,6 @@ bool list_holds(const std::uint16_t* list, std::uint32_t count, std::uint16_t of
     }
     return false;
 #endif
-}
-
-// The bits set in `word`, without the library call that std::popcount is
-// where the processor's own instruction cannot be assumed.
-inline std::uint32_t bits_set(std::uint64_t word) {
-    word -= (word >> 1) & 0x5555555555555555U;
-    word = (word & 0x3333333333333333U) + ((word >> 2) & 0x3333333333333333U);
-    word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0FU;
-    return static_cast<std::uint32_t>((word * 0x0101010101010101U) >> 56);
 }
 
 // The capacity of a list of `count` entries: a multiple of eight, for
@@ -92,6 +84,8 @@ std::size_t NumberSet::list_bytes(std::uint32_t capacity) {
     return sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
 }
 
+std::size_t NumberSet::list_bytes_of(ListHead head) { return list_bytes((head & ~kFreeList) >> kCapacityShift << 3); }
+
 // The room is packed once more than an eighth of it is lists that moved,
 // and it holds more than kPackFrom bytes.
 constexpr std::size_t kPackFrom = std::size_t{256} << 10;
@@ -125,7 +119,7 @@ void NumberSet::drop_list(std::uint32_t where) {
     std::memcpy(&head, at, sizeof head);
     head |= kFreeList;
     std::memcpy(at, &head, sizeof head);
-    room.moved += list_bytes((head & ~kFreeList) >> kCapacityShift << 3);
+    room.moved += list_bytes_of(head);
 }
 
 void NumberSet::pack_lists() {
@@ -136,7 +130,7 @@ void NumberSet::pack_lists() {
     for (std::size_t from = 0; from < room.end;) {
         ListHead head;
         std::memcpy(&head, room.bytes + from, sizeof head);
-        const std::size_t bytes = list_bytes((head & ~kFreeList) >> kCapacityShift << 3);
+        const std::size_t bytes = list_bytes_of(head);
         if ((head & kFreeList) == 0) {
             if (to != from) std::memmove(room.bytes + to, room.bytes + from, bytes);
             chunks_[head & (kChunks - 1)].where = static_cast<std::uint32_t>(to / kListAlign + 1);
@@ -334,7 +328,7 @@ std::int64_t PersonSet::count_range(std::uint32_t from, std::uint32_t to) const 
         }
         if (form == Form::bits) {
             for (std::uint32_t w = 0; w < NumberSet::kChunkWords; ++w) {
-                count += bits_set(twice[w]);
+                count += std::popcount(twice[w]);
                 once[w] = twice[w] = 0;
             }
         } else if (form == Form::list) {

@@ -7,9 +7,9 @@
 // one that holds more than kDenseFrom becomes a bit per number (512 bytes)
 // in a room by chunk, set aside once, of which the system gives memory
 // only to the pages written. So numbers close together take a bit each,
-// numbers far apart two bytes each, and memory grows with how many numbers there are
-// and how they spread, never with the length of the file: a few KiB for a
-// typical file, at most some 580 MiB a set (512 MiB of bits, 60 MiB of
+// numbers far apart two bytes each, and memory grows with how many numbers
+// there are and how they spread, never with the length of the file: a few
+// KiB for a typical file, at most some 580 MiB a set (512 MiB of bits, 60 MiB of
 // lists, 4 MiB of chunks) for numbers spread over all of 32 bits. The
 // lists move as they grow; the room of lists is packed again once more
 // than an eighth of it is lists that moved (its end given back to the
@@ -113,8 +113,10 @@ private:
     static constexpr int kCapacityShift = 32 - kChunkBits;
     static constexpr std::uint32_t kFreeList = std::uint32_t{1} << 31;
     static_assert(sizeof(Chunk) == 4 && kListBytes / kListAlign < kInBits);
-    // The bytes of a list of `capacity` entries, its head included.
+    // The bytes of a list of `capacity` entries, its head included, and
+    // those of the list that `head` heads.
     static std::size_t list_bytes(std::uint32_t capacity);
+    static std::size_t list_bytes_of(ListHead head);
 
     std::uint16_t* list_of(std::uint32_t where) const;
     bool set_bit(std::uint32_t number);
