@@ -175,23 +175,37 @@ bool NumberSet::add_to_list(std::uint32_t number) {
     const std::uint32_t chunk = number >> kChunkBits;
     const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
     Chunk& c = chunks_[chunk];
-    if (c.where != 0 && list_holds(list_of(c.where), c.count, offset)) return true;
+    // Most numbers find their chunk's list and, when it is new to it, room
+    // left in it: that takes no call and no register saved.
+    if (c.where != 0) {
+        std::uint16_t* list = list_of(c.where);
+        if (list_holds(list, c.count, offset)) return true;
+        if (c.count != capacity_of(c.count)) {
+            list[c.count++] = offset;
+            return false;
+        }
+    }
+    return add_to_full_list(number);
+}
+
+bool NumberSet::add_to_full_list(std::uint32_t number) {
+    const std::uint32_t chunk = number >> kChunkBits;
+    const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
+    Chunk& c = chunks_[chunk];
     if (c.where == 0) note_chunk(chunk);
     if (c.count == kDenseFrom) return into_bits(chunk) && set_bit(number);
-    if (c.count == capacity_of(c.count)) {
-        const std::uint32_t capacity = capacity_of(c.count + 1);
-        std::uint32_t moved_to = new_list(chunk, capacity);
-        if (moved_to == 0) return into_bits(chunk) && set_bit(number);
-        // The room may have been packed: the list is where the chunk says.
-        std::uint16_t* list = list_of(moved_to);
-        if (c.where != 0) {
-            std::memcpy(list, list_of(c.where), std::size_t{c.count} * sizeof(std::uint16_t));
-            drop_list(c.where);
-        }
-        for (std::uint32_t i = c.count; i < capacity; ++i) list[i] = kNoEntry;
-        c.where = moved_to;
+    const std::uint32_t capacity = capacity_of(c.count + 1);
+    std::uint32_t moved_to = new_list(chunk, capacity);
+    if (moved_to == 0) return into_bits(chunk) && set_bit(number);
+    // The room may have been packed: the list is where the chunk says.
+    std::uint16_t* list = list_of(moved_to);
+    if (c.where != 0) {
+        std::memcpy(list, list_of(c.where), std::size_t{c.count} * sizeof(std::uint16_t));
+        drop_list(c.where);
     }
-    list_of(c.where)[c.count++] = offset;
+    for (std::uint32_t i = c.count; i < capacity; ++i) list[i] = kNoEntry;
+    c.where = moved_to;
+    list[c.count++] = offset;
     return false;
 }
 

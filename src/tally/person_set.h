@@ -121,6 +121,8 @@ private:
     std::uint16_t* list_of(std::uint32_t where) const;
     bool set_bit(std::uint32_t number);
     bool add_to_list(std::uint32_t number);
+    // add_to_list() where the chunk has no list yet or its list is full.
+    [[gnu::noinline]] bool add_to_full_list(std::uint32_t number);
     // A list of `capacity` for `chunk`: its `where`, or 0 when the room is
     // full even once packed.
     std::uint32_t new_list(std::uint32_t chunk, std::uint32_t capacity);
