@@ -612,7 +612,9 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     // there are, but not which comes back first in the file, nor, when the
     // set holds runs that do not count, how many.
     const bool complete = people.complete();
-    const std::int64_t count = people.split_count();
+    // Where the set holds runs that do not count, the pass below counts
+    // again, and the set's own count would only be thrown away.
+    const std::int64_t count = in_doubt ? 0 : people.split_count();
     // The set's memory goes before a second pass makes a set of its own.
     people.release();
     if (!complete) {
