@@ -334,6 +334,9 @@ std::int64_t PersonSet::count_range(std::uint32_t from, std::uint32_t to) const 
             if (chunk + kCountAhead < set->seen_.end_chunk()) {
                 set->seen_.fetch((chunk + kCountAhead) << NumberSet::kChunkBits);
             }
+            // A set's split marks are among its numbers seen: a chunk that
+            // holds none of these holds none of those.
+            if (!set->seen_.holds_any_of(chunk)) continue;
             form = std::max(form, set->seen_.count_in(chunk, once, twice));
             // A split mark counts as twice at once (what goes to `none` is
             // never read). A chunk of split marks in bit form is one of
@@ -348,6 +351,7 @@ std::int64_t PersonSet::count_range(std::uint32_t from, std::uint32_t to) const 
         } else if (form == Form::list) {
             // Only the words of the lists' numbers: the rest are clear.
             for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
+                if (!set->seen_.holds_any_of(chunk)) continue;
                 count += set->seen_.count_out(chunk, once, twice) + set->split_.count_out(chunk, once, twice);
             }
         }

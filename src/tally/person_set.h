@@ -66,6 +66,8 @@ public:
 
     // Whether the chunk of `number` is in bit form (which it keeps).
     bool in_bits(std::uint32_t number) const;
+    // Whether `chunk` holds any number.
+    bool holds_any_of(std::uint32_t chunk) const { return chunks_[chunk].where != 0; }
 
     // The chunks that may hold numbers: from first_chunk() up to, not
     // including, end_chunk().
