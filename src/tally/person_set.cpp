@@ -218,7 +218,7 @@ void NumberSet::fetch(std::uint32_t number) const {
     } else if (where != 0) {
         // The lines that list_holds() reads, and no more.
         const unsigned char* list = lists_.bytes + (where - 1) * kListAlign;
-        const std::size_t bytes = sizeof(ListHead) + std::size_t{capacity_of(chunks_[number >> kChunkBits].count)} * 2;
+        const std::size_t bytes = list_bytes(capacity_of(chunks_[number >> kChunkBits].count));
         for (std::size_t at = 0; at < bytes; at += 64) text::fetch_ahead(list + at);
         text::fetch_ahead(list + bytes - 1);
     }

@@ -9,12 +9,12 @@
 // only to the pages written. So numbers close together take a bit each,
 // numbers far apart two bytes each, and memory grows with how many numbers
 // there are and how they spread, never with the length of the file: a few
-// KiB for a typical file, at most some 580 MiB a set (512 MiB of bits, 60 MiB of
-// lists, 4 MiB of chunks) for numbers spread over all of 32 bits. The
-// lists move as they grow; the room of lists is packed again once more
-// than an eighth of it is lists that moved (its end given back to the
-// system where that is a good part of it), and where it is full, a chunk
-// takes its bit form.
+// KiB for a typical file, at most some 580 MiB a set (512 MiB of bits,
+// 60 MiB of lists, 4 MiB of chunks) for numbers spread over all of 32
+// bits. The lists move as they grow; the room of lists is packed again
+// once more than an eighth of it is lists that moved (its end given back
+// to the system where that is a good part of it), and where it is full, a
+// chunk takes its bit form.
 //
 // Numbers come in batches, which the record loop gathers without a branch:
 // the words or lists of a batch are fetched ahead first, so that their
