@@ -90,7 +90,7 @@ TEST(Console, FilesAndPipesAreNoTerminal) {
     ScratchDir dir;
     const std::string name = (dir / "out").string();
     platform::Output output;
-    ASSERT_TRUE(platform::find_output({name.c_str()}, 0, &output));
+    ASSERT_EQ(platform::find_output({name.c_str()}, 0, &output), platform::OutputFound::found);
     ASSERT_EQ(platform::start_output(output), platform::OutputStart::started);
     text::Console console = text::console_on(output.file);
     EXPECT_EQ(console.form, text::Form::shift_jis);

@@ -74,32 +74,41 @@ TEST(EndToEndFaults, LinesOfSeveralMegabytes) {
     expect_run("1" + crs + "0 *" + crs + "4\r\n5 *4\r\n", "a record with megabytes of CRs inside");
 }
 
-// A large file cut to half its size while the program reads it: whatever
-// it had read by then, it ends normally with the tally of a part from the
-// start of the file (never a crash, as a mapping of the file would give).
+// A large file cut to half its size around a run: a run that read one
+// version of it from start to end tallies that version (half the records,
+// or all); one that saw it change fails as unreadable and keeps last
+// month's outputs. Never a crash, as a mapping of the file would give, and
+// never a tally of a mix.
 TEST(EndToEndFaults, AFileThatShrinksWhileItIsRead) {
     const std::size_t lines = std::size_t{64} << 20 >> 3;
     std::string input;
     input.reserve(lines * 8);
     for (std::size_t i = 0; i < lines; ++i) input += "1 *1    \n";
+    const std::map<std::string, std::string> old = {{"z", "*77\r\n"}, {"r", "old report\r\n"}};
     for (int delay_ms : {0, 5, 20, 60}) {
         SCOPED_TRACE(delay_ms);
         ScratchDir dir;
         testing_support::write_bytes(dir / "in", input);
+        for (const auto& [name, bytes] : old) testing_support::write_bytes(dir / name, bytes);
         std::thread shrink([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
             std::filesystem::resize_file(dir / "in", input.size() / 2);
         });
         ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
         shrink.join();
+        if (result.status == 1) {
+            EXPECT_EQ(result.output, message(text::kUnreadable, "in"));
+            EXPECT_EQ(result.errors, testing_support::filled(text::kReasonInputChanged, {"in"}));
+            EXPECT_EQ(testing_support::read_bytes(dir / "z"), old.at("z"));
+            EXPECT_EQ(testing_support::read_bytes(dir / "r"), old.at("r"));
+            continue;
+        }
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
         EXPECT_EQ(testing_support::read_bytes(dir / "z"), "");
-        // The records read: at least those of what was left, at most all.
         std::string report = testing_support::read_bytes(dir / "r");
         long long read = std::strtoll(report.c_str() + report.rfind('\\') + 1, nullptr, 10);
-        EXPECT_GE(read, static_cast<long long>(lines / 2));
-        EXPECT_LE(read, static_cast<long long>(lines));
+        EXPECT_TRUE(read == static_cast<long long>(lines / 2) || read == static_cast<long long>(lines)) << read;
         const std::string expected = testing_support::report(
             {.people = 1, .others = 1, .top_person = 1, .top = read, .single_person = 1, .single = 1, .total = read});
         EXPECT_EQ(report, expected);

@@ -117,6 +117,22 @@ std::vector<std::string> names_in(const fs::path& dir) {
     return {names.begin(), names.end()};
 }
 
+// How many new files of outputs in `dir` the process `pid` has open: files
+// with no name yet ("#" and a number, as the system shows them) or under a
+// name of the program's own.
+int new_files_of(pid_t pid, const fs::path& dir) {
+    int count = 0;
+    std::error_code failed;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failed)) {
+        std::string target = fs::read_symlink(fd.path(), failed).string();
+        std::string prefix = dir.string() + "/";
+        if (target.rfind(prefix, 0) != 0) continue;
+        std::string leaf = target.substr(prefix.size());
+        if (leaf.rfind("#", 0) == 0 || leaf.rfind(".tally-", 0) == 0) ++count;
+    }
+    return count;
+}
+
 // The files of an earlier run, beside the input.
 Files old_pair(const std::string& input) { return {{"in", input}, {"z", "*77\r\n*78\r\n"}, {"r", "old report\r\n"}}; }
 
@@ -182,8 +198,8 @@ TEST(EndToEndOutputs, AnIgnoredSignalStaysIgnored) {
 
 // The new outputs are written beside the old ones and take their names: the
 // new files get the old permission bits, a link stays a link, every name of
-// a file with several names shows the new contents, and a new file left by
-// a run killed outright is taken over.
+// a file with several names shows the new contents, and files that look like
+// a run's own (as a run killed outright leaves them) are never touched.
 TEST(EndToEndOutputs, WhatAReplacedOutputKeeps) {
     ScratchDir dir;
     lay_out(dir, old_pair(kExample));
@@ -192,6 +208,7 @@ TEST(EndToEndOutputs, WhatAReplacedOutputKeeps) {
     write_bytes(dir / "d" / "target", "old");
     fs::create_symlink("d/target", dir / "link");
     write_bytes(dir / "r.incomplete", "left by a run that was killed");
+    write_bytes(dir / ".tally-0123456789abcdef", "as the scheme names its own");
     Ended e = run_shell(dir.path(), "\"$MAIN\" in z link && \"$MAIN\" in z d/../r");
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.output, kCompleted + kCompleted);
@@ -199,7 +216,10 @@ TEST(EndToEndOutputs, WhatAReplacedOutputKeeps) {
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
     EXPECT_EQ(read_bytes(dir / "d" / "target"), kExampleReport);
     EXPECT_EQ(read_bytes(dir / "r"), kExampleReport);
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d", "in", "link", "r", "z"}));
+    EXPECT_EQ(read_bytes(dir / "r.incomplete"), "left by a run that was killed");
+    EXPECT_EQ(read_bytes(dir / ".tally-0123456789abcdef"), "as the scheme names its own");
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{".tally-0123456789abcdef", "d", "in", "link", "r", "r.incomplete", "z"}));
 
     // Two names of one file: written in place, so that both show it.
     ScratchDir linked;
@@ -224,10 +244,10 @@ TEST(EndToEndOutputs, OneRunWritesAnOutputAtATime) {
     int feed = open((dir / "in").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(feed, 0);
     pid_t first = start_program(dir.path(), {"in", "z", "r"});
-    for (int i = 0; i < 500 && !fs::exists(dir / "r.incomplete"); ++i) {
+    for (int i = 0; i < 500 && new_files_of(first, dir.path()) < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(fs::exists(dir / "r.incomplete"));
+    ASSERT_EQ(new_files_of(first, dir.path()), 2);
 
     struct Case {
         const char* what;
@@ -407,38 +427,58 @@ TEST(EndToEndOutputs, AFullDiskKeepsTheOldPair) {
     EXPECT_EQ(names_in(small.path()), (std::vector<std::string>{"r", "z"}));
 }
 
-// A failed write of either new file, or the zero list's rename, injected into
-// the system call: status 1, the unwritable message and the system's reason,
-// and the old pair as it was.
+// A failed write of either new file, or a failure of any step that puts the
+// pair in place, injected into the system call, one step at a time: status
+// 1, the unwritable message and the system's reason, the old pair as it was
+// and nothing left beside it.
 TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
     if (!strace_works()) GTEST_SKIP() << "strace cannot trace here";
     struct Case {
         const char* what;
         const char* call;
-        const char* path;
+        int when;
         const char* output;
     };
+    // The writes of a run of the example: the zero list's, the report's,
+    // then the completion message. Each new file is given a name of its own
+    // (linkat), then swapped with the old file (renameat2).
     const Case cases[] = {
-        {"a write of the zero list", "write", "z.incomplete", "z"},
-        {"a write of the report", "write", "r.incomplete", "r"},
-        {"the zero list's rename", "rename", "z.incomplete", "z"},
+        {"a write of the zero list", "write", 1, "z"},
+        {"a write of the report", "write", 2, "r"},
+        {"the zero list's new name", "linkat", 1, "z"},
+        {"the report's new name", "linkat", 2, "r"},
+        {"the zero list's swap", "renameat2", 1, "z"},
+        {"the report's swap, after the zero list's", "renameat2", 2, "r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         const Files old = old_pair(kExample);
         lay_out(dir, old);
-        // strace knows a descriptor's file by its full path, and a path
-        // given to a call as the call spells it.
         // LeakSanitizer cannot work under a tracer: a sanitized build runs without it.
-        std::string command = "strace -E ASAN_OPTIONS=detect_leaks=0 -f -qq -o /dev/null -P " +
-                              (dir / c.path).string() + " -P " + c.path + " -e trace=" + c.call +
-                              " -e inject=" + c.call + ":error=EIO:when=1 \"$MAIN\" in z r";
+        std::string command = "strace -E ASAN_OPTIONS=detect_leaks=0 -f -qq -o /dev/null -e trace=" +
+                              std::string(c.call) + " -e inject=" + c.call +
+                              ":error=EIO:when=" + std::to_string(c.when) + " \"$MAIN\" in z r";
         Ended e = run_shell(dir.path(), command);
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.output, message(text::kUnwritable, c.output));
         EXPECT_EQ(e.errors, filled(text::kReason, {c.output, std::strerror(EIO)}));
         EXPECT_EQ(snapshot(dir.path()), old);
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in", "r", "z"}));
+    }
+}
+
+// timeout sends its SIGTERM to the program and then to its whole group: the
+// second comes while the first is being handled, and neither leaves a file.
+TEST(EndToEndOutputs, TwoSignalsAtOnceLeaveNothing) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ScratchDir dir;
+        lay_out(dir, {{"z", "*77\r\n"}, {"r", "old report\r\n"}});
+        Ended e = run_shell(dir.path(), "timeout 0.3 \"$MAIN\" /dev/zero z r");
+        EXPECT_EQ(e.status, 124);
+        EXPECT_EQ(snapshot(dir.path()), (Files{{"z", "*77\r\n"}, {"r", "old report\r\n"}}));
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"r", "z"}));
     }
 }
 

@@ -11,9 +11,11 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/expected_text.h"
@@ -187,6 +189,29 @@ TEST_F(EndToEndReadFaults, AReadOfTheLookForALaterRecord) {
     ProgramResult piped =
         run_with_failing_reads(dir.path(), dir / "in", "pread64,read", injection, {"-", "z", "r"}, dir / "in");
     expect_unreadable(piped, "-");
+}
+
+// The file cut while the run reads it (each read slowed, so that the cut
+// comes in the middle): whether in segments or in one pass, the run fails as
+// unreadable with the reason, and last month's outputs stay as they were.
+TEST_F(EndToEndReadFaults, AFileCutWhileItIsRead) {
+    const std::string input = records_of_8_mib();
+    ScratchDir dir;
+    testing_support::write_bytes(dir / "in", input);
+    testing_support::write_bytes(dir / "z", "*77\r\n");
+    testing_support::write_bytes(dir / "r", "old report\r\n");
+    std::thread cut([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        fs::resize_file(dir / "in", input.size() / 3);
+    });
+    ProgramResult result = run_with_failing_reads(dir.path(), dir / "in", "pread64,read",
+                                                  "inject=pread64,read:delay_enter=200000", {"in", "z", "r"});
+    cut.join();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, testing_support::message(text::kUnreadable, "in"));
+    EXPECT_EQ(result.errors, testing_support::filled(text::kReasonInputChanged, {"in"}));
+    EXPECT_EQ(testing_support::read_bytes(dir / "z"), "*77\r\n");
+    EXPECT_EQ(testing_support::read_bytes(dir / "r"), "old report\r\n");
 }
 
 }  // namespace

@@ -410,16 +410,18 @@ TEST(EndToEnd, ArgumentsArriveWhole) {
     for (const Case& c : cases) run_case(c);
 }
 
+// A number out of range fails the run as any failure does: the outputs stay
+// as they were (last month's pair, or none).
 TEST(EndToEnd, NumbersOutOfRangeStopTheRun) {
     const std::string piece_of_line_2 = "5 *1\n" + padded("1 *1", 1022, 'x') + "9999999999 *2\n";
     const Case cases[] = {
-        {"an amount past 32 bits",
-         {{"in", "1 *1\n2 *2\n2147483648 *3\n"}},
+        {"an amount past 32 bits, with last month's outputs",
+         {{"in", "1 *1\n2 *2\n2147483648 *3\n"}, {"z", "*77\r\n"}, {"r", "old report\r\n"}},
          {"in", "z", "r"},
          "",
          1,
          message(text::kOutOfRange, "in", 3),
-         {{"z", ""}, {"r", ""}},
+         {},
          filled(text::kReasonOutOfRange, {"in", "3"})},
         {"a person number past 32 bits, after a zero run",
          {{"in", "0 *1\n5 *2\n1 *-99999999999999999999\n"}},
@@ -427,7 +429,7 @@ TEST(EndToEnd, NumbersOutOfRangeStopTheRun) {
          "",
          1,
          message(text::kOutOfRange, "in", 3),
-         {{"z", "*1\r\n"}, {"r", ""}},
+         {},
          filled(text::kReasonOutOfRange, {"in", "3"})},
         {"a piece of a long line carries its line's number",
          {{"in", piece_of_line_2}},
@@ -435,7 +437,7 @@ TEST(EndToEnd, NumbersOutOfRangeStopTheRun) {
          "",
          1,
          message(text::kOutOfRange, "in", 2),
-         {{"z", ""}, {"r", ""}},
+         {},
          filled(text::kLongLine, {"in", "2"}) + filled(text::kReasonOutOfRange, {"in", "2"})},
     };
     for (const Case& c : cases) run_case(c);
@@ -687,7 +689,7 @@ TEST(EndToEnd, ByteOrderMarks) {
          "",
          1,
          message(text::kOutOfRange, "in", 2),
-         {{"z", ""}, {"r", ""}},
+         {},
          filled(text::kReasonOutOfRange, {"in", "2"})},
         {"the mark anywhere else is no mark",
          {{"in", late_bom}},

@@ -15,20 +15,6 @@ struct File {
     std::intptr_t handle = -1;
 };
 
-// Where an open file lives: its volume and its ID there (device and inode on
-// POSIX; on Windows the volume's serial number and the file's 128-bit ID,
-// `index` its low half). Windows adds a second sign, for file systems whose
-// IDs are not sure to be unique: a hash of the file's final path, its case
-// folded, 0 where it is not known. Only regular files on disk have either:
-// devices, pipes and terminals are never "the same file" as anything.
-struct FileIdentity {
-    bool comparable = false;  // volume and ID are known
-    std::uint64_t volume = 0;
-    std::uint64_t index = 0;
-    std::uint64_t index_high = 0;
-    std::uint64_t final_path_hash = 0;
-};
-
 // A file name as the command line gave it. `bytes` is the argument the C
 // runtime handed to main(): messages show it byte for byte, as batch files
 // expect. On Windows `wide` is the same argument taken from the UTF-16
@@ -138,6 +124,37 @@ std::uint64_t monotonic_milliseconds();
 // The size of a regular file on disk; -1 for anything else.
 std::int64_t regular_file_size(File file);
 
+// Where an open file lives: its volume and its ID there (device and inode on
+// POSIX; on Windows the volume's serial number and the file's 128-bit ID,
+// `index` its low half). Windows adds a second sign, for file systems whose
+// IDs are not sure to be unique: a hash of the file's final path, its case
+// folded, 0 where it is not known. Only regular files on disk and, on POSIX,
+// pipes and FIFOs have either: devices and terminals are never "the same
+// file" as anything.
+struct FileIdentity {
+    bool comparable = false;  // volume and ID are known
+    bool pipe = false;        // a pipe or a FIFO
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    std::uint64_t index_high = 0;
+    std::uint64_t final_path_hash = 0;
+};
+
+// What a regular file holds at one moment, as far as the system tells it
+// cheaply: its size and the times its data and its record last changed.
+// `known` is false for anything but a regular file.
+struct FileVersion {
+    bool known = false;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+};
+
+FileVersion file_version(File file);
+
+// Whether a file read from start to end was left alone meanwhile.
+bool same_version(const FileVersion& a, const FileVersion& b);
+
 // Opens an existing file for reading. A folder is refused.
 bool open_input(const FileName& name, File* file);
 
@@ -148,9 +165,11 @@ bool same_file(const FileIdentity& a, const FileIdentity& b);
 
 // How an output reaches the file its name names.
 enum class OutputWay {
-    // A regular file, or a name with no file yet: written as a new file
-    // beside it, named after it, which takes its name only when the run has
-    // written it whole (a link stays a link: its target is replaced).
+    // A regular file, or a name with no file yet: written as a new file that
+    // no one else can open (no name at all where the system allows, else a
+    // name of its own with a random part), which takes the output's name only
+    // when the run has written it whole. A link stays a link: its target is
+    // replaced.
     replaced,
     // Written into the file itself: a device, a FIFO, a file with more than
     // one name (so that every name shows the new contents).
@@ -163,9 +182,9 @@ enum class OutputWay {
 // The most outputs a run has.
 inline constexpr int kOutputs = 2;
 
-// An output of a run, from its name to its place. The platform keeps the
-// paths it needs (the file's own, after links, and the new file's) in a slot
-// of its own, so that an interruption can remove the new file at any time.
+// An output of a run, from its name to its place. The platform keeps what it
+// needs to reach the place (the folder, the new file, the lock) in a slot of
+// its own, so that an interruption can remove the new file at any time.
 struct Output {
     OutputWay way = OutputWay::replaced;
     FileIdentity identity;  // of the file the name reaches now, if any
@@ -174,38 +193,59 @@ struct Output {
     bool started = false;
 };
 
-// Finds what the output `name` reaches, changing nothing; `slot` (0 to
-// kOutputs - 1) is the output's own. False, with the system's code, for a
-// folder or a name that cannot be followed.
-bool find_output(const FileName& name, int slot, Output* output);
+// What find_output() came to.
+enum class OutputFound {
+    found,
+    failed,  // the system's code says why
+    // A link in a folder that every user may add to (sticky and writable by
+    // all, as /tmp), made by someone other than this user and the folder's
+    // owner: never followed, as the system's own rule for such links has it.
+    foreign_link,
+};
 
-// Whether two outputs found would write one and the same file.
+// Finds what the output `name` reaches, changing nothing; `slot` (0 to
+// kOutputs - 1) is the output's own. A folder, an empty name or a name that
+// cannot be followed fails, with the system's code.
+OutputFound find_output(const FileName& name, int slot, Output* output);
+
+// Whether two outputs found would write one and the same file. Two outputs
+// into one pipe are not: they are written in turn, as before.
 bool same_output(const Output& a, const Output& b);
 
 // What start_output() came to.
-enum class OutputStart { started, failed, busy };
+enum class OutputStart {
+    started,
+    failed,  // the system's code says why
+    busy,    // another run of this user is writing the output
+    // The lock that keeps two runs apart could not be had: the user's own
+    // private folder for it is missing or not the user's alone.
+    no_lock,
+};
 
-// Makes an output ready to be written: the new file of a replaced output
-// (one left behind by a run that was killed outright is taken over), the
-// file itself otherwise, which keeps its contents until empty_output(). A
-// regular file is locked for the run, so that a second run writing the same
-// output meanwhile is refused: busy. failed leaves the system's code.
+// Makes an output ready to be written: the new file of a replaced output,
+// with the old file's permissions (or those a new file gets) from the moment
+// it exists; the file itself otherwise, which keeps its contents until
+// empty_output(). The output is locked for the run, with a lock that only
+// this user can take, so that a second run writing it meanwhile is refused:
+// busy. A file that this run did not make is never written over or removed.
 OutputStart start_output(Output& output);
 
 // Empties an output written in place, once the run goes ahead; nothing to
 // do for the other ways.
 bool empty_output(const Output& output);
 
-// Gives a finished new file the output's name and closes it (the other ways
-// are closed). False, with the system's code, when that failed; the new file
-// is then removed.
-bool place_output(Output& output);
+// Puts the outputs in place as one, an interruption waiting meanwhile: each
+// new file takes its output's name, or, where a step fails, the steps done
+// are undone, so that every name holds what it held before. Every output is
+// closed and its lock given up. Returns -1 when all took their places, else
+// the index of the output whose step failed, with the system's code.
+int place_outputs(Output* const outputs[], int count);
 
-// Removes a new file that is not placed, and closes what the output holds.
+// Removes a new file that is not placed, closes what the output holds and
+// gives up its lock.
 void discard_output(Output& output);
 
-// Between hold_interrupts() and release_interrupts() an interruption waits,
-// so that the outputs are put in place both or neither.
+// Between hold_interrupts() and release_interrupts() an interruption waits.
 void hold_interrupts();
 void release_interrupts();
 

@@ -30,8 +30,19 @@ struct Consoles {
     bool json = false;  // standard output carries one JSON object instead of the messages
 };
 
-// What stops a run at one of its files. Each has one row of kFailureWords.
-enum class Failed { unreadable, read_failed, out_of_range, uncreatable, same_file, being_written, unwritable };
+// What stops a run at one of its files.
+enum class Failed {
+    unreadable,
+    read_failed,
+    input_changed,
+    out_of_range,
+    uncreatable,
+    same_file,
+    being_written,
+    foreign_link,
+    no_lock,
+    unwritable,
+};
 
 // How a failure is told: the message on standard output that names the file,
 // the kind that a JSON object gives instead, and the reason on standard
@@ -42,17 +53,31 @@ struct FailureWords {
     const char* reason;
 };
 
-constexpr FailureWords kFailureWords[] = {
-    {text::kUnreadable, "unreadable", nullptr},
-    {text::kUnreadable, "read_failed", nullptr},
-    {text::kOutOfRange, "out_of_range", text::kReasonOutOfRange},
-    {text::kUncreatable, "uncreatable", nullptr},
-    {text::kUncreatable, "uncreatable", nullptr},  // the reason names the file it is
-    {text::kUncreatable, "being_written", text::kReasonBeingWritten},
-    {text::kUnwritable, "unwritable", nullptr},
-};
-
-const FailureWords& words_of(Failed kind) { return kFailureWords[static_cast<int>(kind)]; }
+FailureWords words_of(Failed kind) {
+    switch (kind) {
+        case Failed::unreadable:
+            return {text::kUnreadable, "unreadable", nullptr};
+        case Failed::read_failed:
+            return {text::kUnreadable, "read_failed", nullptr};
+        case Failed::input_changed:
+            return {text::kUnreadable, "input_changed", text::kReasonInputChanged};
+        case Failed::out_of_range:
+            return {text::kOutOfRange, "out_of_range", text::kReasonOutOfRange};
+        case Failed::uncreatable:
+            return {text::kUncreatable, "uncreatable", nullptr};
+        case Failed::same_file:
+            return {text::kUncreatable, "uncreatable", nullptr};  // the reason names the file it is
+        case Failed::being_written:
+            return {text::kUncreatable, "being_written", text::kReasonBeingWritten};
+        case Failed::foreign_link:
+            return {text::kUncreatable, "foreign_link", text::kReasonForeignLink};
+        case Failed::no_lock:
+            return {text::kUncreatable, "no_lock", text::kReasonNoLock};
+        case Failed::unwritable:
+            return {text::kUnwritable, "unwritable", nullptr};
+    }
+    return {text::kUnwritable, "unwritable", nullptr};
+}
 
 // One failure, as it is told.
 struct Failure {
@@ -62,12 +87,14 @@ struct Failure {
     std::int64_t line = 0;                        // where a number of the input is out of range
     const platform::FileName* same_as = nullptr;  // the file of the run that an output turned out to be
     bool same_as_input = false;                   // ... and that file is the input
+    bool empty_name = false;                      // the name is "", and so names no file
 };
 
 struct InputFile {
     platform::FileName name;
     platform::File file{};
     platform::FileIdentity identity{};
+    platform::FileVersion version{};  // as it was opened, for a file read by name
 };
 
 // An output of the run: the name it was given, the way to its file, and the
@@ -156,7 +183,33 @@ bool open_input_file(InputFile& input, Failure& failure) {
         return false;
     }
     input.identity = platform::identify(input.file);
+    if (!is_standard_input(input.name)) input.version = platform::file_version(input.file);
     return true;
+}
+
+// An empty name names no file: it is refused before any file is touched,
+// with the message of its place in the arguments.
+bool names_given(const InputFile& input, const OutputFile& zero_list_file, const OutputFile& report_file,
+                 Failure& failure) {
+    if (input.name.bytes[0] == '\0') {
+        failure = {.kind = Failed::unreadable, .file = &input.name, .empty_name = true};
+        return false;
+    }
+    for (const OutputFile* output : {&zero_list_file, &report_file}) {
+        if (output->name.bytes[0] == '\0') {
+            failure = {.kind = Failed::uncreatable, .file = &output->name, .empty_name = true};
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the input is still what it was when it was opened: a file that
+// changed while it was read (a segment read before, another after) gives a
+// tally of no one version of it.
+bool input_unchanged(const InputFile& input) {
+    if (is_standard_input(input.name)) return true;
+    return platform::same_version(input.version, platform::file_version(input.file));
 }
 
 // Makes an output ready to be written, unless it is a file the run has
@@ -164,9 +217,15 @@ bool open_input_file(InputFile& input, Failure& failure) {
 // What the output's file holds is kept until the run has written it whole.
 bool start_output_file(OutputFile& output, int slot, const InputFile& input, const OutputFile* other,
                        Failure& failure) {
-    if (!platform::find_output(output.name, slot, &output.place)) {
-        failure = {Failed::uncreatable, &output.name, platform::last_error()};
-        return false;
+    switch (platform::find_output(output.name, slot, &output.place)) {
+        case platform::OutputFound::found:
+            break;
+        case platform::OutputFound::foreign_link:
+            failure = {Failed::foreign_link, &output.name};
+            return false;
+        case platform::OutputFound::failed:
+            failure = {Failed::uncreatable, &output.name, platform::last_error()};
+            return false;
     }
     const platform::FileName* same_as = nullptr;
     if (platform::same_file(output.place.identity, input.identity)) {
@@ -184,6 +243,9 @@ bool start_output_file(OutputFile& output, int slot, const InputFile& input, con
             return true;
         case platform::OutputStart::busy:
             failure = {Failed::being_written, &output.name};
+            return false;
+        case platform::OutputStart::no_lock:
+            failure = {Failed::no_lock, &output.name};
             return false;
         case platform::OutputStart::failed:
             break;
@@ -218,21 +280,20 @@ tally::InputTally tally_records(const InputFile& input, tally::ZeroList& zero_li
 
 // --- Closing
 
-// The outputs take their names one right after the other, an interruption
-// waiting meanwhile, when the run may keep them; else their new files go, and
-// the files they would have replaced stay as they were.
+// The outputs take their names as one when the run may keep them; else
+// their new files go, and the files they would have replaced stay as they
+// were.
 void put_in_place(OutputFile& zero_list_file, OutputFile& report_file, bool keep) {
     keep = keep && !zero_list_file.written.failed && !report_file.written.failed;
-    platform::hold_interrupts();
-    for (OutputFile* output : {&zero_list_file, &report_file}) {
-        if (keep) {
-            text::note_write(output->written, platform::place_output(output->place));
-            keep = !output->written.failed;
-        } else {
-            platform::discard_output(output->place);
-        }
+    if (!keep) {
+        platform::discard_output(zero_list_file.place);
+        platform::discard_output(report_file.place);
+        return;
     }
-    platform::release_interrupts();
+    OutputFile* outputs[] = {&zero_list_file, &report_file};
+    platform::Output* places[] = {&zero_list_file.place, &report_file.place};
+    int failed = platform::place_outputs(places, 2);
+    if (failed >= 0) text::note_write(outputs[failed]->written, false);
 }
 
 // --- Messages
@@ -258,7 +319,7 @@ const char* same_file_reason(const Failure& failure) {
 // standard output, and the reason on standard error. With --json, standard
 // output carries the first failure of a run as its JSON object instead.
 int tell_failure(const Consoles& say, const Failure& failure, bool first = true) {
-    const FailureWords& words = words_of(failure.kind);
+    const FailureWords words = words_of(failure.kind);
     const platform::FileName& name = *failure.file;
     if (say.json && first) {
         write_json_failure(say.out, {.status = kFileFailed,
@@ -270,7 +331,9 @@ int tell_failure(const Consoles& say, const Failure& failure, bool first = true)
     } else if (!say.json) {
         text::write_message(say.out, words.message, {name, failure.line});
     }
-    if (failure.same_as != nullptr) {
+    if (failure.empty_name) {
+        text::write_message(say.errors, text::kReasonEmptyName);
+    } else if (failure.same_as != nullptr) {
         text::write_message(say.errors, same_file_reason(failure), {name, *failure.same_as});
     } else if (words.reason != nullptr) {
         text::write_message(say.errors, words.reason, {name, failure.line});
@@ -369,7 +432,7 @@ bool warn_of_input_shapes(const Consoles& say, Warnings& warnings, const InputFi
 // Every warning and failure of a run that got as far as the tally, then, if
 // there was no failure, the completion message (or the result as JSON).
 int tell_outcome(const Consoles& say, bool strict, const InputFile& input, const tally::InputTally& read,
-                 const OutputFile& zero_list_file, const OutputFile& report_file) {
+                 bool input_changed, const OutputFile& zero_list_file, const OutputFile& report_file) {
     const tally::SegmentTally& tally = read.tally;
     Warnings warnings;
     bool line_named = tally.later_record_line != 0;
@@ -389,7 +452,9 @@ int tell_outcome(const Consoles& say, bool strict, const InputFile& input, const
     // Failures in the order of the files; a JSON object tells the first.
     Failure failures[3] = {};
     int failed = 0;
-    if (tally.end == tally::RecordsEnd::read_failed) {
+    if (input_changed) {
+        failures[failed++] = {Failed::input_changed, &input.name};
+    } else if (tally.end == tally::RecordsEnd::read_failed) {
         failures[failed++] = {Failed::read_failed, &input.name, tally.read_error};
     } else if (tally.end == tally::RecordsEnd::out_of_range) {
         failures[failed++] = {Failed::out_of_range, &input.name, 0, tally.lines};
@@ -465,6 +530,7 @@ int run_main(int argc, char** argv) {
     OutputFile zero_list_file = {.name = platform::argument_name(argc, argv, options.first + 1)};
     OutputFile report_file = {.name = platform::argument_name(argc, argv, options.first + 2)};
     Failure failure;
+    if (!names_given(input, zero_list_file, report_file, failure)) return tell_failure(say, failure);
     if (!open_input_file(input, failure) || !start_output_file(zero_list_file, 0, input, nullptr, failure) ||
         !start_output_file(report_file, 1, input, &zero_list_file, failure)) {
         return stop_before_tally(say, failure, zero_list_file, report_file);
@@ -497,14 +563,15 @@ int run_main(int argc, char** argv) {
 
     // Closing in the order of opening (standard input stays open). The
     // outputs replace what their names held only when both are whole and the
-    // input was read to where its records end; then every warning and
-    // failure is told, and only a run without a failure ends with the
-    // completion message.
+    // records ended as records do, in an input that stayed as it was; then
+    // every warning and failure is told, and only a run without a failure
+    // ends with the completion message.
+    const bool input_changed = !input_unchanged(input);
     if (!is_standard_input(input.name)) platform::close_file(input.file);
     tally::flush_zero_list(zero_list);
     text::flush_output(report);
-    put_in_place(zero_list_file, report_file, read.tally.end != tally::RecordsEnd::read_failed);
-    return tell_outcome(say, options.strict, input, read, zero_list_file, report_file);
+    put_in_place(zero_list_file, report_file, tally::ended_ordinarily(read.tally.end) && !input_changed);
+    return tell_outcome(say, options.strict, input, read, input_changed, zero_list_file, report_file);
 }
 
 }  // namespace run

@@ -306,6 +306,61 @@ inline constexpr char kReasonBeingWritten[] =
     "A\x82\xe0\x82\xa4\x88\xea\x93x\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "B\n";
 
+// 理由: 名前が空です ("")。ファイルの名前を指定してください。
+// (why a file was refused: its name is empty)
+inline constexpr char kReasonEmptyName[] =
+    "\x97\x9d\x97R: \x96\xbc\x91O\x82\xaa\x8b\xf3\x82\xc5\x82\xb7 (\"\")\x81"
+    "B\x83t\x83@\x83"
+    "C\x83\x8b\x82\xcc\x96\xbc\x91O\x82\xf0\x8ew\x92\xe8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82"
+    "\xa2\x81"
+    "B\n";
+
+// 理由: %s は、ほかのユーザーが共有フォルダーに作ったリンクなので、
+//   たどりませんでした (誰でも書けるフォルダーでは、他人のリンクは使いません)。
+//   リンクを削除するか、別の名前を指定してください。
+// (why an output was refused: it is a link that another user made in a folder
+// that everyone may write, such as /tmp)
+inline constexpr char kReasonForeignLink[] =
+    "\x97\x9d\x97R: %s \x82\xcd\x81"
+    "A\x82\xd9\x82\xa9\x82\xcc\x83\x86\x81[\x83U\x81[\x82\xaa\x8b\xa4\x97L\x83t\x83H\x83\x8b\x83_\x81"
+    "[\x82\xc9\x8d\xec\x82\xc1\x82\xbd\x83\x8a\x83\x93\x83N\x82\xc8\x82\xcc\x82\xc5\x81"
+    "A\n  \x82\xbd\x82\xc7\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd (\x92N\x82\xc5\x82"
+    "\xe0\x8f\x91\x82\xaf\x82\xe9\x83t\x83H\x83\x8b\x83_\x81[\x82\xc5\x82\xcd\x81"
+    "A\x91\xbc\x90l\x82\xcc\x83\x8a\x83\x93\x83N\x82\xcd\x8eg\x82\xa2\x82\xdc\x82\xb9\x82\xf1)\x81"
+    "B\n  \x83\x8a\x83\x93\x83N\x82\xf0\x8d\xed\x8f\x9c\x82\xb7\x82\xe9\x82\xa9\x81"
+    "A\x95\xca\x82\xcc\x96\xbc\x91O\x82\xf0\x8ew\x92\xe8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82"
+    "\xa2\x81"
+    "B\n";
+
+// 理由: %s: 二つの集計が同じファイルに同時に書かないようにするための
+//   鍵を作れませんでした。鍵は自分だけが書けるフォルダーに作ります
+//   ($XDG_RUNTIME_DIR か ~/.cache)。その権限を確かめてください。
+// (why an output was refused: the lock that keeps two runs apart could not be
+// made in a folder of the user's own)
+inline constexpr char kReasonNoLock[] =
+    "\x97\x9d\x97R: %s: \x93\xf1\x82\xc2\x82\xcc\x8fW\x8cv\x82\xaa\x93\xaf\x82\xb6\x83t\x83@\x83"
+    "C\x83\x8b\x82\xc9\x93\xaf\x8e\x9e\x82\xc9\x8f\x91\x82\xa9\x82\xc8\x82\xa2\x82\xe6\x82\xa4\x82"
+    "\xc9\x82\xb7\x82\xe9\x82\xbd\x82\xdf\x82\xcc\n  \x8c\xae\x82\xf0\x8d\xec\x82\xea\x82\xdc\x82\xb9"
+    "\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81"
+    "B\x8c\xae\x82\xcd\x8e\xa9\x95\xaa\x82\xbe\x82\xaf\x82\xaa\x8f\x91\x82\xaf\x82\xe9\x83t\x83H\x83"
+    "\x8b\x83_\x81[\x82\xc9\x8d\xec\x82\xe8\x82\xdc\x82\xb7\n  ($XDG_RUNTIME_DIR \x82\xa9 ~/.cache)"
+    "\x81"
+    "B\x82\xbb\x82\xcc\x8c\xa0\x8c\xc0\x82\xf0\x8am\x82\xa9\x82\xdf\x82\xc4\x82\xad\x82\xbe\x82\xb3"
+    "\x82\xa2\x81"
+    "B\n";
+
+// 理由: %s は、読んでいる間に変わりました。
+//   ファイルが書き終わってから、もう一度実行してください。
+// (why the input was not tallied: it changed while it was read)
+inline constexpr char kReasonInputChanged[] =
+    "\x97\x9d\x97R: %s \x82\xcd\x81"
+    "A\x93\xc7\x82\xf1\x82\xc5\x82\xa2\x82\xe9\x8a\xd4\x82\xc9\x95\xcf\x82\xed\x82\xe8\x82\xdc\x82"
+    "\xb5\x82\xbd\x81"
+    "B\n  \x83t\x83@\x83"
+    "C\x83\x8b\x82\xaa\x8f\x91\x82\xab\x8fI\x82\xed\x82\xc1\x82\xc4\x82\xa9\x82\xe7\x81"
+    "A\x82\xe0\x82\xa4\x88\xea\x93x\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "B\n";
+
 // 理由: 結果を標準出力に書けませんでした: %s
 // (why the result could not be written: the system's own words)
 inline constexpr char kReasonStandardOutput[] =
@@ -381,20 +436,19 @@ inline constexpr char kReasonUnknownOption[] =
 
 // 理由: %s の %ld 行目で、数値が範囲外か、合計が大きくなりすぎました。
 //   数値は -2147483648 から 2147483647 までです。
-//   レポートは空で、ゼロ一覧はその行の前までです。
+//   ゼロ一覧とレポートは前のままです。
 //   数値を直してから、もう一度実行してください。
 // (why a number is out of range: file name, line; the range, what the
 // outputs hold, what to do)
 inline constexpr char kReasonOutOfRange[] =
     "\x97\x9d\x97R: %s \x82\xcc %ld \x8ds\x96\xda\x82\xc5\x81"
     "A\x90\x94\x92l\x82\xaa\x94\xcd\x88\xcd\x8aO\x82\xa9\x81"
-    "A\x8d\x87\x8cv\x82\xaa\x91\xe5\x82\xab\x82\xad\x82\xc8\x82\xe8\x82\xb7\x82\xac\x82\xdc\x82\xb5\x82"
-    "\xbd\x81"
-    "B\n  \x90\x94\x92l\x82\xcd -2147483648 \x82\xa9\x82\xe7 2147483647 \x82\xdc\x82\xc5\x82\xc5\x82\xb7"
-    "\x81"
-    "B\n  \x83\x8c\x83|\x81[\x83g\x82\xcd\x8b\xf3\x82\xc5\x81"
-    "A\x83[\x83\x8d\x88\xea\x97\x97\x82\xcd\x82\xbb\x82\xcc\x8ds\x82\xcc\x91O\x82\xdc\x82\xc5\x82\xc5"
-    "\x82\xb7\x81"
+    "A\x8d\x87\x8cv\x82\xaa\x91\xe5\x82\xab\x82\xad\x82\xc8\x82\xe8\x82\xb7\x82\xac\x82\xdc\x82\xb5"
+    "\x82\xbd\x81"
+    "B\n  \x90\x94\x92l\x82\xcd -2147483648 \x82\xa9\x82\xe7 2147483647 \x82\xdc\x82\xc5\x82\xc5\x82"
+    "\xb7\x81"
+    "B\n  \x83[\x83\x8d\x88\xea\x97\x97\x82\xc6\x83\x8c\x83|\x81[\x83g\x82\xcd\x91O\x82\xcc\x82\xdc"
+    "\x82\xdc\x82\xc5\x82\xb7\x81"
     "B\n  \x90\x94\x92l\x82\xf0\x92\xbc\x82\xb5\x82\xc4\x82\xa9\x82\xe7\x81"
     "A\x82\xe0\x82\xa4\x88\xea\x93x\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "B\n";
@@ -578,6 +632,26 @@ inline constexpr MessageForms kMessageForms[] = {
      "  それが終わってから、もう一度実行してください。\n",
      "Reason: another run is writing %s.\n"
      "  Run again once it has finished.\n"},
+    {kReasonEmptyName,
+     "理由: 名前が空です (\"\")。ファイルの名前を指定してください。\n",
+     "Reason: the name is empty (\"\"). Give the file a name.\n"},
+    {kReasonForeignLink,
+     "理由: %s は、ほかのユーザーが共有フォルダーに作ったリンクなので、\n"
+     "  たどりませんでした (誰でも書けるフォルダーでは、他人のリンクは使いません)。\n"
+     "  リンクを削除するか、別の名前を指定してください。\n",
+     "Reason: %s is a link that another user made in a folder that everyone may\n"
+     "  write, so it was not followed. Delete the link, or give another name.\n"},
+    {kReasonNoLock,
+     "理由: %s: 二つの集計が同じファイルに同時に書かないようにするための\n"
+     "  鍵を作れませんでした。鍵は自分だけが書けるフォルダーに作ります\n"
+     "  ($XDG_RUNTIME_DIR か ~/.cache)。その権限を確かめてください。\n",
+     "Reason: %s: the lock that keeps two runs apart could not be made. It goes in\n"
+     "  a folder that only you can write ($XDG_RUNTIME_DIR, else ~/.cache):\n"
+     "  check that folder's owner and permissions.\n"},
+    {kReasonInputChanged,
+     "理由: %s は、読んでいる間に変わりました。\n"
+     "  ファイルが書き終わってから、もう一度実行してください。\n",
+     "Reason: %s changed while it was being read; run again when it is complete.\n"},
     {kReasonStandardOutput, "理由: 結果を標準出力に書けませんでした: %s\n",
      "Reason: the result could not be written to standard output: %s\n"},
     {kReasonTooFew,
@@ -607,11 +681,11 @@ inline constexpr MessageForms kMessageForms[] = {
     {kReasonOutOfRange,
      "理由: %s の %ld 行目で、数値が範囲外か、合計が大きくなりすぎました。\n"
      "  数値は -2147483648 から 2147483647 までです。\n"
-     "  レポートは空で、ゼロ一覧はその行の前までです。\n"
+     "  ゼロ一覧とレポートは前のままです。\n"
      "  数値を直してから、もう一度実行してください。\n",
      "Reason: %s: at line %ld, a number is out of range or a total is too large.\n"
-     "  Numbers go from -2147483648 to 2147483647. The report is empty; the zero\n"
-     "  list stops before that line. Fix the number, then run again.\n"},
+     "  Numbers go from -2147483648 to 2147483647. The zero list and the report\n"
+     "  are as they were. Fix the number, then run again.\n"},
     {kProgress, "読み込み中 %ld% (%ld MB, %ld MB/s)", "Reading %ld% (%ld MB, %ld MB/s)"},
     {kHelp,
      "使い方: main [--strict] [--json] [--] 入力 ゼロ一覧 レポート [モード]\n"

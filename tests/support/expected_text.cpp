@@ -124,7 +124,7 @@ ExpectedRun expected_run(const std::string& input, const std::string& name) {
     if (o.out_of_range) {
         errors += input_shapes(name, o);
         errors += filled(text::kReasonOutOfRange, {name, std::to_string(o.last_line)});
-        return {1, message(text::kOutOfRange, name, o.last_line), o.zero_list, "", errors};
+        return {1, message(text::kOutOfRange, name, o.last_line), "", "", errors, false};
     }
     if (o.later_record_line != 0) {
         bool at_blank = o.first_other_line != o.records_end_line && o.long_line != o.records_end_line;

@@ -59,13 +59,15 @@ std::string report(const Report& r);
 std::string report_of(const tally::Summary& s);
 
 // What a run of the program on `input`, given as `name`, should leave, by
-// the reference model: exit status, standard output and error, both files.
+// the reference model: exit status, standard output and error, both files
+// (none, where the run fails: the outputs stay as they were).
 struct ExpectedRun {
     int status;
     std::string output;
     std::string zero_list;
     std::string report;
     std::string errors;
+    bool outputs_written = true;
 };
 ExpectedRun expected_run(const std::string& input, const std::string& name = "in");
 

@@ -154,7 +154,8 @@ void expect_run(const std::string& input, const char* what) {
     EXPECT_EQ(result.status, want.status);
     EXPECT_EQ(first_difference(want.output, result.output), "");
     EXPECT_EQ(first_difference(want.errors, result.errors), "");
-    const std::map<std::string, std::string> files = {{"in", input}, {"z", want.zero_list}, {"r", want.report}};
+    std::map<std::string, std::string> files = {{"in", input}};
+    if (want.outputs_written) files.insert({{"z", want.zero_list}, {"r", want.report}});
     EXPECT_EQ(files_difference(files, snapshot(dir.path())), "");
 }
 
