@@ -468,6 +468,77 @@ TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
     }
 }
 
+// Names that the old scheme's own names could collide with, empty names, and
+// names as long as a file's name may be: no name makes one output take the
+// other's place, and a refused run touches nothing, a file named like a new
+// file included.
+TEST(EndToEndOutputs, NamesThatCouldCollide) {
+    const std::string long_name(250, 'n');
+    const std::string empty_reason = filled(text::kReasonEmptyName, {});
+    struct Case {
+        const char* what;
+        std::string command;
+        int status;
+        std::string output;
+        std::string errors;
+        Files after;  // besides "in" and "notes.incomplete"
+    };
+    const Case cases[] = {
+        {"an output named as the other's new file was", "\"$MAIN\" in r.incomplete r", 0, kCompleted, "",
+         {{"r.incomplete", "*3\r\n"}, {"r", kExampleReport}}},
+        {"a name of 250 bytes", "\"$MAIN\" in z " + long_name, 0, kCompleted, "",
+         {{"z", "*3\r\n"}, {long_name, kExampleReport}}},
+        {"a wrong mode beside a file named like a new file", "\"$MAIN\" in z notes 7", 2,
+         testing_support::crlf(text::kWrongArguments) + testing_support::crlf(text::kUsage),
+         filled(text::kReasonWrongMode, {"7"}), {}},
+        {"an empty input name", "\"$MAIN\" '' z r", 1, message(text::kUnreadable, ""), empty_reason, {}},
+        {"an empty zero list name", "\"$MAIN\" in '' r", 1, message(text::kUncreatable, ""), empty_reason, {}},
+        {"an empty report name", "\"$MAIN\" in z ''", 1, message(text::kUncreatable, ""), empty_reason, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const Files before = {{"in", kExample}, {"notes.incomplete", "the user's own"}};
+        lay_out(dir, before);
+        Ended e = run_shell(dir.path(), c.command);
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_EQ(e.output, c.output);
+        EXPECT_EQ(e.errors, c.errors);
+        Files after = before;
+        after.insert(c.after.begin(), c.after.end());
+        EXPECT_EQ(snapshot(dir.path()), after);
+    }
+}
+
+// An output that is the input's own pipe or FIFO is refused as the input
+// file itself is, before anything is written: no run that waits on itself.
+TEST(EndToEndOutputs, TheInputsPipeAsAnOutput) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo((dir / "f").c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        std::string command;
+        std::string refused;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the FIFO by its name", "printf '1 *1\\n' > f & timeout 20 \"$MAIN\" f f r", "f", text::kReasonIsTheInput},
+        {"standard input's FIFO", "printf '1 *1\\n' > f & timeout 20 \"$MAIN\" - /dev/stdin r < f", "/dev/stdin",
+         text::kReasonSameAsInput},
+        {"standard input's pipe", "printf '1 *1\\n' | timeout 20 \"$MAIN\" - z /dev/stdin", "/dev/stdin",
+         text::kReasonSameAsInput},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ended e = run_shell(dir.path(), c.command + "; status=$?; wait; exit $status");
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.output, message(text::kUncreatable, c.refused));
+        const std::string input = c.reason == text::kReasonIsTheInput ? c.refused : "-";
+        EXPECT_EQ(e.errors, filled(c.reason, {c.refused, input}));
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"f"}));
+    }
+}
+
 // timeout sends its SIGTERM to the program and then to its whole group: the
 // second comes while the first is being handled, and neither leaves a file.
 TEST(EndToEndOutputs, TwoSignalsAtOnceLeaveNothing) {
