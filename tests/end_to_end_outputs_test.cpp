@@ -128,7 +128,7 @@ int new_files_of(pid_t pid, const fs::path& dir) {
         std::string prefix = dir.string() + "/";
         if (target.rfind(prefix, 0) != 0) continue;
         std::string leaf = target.substr(prefix.size());
-        if (leaf.rfind("#", 0) == 0 || leaf.rfind(".tally-", 0) == 0) ++count;
+        if (leaf.rfind('#', 0) == 0 || leaf.rfind(".tally-", 0) == 0) ++count;
     }
     return count;
 }
@@ -456,9 +456,9 @@ TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
         const Files old = old_pair(kExample);
         lay_out(dir, old);
         // LeakSanitizer cannot work under a tracer: a sanitized build runs without it.
-        std::string command = "strace -E ASAN_OPTIONS=detect_leaks=0 -f -qq -o /dev/null -e trace=" +
-                              std::string(c.call) + " -e inject=" + c.call +
-                              ":error=EIO:when=" + std::to_string(c.when) + " \"$MAIN\" in z r";
+        std::string command =
+            "strace -E ASAN_OPTIONS=detect_leaks=0 -f -qq -o /dev/null -e trace=" + std::string(c.call) +
+            " -e inject=" + c.call + ":error=EIO:when=" + std::to_string(c.when) + " \"$MAIN\" in z r";
         Ended e = run_shell(dir.path(), command);
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.output, message(text::kUnwritable, c.output));
@@ -484,13 +484,24 @@ TEST(EndToEndOutputs, NamesThatCouldCollide) {
         Files after;  // besides "in" and "notes.incomplete"
     };
     const Case cases[] = {
-        {"an output named as the other's new file was", "\"$MAIN\" in r.incomplete r", 0, kCompleted, "",
+        {"an output named as the other's new file was",
+         "\"$MAIN\" in r.incomplete r",
+         0,
+         kCompleted,
+         "",
          {{"r.incomplete", "*3\r\n"}, {"r", kExampleReport}}},
-        {"a name of 250 bytes", "\"$MAIN\" in z " + long_name, 0, kCompleted, "",
+        {"a name of 250 bytes",
+         "\"$MAIN\" in z " + long_name,
+         0,
+         kCompleted,
+         "",
          {{"z", "*3\r\n"}, {long_name, kExampleReport}}},
-        {"a wrong mode beside a file named like a new file", "\"$MAIN\" in z notes 7", 2,
+        {"a wrong mode beside a file named like a new file",
+         "\"$MAIN\" in z notes 7",
+         2,
          testing_support::crlf(text::kWrongArguments) + testing_support::crlf(text::kUsage),
-         filled(text::kReasonWrongMode, {"7"}), {}},
+         filled(text::kReasonWrongMode, {"7"}),
+         {}},
         {"an empty input name", "\"$MAIN\" '' z r", 1, message(text::kUnreadable, ""), empty_reason, {}},
         {"an empty zero list name", "\"$MAIN\" in '' r", 1, message(text::kUncreatable, ""), empty_reason, {}},
         {"an empty report name", "\"$MAIN\" in z ''", 1, message(text::kUncreatable, ""), empty_reason, {}},

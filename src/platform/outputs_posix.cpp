@@ -94,11 +94,11 @@ void on_interruption(int signal_number) {
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     (void)sigaction(signal_number, &fallback, nullptr);
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, signal_number);
+    (void)pthread_sigmask(SIG_UNBLOCK, &own, nullptr);
     (void)raise(signal_number);
-    sigset_t pending;
-    sigemptyset(&pending);
-    sigaddset(&pending, signal_number);
-    (void)pthread_sigmask(SIG_UNBLOCK, &pending, nullptr);
 }
 
 sigset_t interruptions_held() {
@@ -480,7 +480,8 @@ bool take_name(OutputSlot& slot, Placing& placing) {
 void undo_name(OutputSlot& slot, const Placing& placing, int fd) {
     switch (placing.how) {
         case Placed::swapped:
-            if (rename_with(slot.folder, slot.fresh, slot.leaf, RENAME_EXCHANGE)) (void)unlinkat(slot.folder, slot.fresh, 0);
+            if (rename_with(slot.folder, slot.fresh, slot.leaf, RENAME_EXCHANGE))
+                (void)unlinkat(slot.folder, slot.fresh, 0);
             break;
         case Placed::new_name: {
             // Only the file this run put there goes.
@@ -713,14 +714,14 @@ bool empty_output(const Output& output) {
     return ftruncate(fd_of(output.file), 0) == 0;
 }
 
-int place_outputs(Output* const outputs[], int count) {
+int place_outputs(Output* const* outputs, int count) {
     hold_interrupts();
     Placing placing[kOutputs];
     int failed = -1;
     int error = 0;
     // The new files take their names, each old file kept until all have.
     for (int i = 0; i < count && failed < 0; ++i) {
-        Output& output = *outputs[i];
+        const Output& output = *outputs[i];
         if (!output.started || output.way != OutputWay::replaced) continue;
         OutputSlot& slot = slots[output.slot];
         bool named = !slot.unnamed || name_unnamed(slot, fd_of(output.file));
@@ -749,7 +750,10 @@ int place_outputs(Output* const outputs[], int count) {
             drop_kept(slot, placing[i]);
         }
     }
-    for (int i = 0; i < count; ++i) close_output(*outputs[i]);
+    for (int i = 0; i < count; ++i) {
+        Output& output = *outputs[i];
+        close_output(output);
+    }
     release_interrupts();
     errno = error;
     return failed;

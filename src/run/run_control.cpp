@@ -64,9 +64,8 @@ FailureWords words_of(Failed kind) {
         case Failed::out_of_range:
             return {text::kOutOfRange, "out_of_range", text::kReasonOutOfRange};
         case Failed::uncreatable:
+        case Failed::same_file:  // the reason names the file it is
             return {text::kUncreatable, "uncreatable", nullptr};
-        case Failed::same_file:
-            return {text::kUncreatable, "uncreatable", nullptr};  // the reason names the file it is
         case Failed::being_written:
             return {text::kUncreatable, "being_written", text::kReasonBeingWritten};
         case Failed::foreign_link:

@@ -637,8 +637,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "  それが終わってから、もう一度実行してください。\n",
      "Reason: another run is writing %s.\n"
      "  Run again once it has finished.\n"},
-    {kReasonEmptyName,
-     "理由: 名前が空です (\"\")。ファイルの名前を指定してください。\n",
+    {kReasonEmptyName, "理由: 名前が空です (\"\")。ファイルの名前を指定してください。\n",
      "Reason: the name is empty (\"\"). Give the file a name.\n"},
     {kReasonForeignLink,
      "理由: %s は、ほかのユーザーが共有フォルダーに作ったリンクなので、\n"
