@@ -550,6 +550,35 @@ TEST(EndToEndOutputs, TheInputsPipeAsAnOutput) {
     }
 }
 
+// The lock goes in the first folder of the user's own it finds: the runtime
+// folder, a folder in the cache, one in the temporary folder. Where each is
+// one that others may write, no lock is had and the run is refused before
+// anything is touched; a private runtime folder holds the lock only while a
+// run goes on.
+TEST(EndToEndOutputs, TheLockIsInAFolderOfTheUsersOwn) {
+    ScratchDir dir;
+    lay_out(dir, old_pair(kExample));
+    fs::create_directories(dir / "home/.cache/contribution-tally");
+    fs::create_directories(dir / "tmp" / ("contribution-tally-" + std::to_string(geteuid())));
+    fs::create_directory(dir / "runtime");
+    for (const char* open_to_all : {"home/.cache/contribution-tally", "runtime"}) {
+        fs::permissions(dir / open_to_all, fs::perms::all);
+    }
+    fs::permissions(dir / "tmp" / ("contribution-tally-" + std::to_string(geteuid())), fs::perms::all);
+    const std::string folders = "HOME=\"$PWD/home\" TMPDIR=\"$PWD/tmp\" XDG_RUNTIME_DIR=\"$PWD/runtime\" ";
+    Ended refused = run_shell(dir.path(), "env -u XDG_CACHE_HOME " + folders + "\"$MAIN\" in z r");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, message(text::kUncreatable, "z"));
+    EXPECT_EQ(refused.errors, filled(text::kReasonNoLock, {"z"}));
+    EXPECT_EQ(snapshot(dir.path()), old_pair(kExample));
+
+    fs::permissions(dir / "runtime", fs::perms::owner_all);
+    Ended done = run_shell(dir.path(), "env -u XDG_CACHE_HOME " + folders + "\"$MAIN\" in z r");
+    EXPECT_EQ(done.status, 0);
+    EXPECT_EQ(read_bytes(dir / "r"), kExampleReport);
+    EXPECT_TRUE(fs::is_empty(dir / "runtime")) << "a lock file left behind";
+}
+
 // timeout sends its SIGTERM to the program and then to its whole group: the
 // second comes while the first is being handled, and neither leaves a file.
 TEST(EndToEndOutputs, TwoSignalsAtOnceLeaveNothing) {

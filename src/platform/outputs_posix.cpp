@@ -254,10 +254,22 @@ int open_private(int from, const char* path) {
     return fd;
 }
 
-// The user's runtime folder, where the system makes one (it is the user's
-// alone, and goes at logout); else a folder of the program's in the user's
-// cache, made for the purpose; with neither variable set, one of the user's
-// own in /tmp, which serves only while no one else has taken its name.
+// A folder of the program's for the locks inside `base`, made where it is
+// missing.
+int open_own_folder(const char* base, const char* name) {
+    (void)mkdir(base, 0700);
+    int parent = open(base, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return -1;
+    (void)mkdirat(parent, name, 0700);
+    int fd = open_private(parent, name);
+    close_keeping_errno(parent);
+    return fd;
+}
+
+// The first private folder of these: the user's runtime folder, where the
+// system makes one (it is the user's alone, and goes at logout); a folder of
+// the program's in the user's cache; one of the user's own in $TMPDIR or
+// /tmp, which serves only while no one else has taken its name.
 int find_lock_folder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') {
@@ -272,23 +284,15 @@ int find_lock_folder() {
         written = std::snprintf(cache, sizeof cache, "%s", given);
     } else if (home != nullptr && home[0] == '/') {
         written = std::snprintf(cache, sizeof cache, "%s/.cache", home);
-    } else {
-        char own[64];
-        (void)std::snprintf(own, sizeof own, "/tmp/contribution-tally-%lu", static_cast<unsigned long>(geteuid()));
-        (void)mkdir(own, 0700);
-        return open_private(AT_FDCWD, own);
     }
-    if (written <= 0 || static_cast<std::size_t>(written) >= sizeof cache) {
-        errno = ENAMETOOLONG;
-        return -1;
+    if (written > 0 && static_cast<std::size_t>(written) < sizeof cache) {
+        int fd = open_own_folder(cache, "contribution-tally");
+        if (fd >= 0) return fd;
     }
-    (void)mkdir(cache, 0700);
-    int base = open(cache, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (base < 0) return -1;
-    (void)mkdirat(base, "contribution-tally", 0700);
-    int fd = open_private(base, "contribution-tally");
-    close_keeping_errno(base);
-    return fd;
+    char own[64];
+    (void)std::snprintf(own, sizeof own, "contribution-tally-%lu", static_cast<unsigned long>(geteuid()));
+    const char* temporary = std::getenv("TMPDIR");
+    return open_own_folder(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp", own);
 }
 
 // Takes the lock named `key` for `slot`.
