@@ -334,7 +334,7 @@ inline constexpr char kReasonForeignLink[] =
 
 // 理由: %s: 二つの集計が同じファイルに同時に書かないようにするための
 //   鍵を作れませんでした。鍵は自分だけが書けるフォルダーに作ります
-//   ($XDG_RUNTIME_DIR か ~/.cache)。その権限を確かめてください。
+//   ($XDG_RUNTIME_DIR、~/.cache、$TMPDIR か /tmp)。その権限を確かめてください。
 // (why an output was refused: the lock that keeps two runs apart could not be
 // made in a folder of the user's own)
 inline constexpr char kReasonNoLock[] =
@@ -343,8 +343,9 @@ inline constexpr char kReasonNoLock[] =
     "\xc9\x82\xb7\x82\xe9\x82\xbd\x82\xdf\x82\xcc\n  \x8c\xae\x82\xf0\x8d\xec\x82\xea\x82\xdc\x82\xb9"
     "\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81"
     "B\x8c\xae\x82\xcd\x8e\xa9\x95\xaa\x82\xbe\x82\xaf\x82\xaa\x8f\x91\x82\xaf\x82\xe9\x83t\x83H\x83"
-    "\x8b\x83_\x81[\x82\xc9\x8d\xec\x82\xe8\x82\xdc\x82\xb7\n  ($XDG_RUNTIME_DIR \x82\xa9 ~/.cache)"
-    "\x81"
+    "\x8b\x83_\x81[\x82\xc9\x8d\xec\x82\xe8\x82\xdc\x82\xb7\n  ($XDG_RUNTIME_DIR\x81"
+    "A~/.cache\x81"
+    "A$TMPDIR \x82\xa9 /tmp)\x81"
     "B\x82\xbb\x82\xcc\x8c\xa0\x8c\xc0\x82\xf0\x8am\x82\xa9\x82\xdf\x82\xc4\x82\xad\x82\xbe\x82\xb3"
     "\x82\xa2\x81"
     "B\n";
@@ -648,10 +649,10 @@ inline constexpr MessageForms kMessageForms[] = {
     {kReasonNoLock,
      "理由: %s: 二つの集計が同じファイルに同時に書かないようにするための\n"
      "  鍵を作れませんでした。鍵は自分だけが書けるフォルダーに作ります\n"
-     "  ($XDG_RUNTIME_DIR か ~/.cache)。その権限を確かめてください。\n",
+     "  ($XDG_RUNTIME_DIR、~/.cache、$TMPDIR か /tmp)。その権限を確かめてください。\n",
      "Reason: %s: the lock that keeps two runs apart could not be made. It goes in\n"
-     "  a folder that only you can write ($XDG_RUNTIME_DIR, else ~/.cache):\n"
-     "  check that folder's owner and permissions.\n"},
+     "  a folder that only you can write ($XDG_RUNTIME_DIR, ~/.cache, $TMPDIR or\n"
+     "  /tmp): check that folder's owner and permissions.\n"},
     {kReasonInputChanged,
      "理由: %s は、読んでいる間に変わりました。\n"
      "  ファイルが書き終わってから、もう一度実行してください。\n",
