@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -433,18 +434,43 @@ TEST(EndToEndOutputs, AFullDiskKeepsTheOldPair) {
 // and nothing left beside it.
 TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
     if (!strace_works()) GTEST_SKIP() << "strace cannot trace here";
+    // Which write of a clean run of the example writes the zero list, and
+    // which the report (a sanitizer's runtime writes files of its own first).
+    ScratchDir clean;
+    lay_out(clean, old_pair(kExample));
+    ASSERT_EQ(run_shell(clean.path(),
+                        "strace -E ASAN_OPTIONS=detect_leaks=0 -qq -o \"$PWD.writes\" -e trace=write "
+                        "\"$MAIN\" in z r")
+                  .status,
+              0);
+    std::map<std::size_t, int> write_of_size;
+    {
+        const fs::path written = clean.path().string() + ".writes";
+        std::istringstream log(read_bytes(written));
+        int count = 0;
+        for (std::string line; std::getline(log, line);) {
+            if (line.rfind("write(", 0) != 0) continue;
+            ++count;
+            std::size_t size = std::strtoul(line.c_str() + line.rfind('=') + 1, nullptr, 10);
+            write_of_size.emplace(size, count);
+        }
+        fs::remove(written);
+    }
+    const int zero_list_write = write_of_size.count(4) != 0 ? write_of_size[4] : 0;
+    const int report_write = write_of_size.count(kExampleReport.size()) != 0 ? write_of_size[kExampleReport.size()] : 0;
+    ASSERT_GT(zero_list_write, 0);
+    ASSERT_GT(report_write, zero_list_write);
     struct Case {
         const char* what;
         const char* call;
         int when;
         const char* output;
     };
-    // The writes of a run of the example: the zero list's, the report's,
-    // then the completion message. Each new file is given a name of its own
-    // (linkat), then swapped with the old file (renameat2).
+    // Each new file is given a name of its own (linkat), then swapped with
+    // the old file (renameat2).
     const Case cases[] = {
-        {"a write of the zero list", "write", 1, "z"},
-        {"a write of the report", "write", 2, "r"},
+        {"a write of the zero list", "write", zero_list_write, "z"},
+        {"a write of the report", "write", report_write, "r"},
         {"the zero list's new name", "linkat", 1, "z"},
         {"the report's new name", "linkat", 2, "r"},
         {"the zero list's swap", "renameat2", 1, "z"},
@@ -456,9 +482,9 @@ TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
         const Files old = old_pair(kExample);
         lay_out(dir, old);
         // LeakSanitizer cannot work under a tracer: a sanitized build runs without it.
-        std::string command =
-            "strace -E ASAN_OPTIONS=detect_leaks=0 -f -qq -o /dev/null -e trace=" + std::string(c.call) +
-            " -e inject=" + c.call + ":error=EIO:when=" + std::to_string(c.when) + " \"$MAIN\" in z r";
+        std::string command = "strace -E ASAN_OPTIONS=detect_leaks=0 -qq -o /dev/null -e trace=" + std::string(c.call) +
+                              " -e inject=" + c.call + ":error=EIO:when=" + std::to_string(c.when) +
+                              " \"$MAIN\" in z r";
         Ended e = run_shell(dir.path(), command);
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.output, message(text::kUnwritable, c.output));
