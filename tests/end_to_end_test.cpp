@@ -882,19 +882,22 @@ TEST(EndToEnd, FilesOpenElsewhereOnWindows) {
               (Files{{"in", "0 *1\n5 *2\n"}, {"z", "*1\r\n"}, {"r", kZeroThenFiveReport}}));
 }
 
-// Outputs are written as new files beside the old ones and take their names
-// only when the run is done: a new file that another run holds makes the
-// output busy, a report that a program holds without letting others write
-// it (a spreadsheet) is found at the start, and a new file left by a run that
-// was ended outright is taken over (and removed, when the run is refused).
-// A refused run changes nothing else.
+// Outputs are written as new files of the run's own beside the old ones and
+// take their names only when the run is done: an output that another run is
+// writing is busy, a report that a program holds without letting others
+// write it (a spreadsheet) is found at the start, and files beside the
+// outputs (left by an older run, or named as a run names its own) are left
+// as they are. A refused run changes nothing.
 TEST(EndToEnd, OutputsReplacedWholeOnWindows) {
-    const Files old = {{"in", "0 *1\n5 *2\n"}, {"z", "old"}, {"r", "old"}};
+    const Files old = {{"in", "0 *1\n5 *2\n"},
+                       {"z", "old"},
+                       {"r", "old"},
+                       {"z.incomplete", "left by an older run"},
+                       {".tally-0123456789abcdef", "named as a run's own"}};
+    enum class Held { nothing, by_a_run, by_a_spreadsheet };
     struct Case {
         const char* what;
-        const char* held;
-        DWORD access;
-        DWORD sharing;
+        Held held;
         int status;
         std::string output;
         std::string errors;
@@ -902,25 +905,19 @@ TEST(EndToEnd, OutputsReplacedWholeOnWindows) {
     };
     const Case cases[] = {
         {"another run writes the report",
-         "r.incomplete",
-         GENERIC_READ | GENERIC_WRITE | DELETE,
-         FILE_SHARE_READ,
+         Held::by_a_run,
          1,
          message(text::kUncreatable, "r"),
          filled(text::kReasonBeingWritten, {"r"}),
-         {{"r.incomplete", ""}}},
+         {}},
         {"a spreadsheet holds the report",
-         "r",
-         GENERIC_READ,
-         FILE_SHARE_READ,
+         Held::by_a_spreadsheet,
          1,
          message(text::kUncreatable, "r"),
          reason("r"),
          {}},
-        {"a new file left behind is taken over",
-         nullptr,
-         0,
-         0,
+        {"files beside the outputs stay",
+         Held::nothing,
          0,
          kCompleted,
          "",
@@ -930,19 +927,25 @@ TEST(EndToEnd, OutputsReplacedWholeOnWindows) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         for (const auto& [name, bytes] : old) testing_support::write_bytes(dir / name, bytes);
-        testing_support::write_bytes(dir / "z.incomplete", "left by a run that was ended outright");
+        // The other run is this test, through the program's own calls.
+        const std::string report_name = (dir / "r").string();
+        platform::Output other_run;
+        if (c.held == Held::by_a_run) {
+            ASSERT_EQ(platform::find_output({report_name.c_str()}, 1, &other_run), platform::OutputFound::found);
+            ASSERT_EQ(platform::start_output(other_run), platform::OutputStart::started);
+        }
         HANDLE held = INVALID_HANDLE_VALUE;
-        if (c.held != nullptr) {
-            held = CreateFileW((dir / c.held).c_str(), c.access, c.sharing, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
+        if (c.held == Held::by_a_spreadsheet) {
+            held = CreateFileW((dir / "r").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
             ASSERT_NE(held, INVALID_HANDLE_VALUE);
         }
         ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        platform::discard_output(other_run);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.output, c.output);
         EXPECT_TRUE(testing_support::errors_match(c.errors, result.errors)) << result.errors;
-        // The zero list's new file was this run's to take over, and it is gone.
         Files after = old;
         for (const auto& [name, bytes] : c.after) after[name] = bytes;
         EXPECT_EQ(testing_support::snapshot(dir.path()), after);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <aclapi.h>
+#include <ntsecapi.h>
 
 #include <bit>
 #include <cstdio>
@@ -105,6 +106,30 @@ bool open_by_name(const FileName& name, DWORD access, DWORD disposition, File* f
     return true;
 }
 
+// FNV-1a over UTF-16 units folded to capitals (the invariant locale's, with
+// no Turkish dotless i), as the system compares names; 0 only when they
+// cannot be folded.
+std::uint64_t folded_hash(const wchar_t* text, std::size_t length) {
+    constexpr std::uint64_t kFnvPrime = 1099511628211u;
+    std::uint64_t hash = 14695981039346656037u;
+    wchar_t folded[256];
+    for (std::size_t done = 0; done < length;) {
+        int n = static_cast<int>(length - done < 256 ? length - done : 256);
+        // A surrogate pair is folded whole.
+        if (done + n < length && IS_HIGH_SURROGATE(text[done + n - 1])) --n;
+        int got =
+            LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text + done, n, folded, 256, nullptr, nullptr, 0);
+        if (got == 0) return 0;
+        for (int i = 0; i < got; ++i) {
+            unsigned unit = folded[i];
+            hash = (hash ^ (unit & 0xFF)) * kFnvPrime;
+            hash = (hash ^ (unit >> 8)) * kFnvPrime;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return hash != 0 ? hash : 1;
+}
+
 }  // namespace
 
 FileName argument_name(int argc, char** argv, int index) {
@@ -118,19 +143,36 @@ FileName argument_name(int argc, char** argv, int index) {
 
 namespace {
 
-// What an output needs for the run and for an interruption: the paths of its
-// file and of the new file beside it, and the new file while it is open.
-struct OutputPaths {
-    SystemPath target;  // the full path of the file the name reaches, links followed
-    SystemPath fresh;   // the new file beside it
+// The outputs on Windows: how a run's new files come to be, take their names
+// and are kept from everyone else meanwhile.
+//
+// - The new file of a replaced output is made in the folder of the file it
+//   replaces, under a name of its own, ".tally-" and 16 random hex digits,
+//   made with CREATE_NEW and open to this run alone (no sharing) until it is
+//   placed. It has the old file's attributes and access rules from the
+//   moment it exists.
+// - One run at a time writes an output: a mutex in the session's own
+//   namespace, named by where the output lives.
+// - The pair takes its names as one: each old file is kept under a name of
+//   the run's own until both new files stand, and put back where a later
+//   step fails.
+
+// What a run holds for one output, from its finding to its placing. The
+// handler of an interruption reads `fresh_handle` only once `fresh_is_ours`
+// says it is set.
+struct OutputSlot {
+    SystemPath target;             // the full path of the file the name reaches, links followed
+    std::size_t leaf = 0;          // where the target's own name starts in it
+    FileIdentity folder_identity;  // of the folder the target is in, where it can be opened
+    SystemPath fresh;              // the new file, under a name of the run's own beside the target
+    SystemPath backup;             // the old file's own name while the outputs are placed
     HANDLE fresh_handle = INVALID_HANDLE_VALUE;
+    FileIdentity fresh_identity;      // of the new file, to know it by should its handle be closed early
     volatile LONG fresh_is_ours = 0;  // the new file is this run's, to be removed
+    HANDLE lock = nullptr;            // the mutex that keeps a second run out
 };
 
-OutputPaths output_paths[kOutputs];
-
-// What the new file beside an output is called: the output's name and this.
-constexpr wchar_t kFreshSuffix[] = L".incomplete";
+OutputSlot output_slots[kOutputs];
 
 // Held while the outputs are put in place; an interruption waits for it.
 SRWLOCK placing = SRWLOCK_INIT;
@@ -147,11 +189,13 @@ bool remove_when_closed(HANDLE h) {
 // new files go, and the process ends as interrupted, whatever it was doing
 // (a tally, or the menu's wait for a key). It ends here rather than by the
 // system's own handling, which under Wine ends with 0. Runs on a thread of
-// its own; the lock is never given back, so nothing is put in place after it.
+// its own; the lock is never given back, so nothing is put in place after it,
+// and an interruption while the outputs are placed waits until the pair is
+// the old one or the new one. The mutexes go with the process.
 BOOL WINAPI on_interruption(DWORD /*event*/) {
     AcquireSRWLockExclusive(&placing);
-    for (OutputPaths& paths : output_paths) {
-        if (paths.fresh_is_ours != 0) (void)remove_when_closed(paths.fresh_handle);
+    for (OutputSlot& slot : output_slots) {
+        if (slot.fresh_is_ours != 0) (void)remove_when_closed(slot.fresh_handle);
     }
     ExitProcess(STATUS_CONTROL_C_EXIT);
 }
@@ -305,6 +349,26 @@ std::int64_t regular_file_size(File file) {
 
 bool open_input(const FileName& name, File* file) { return open_by_name(name, GENERIC_READ, OPEN_EXISTING, file); }
 
+FileVersion file_version(File file) {
+    HANDLE h = handle_of(file);
+    LARGE_INTEGER size{};
+    FILE_BASIC_INFO basic{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size) ||
+        !GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) ||
+        (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {};
+    }
+    return {.known = true,
+            .size = size.QuadPart,
+            .modified = basic.LastWriteTime.QuadPart,
+            .changed = basic.ChangeTime.QuadPart};
+}
+
+bool same_version(const FileVersion& a, const FileVersion& b) {
+    if (!a.known || !b.known) return a.known == b.known;
+    return a.size == b.size && a.modified == b.modified && a.changed == b.changed;
+}
+
 namespace {
 
 // The same file as a standard handle: a handle's file is compared by its
@@ -331,113 +395,414 @@ bool copy_wide(wchar_t* to, std::size_t size, const wchar_t* from) {
     return true;
 }
 
-// A lock on one byte far past any end of file: it keeps no one from the
-// file's data, only a second run from taking the lock.
-OutputStart lock_for_run(HANDLE h) {
-    OVERLAPPED far_away{};
-    far_away.Offset = 0xFFFFFFFF;
-    far_away.OffsetHigh = 0x7FFFFFFF;
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far_away)) {
-        return OutputStart::started;
+// The full path of `path` in the \\?\ form, which the system takes as it
+// stands and up to 32767 units long: the run's own names beside the file
+// may be longer than its own, and must reach the same folder. A device or
+// verbatim path stays as it is.
+bool full_path(const wchar_t* path, SystemPath& full) {
+    if (is_device_or_verbatim(path)) return copy_wide(full.text, kLongestPath, path);
+    wchar_t* room = full.text + kPrefixRoom;
+    DWORD length = GetFullPathNameW(path, kLongestPath - kPrefixRoom, room, nullptr);
+    if (length == 0) return false;
+    if (length >= kLongestPath - kPrefixRoom) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
     }
-    return GetLastError() == ERROR_LOCK_VIOLATION ? OutputStart::busy : OutputStart::failed;
+    const wchar_t* start = room;
+    if (!is_device_or_verbatim(room)) {
+        // \\?\ goes before a drive's path; \\?\UNC takes the place of the
+        // first backslash of \\server\share.
+        bool unc = room[0] == L'\\' && room[1] == L'\\';
+        const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+        std::size_t prefix_length = std::wcslen(prefix);
+        wchar_t* at = room + (unc ? 1 : 0) - prefix_length;
+        std::wmemcpy(at, prefix, prefix_length);
+        start = at;
+    }
+    std::wmemmove(full.text, start, std::wcslen(start) + 1);
+    return true;
 }
 
-// Opens the new file beside a replaced output for this run alone: a second
-// run that opens it meanwhile is refused by the system (busy). One left by a
-// run that was killed outright is taken over.
-OutputStart open_fresh(OutputPaths& paths) {
-    HANDLE h = CreateFileW(paths.fresh.text, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, FILE_SHARE_READ,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+// What the run's own files are called: this, then 16 random hex digits.
+constexpr wchar_t kOwnPrefix[] = L".tally-";
+constexpr std::size_t kOwnPrefixLength = std::size(kOwnPrefix) - 1;
+constexpr std::size_t kOwnNameLength = kOwnPrefixLength + 16;
+
+// Writes `value` as 16 lowercase hex digits and returns the place after them.
+wchar_t* put_hex(wchar_t* to, std::uint64_t value) {
+    for (int shift = 60; shift >= 0; shift -= 4) *to++ = L"0123456789abcdef"[(value >> shift) & 0xF];
+    return to;
+}
+
+// 64 random bits from the system (RtlGenRandom). Where it gives none, the
+// clock, the process and a count, well mixed: a name made with CREATE_NEW
+// is the run's own either way, the random part only keeps it from being
+// guessed.
+std::uint64_t random_bits() {
+    std::uint64_t bits = 0;
+    if (RtlGenRandom(&bits, sizeof bits)) return bits;
+    static std::uint64_t counter = 0;
+    LARGE_INTEGER now{};
+    (void)QueryPerformanceCounter(&now);
+    bits = static_cast<std::uint64_t>(now.QuadPart) ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^
+           ++counter;
+    // splitmix64's finish, so that close seeds give far-apart names.
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBULL;
+    return bits ^ (bits >> 31);
+}
+
+// A new name of the run's own in the target's folder, into `path`.
+void make_own_name(const OutputSlot& slot, SystemPath& path) {
+    std::wmemcpy(path.text, slot.target.text, slot.leaf);
+    wchar_t* at = path.text + slot.leaf;
+    std::wmemcpy(at, kOwnPrefix, kOwnPrefixLength);
+    at = put_hex(at + kOwnPrefixLength, random_bits());
+    *at = L'\0';
+}
+
+// Finds where the target's own name starts, and makes sure that the run's
+// own names fit beside it.
+bool find_leaf(OutputSlot& slot) {
+    const wchar_t* slash = std::wcsrchr(slot.target.text, L'\\');
+    if (slash == nullptr || slash[1] == L'\0') {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    slot.leaf = static_cast<std::size_t>(slash + 1 - slot.target.text);
+    if (slot.leaf + kOwnNameLength >= kLongestPath) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    return true;
+}
+
+// The folder the target is in, opened only to be looked at.
+FileIdentity folder_identity(OutputSlot& slot) {
+    wchar_t first = slot.target.text[slot.leaf];
+    slot.target.text[slot.leaf] = L'\0';
+    HANDLE folder =
+        CreateFileW(slot.target.text, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    slot.target.text[slot.leaf] = first;
+    FileIdentity identity;
+    if (folder != INVALID_HANDLE_VALUE) {
+        identity = identify(file_of(folder));
+        CloseHandle(folder);
+    }
+    return identity;
+}
+
+void reset_slot(OutputSlot& slot) {
+    slot.target.text[0] = L'\0';
+    slot.leaf = 0;
+    slot.folder_identity = {};
+    slot.fresh.text[0] = L'\0';
+    slot.backup.text[0] = L'\0';
+    slot.fresh_is_ours = 0;
+    slot.fresh_handle = INVALID_HANDLE_VALUE;
+    slot.fresh_identity = {};
+    slot.lock = nullptr;
+}
+
+// --- The lock
+
+// The namespace, the program's name, and up to four 64-bit parts in hex,
+// each after a letter or a dash.
+constexpr std::size_t kLockNameSize = 100;
+
+// The name of an output's lock, in the session's own namespace, from where
+// the output lives: a file by its volume and ID, which stay what they are
+// whatever name reaches it; a name with no file yet by its folder's and its
+// own name, folded as the system compares names; where the system gives no
+// IDs, by its full path, folded.
+void lock_name(const FileIdentity& file, const OutputSlot& slot, wchar_t (&name)[kLockNameSize]) {
+    constexpr wchar_t kStart[] = L"Local\\contribution-tally-";
+    std::wmemcpy(name, kStart, std::size(kStart) - 1);
+    wchar_t* at = name + std::size(kStart) - 1;
+    auto part = [&at](wchar_t mark, std::uint64_t value) {
+        *at++ = mark;
+        at = put_hex(at, value);
+    };
+    const wchar_t* target = slot.target.text;
+    const FileIdentity& folder = slot.folder_identity;
+    if (file.comparable) {
+        part(L'f', file.volume);
+        part(L'-', file.index_high);
+        part(L'-', file.index);
+    } else if (folder.comparable && slot.leaf > 0) {
+        part(L'd', folder.volume);
+        part(L'-', folder.index_high);
+        part(L'-', folder.index);
+        part(L'n', folded_hash(target + slot.leaf, std::wcslen(target + slot.leaf)));
+    } else {
+        part(L'p', folded_hash(target, std::wcslen(target)));
+    }
+    *at = L'\0';
+}
+
+// Takes the output's lock for this run: busy while another run holds it. One
+// that a run killed outright left (abandoned) is taken over; one that cannot
+// be made or waited for (a name that another user's object has) is no lock.
+OutputStart take_lock(const FileIdentity& file, OutputSlot& slot) {
+    wchar_t name[kLockNameSize];
+    lock_name(file, slot, name);
+    HANDLE lock = CreateMutexW(nullptr, FALSE, name);
+    if (lock == nullptr) return OutputStart::no_lock;
+    DWORD waited = WaitForSingleObject(lock, 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+        slot.lock = lock;
+        return OutputStart::started;
+    }
+    DWORD error = GetLastError();
+    CloseHandle(lock);
+    if (waited == WAIT_TIMEOUT) return OutputStart::busy;
+    SetLastError(error);
+    return OutputStart::no_lock;
+}
+
+void give_up_lock(OutputSlot& slot) {
+    if (slot.lock == nullptr) return;
+    (void)ReleaseMutex(slot.lock);
+    CloseHandle(slot.lock);
+    slot.lock = nullptr;
+}
+
+// --- The new file
+
+// What the new file takes over from the file it replaces: its attributes
+// (hidden, say) and its access rules, as far as this process may read them.
+struct OldFile {
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;  // holds `rules`; given back with LocalFree
+    PACL rules = nullptr;
+    bool own_rules_only = false;  // none are inherited from the folder
+};
+
+OldFile read_old_file(const wchar_t* target) {
+    OldFile old;
+    HANDLE h = CreateFileW(target, READ_CONTROL | FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return old;
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic)) {
+        constexpr DWORD kKept =
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if ((basic.FileAttributes & kKept) != 0) old.attributes = basic.FileAttributes & kKept;
+    }
+    if (GetSecurityInfo(h, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old.rules, nullptr,
+                        &old.descriptor) == ERROR_SUCCESS) {
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        old.own_rules_only =
+            GetSecurityDescriptorControl(old.descriptor, &control, &revision) && (control & SE_DACL_PROTECTED) != 0;
+    } else {
+        old.descriptor = nullptr;
+        old.rules = nullptr;
+    }
+    CloseHandle(h);
+    return old;
+}
+
+// Makes the new file of a replaced output under a name of the run's own,
+// with CREATE_NEW, so that it is never a file that was there before; no one
+// else may open it while the run has it (DELETE is for its rename). It has
+// the old file's attributes and access rules from the moment it exists, or
+// those that a new file in the folder gets.
+bool open_fresh(OutputSlot& slot, const OldFile& old) {
+    SECURITY_ATTRIBUTES rules{sizeof rules, old.descriptor, FALSE};
+    for (int tries = 0; tries < 16; ++tries) {
+        make_own_name(slot, slot.fresh);
+        HANDLE h = CreateFileW(slot.fresh.text, GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC, 0,
+                               old.descriptor != nullptr ? &rules : nullptr, CREATE_NEW,
+                               old.attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            slot.fresh_handle = h;
+            slot.fresh_identity = identify(file_of(h));
+            slot.fresh_is_ours = 1;
+            return true;
+        }
         DWORD error = GetLastError();
-        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? OutputStart::busy
-                                                                                 : OutputStart::failed;
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
     }
-    FILE_ATTRIBUTE_TAG_INFO kind{};
-    bool plain_file = GetFileType(h) == FILE_TYPE_DISK &&
-                      GetFileInformationByHandleEx(h, FileAttributeTagInfo, &kind, sizeof kind) &&
-                      (kind.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-    LARGE_INTEGER start{};
-    if (!plain_file || !SetFilePointerEx(h, start, nullptr, FILE_BEGIN) || !SetEndOfFile(h)) {
-        // Not a file this program leaves behind: never written over.
-        CloseHandle(h);
-        SetLastError(plain_file ? GetLastError() : ERROR_FILE_EXISTS);
-        return OutputStart::failed;
+    return false;
+}
+
+// The old file's rules, set again as the system sets them, so that those it
+// inherited from its folder stay inherited (and follow the folder's from now
+// on), as far as this process may set them.
+void keep_inheritance(HANDLE fresh, const OldFile& old) {
+    if (old.descriptor == nullptr) return;
+    SECURITY_INFORMATION what =
+        DACL_SECURITY_INFORMATION |
+        (old.own_rules_only ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    (void)SetSecurityInfo(fresh, SE_FILE_OBJECT, what, nullptr, nullptr, old.rules, nullptr);
+}
+
+OutputStart start_in_place(Output& output, OutputSlot& slot) {
+    HANDLE h = CreateFileW(slot.target.text, GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return OutputStart::failed;
+    // NUL, CON and pipes need no lock: nothing of theirs is replaced.
+    if (GetFileType(h) == FILE_TYPE_DISK) {
+        OutputStart locked = take_lock(identify(file_of(h)), slot);
+        if (locked != OutputStart::started) {
+            DWORD error = GetLastError();
+            CloseHandle(h);
+            SetLastError(error);
+            return locked;
+        }
     }
-    paths.fresh_handle = h;
-    paths.fresh_is_ours = 1;
+    output.file = file_of(h);
+    output.started = true;
     return OutputStart::started;
 }
 
-// The new file takes over what the replaced one had: its attributes (hidden,
-// say) and its access rules, as far as this process may set them; the rules
-// it inherits from its folder stay inherited.
-void keep_attributes(HANDLE fresh, const wchar_t* target) {
-    HANDLE old =
-        CreateFileW(target, READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (old == INVALID_HANDLE_VALUE) return;
-    FILE_BASIC_INFO basic{};
-    if (GetFileInformationByHandleEx(old, FileBasicInfo, &basic, sizeof basic)) {
-        constexpr DWORD kKept =
-            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-        FILE_BASIC_INFO kept{};  // times of 0 are left as they are
-        kept.FileAttributes = basic.FileAttributes & kKept;
-        if (kept.FileAttributes == 0) kept.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        (void)SetFileInformationByHandle(fresh, FileBasicInfo, &kept, sizeof kept);
+// --- Putting in place
+
+// Renames the file open as `h` to `to`, never over another file: through its
+// own handle, so that it is that very file that moves. Where the system
+// cannot rename an open file, the handle is closed (INVALID_HANDLE_VALUE
+// from then on) and the file is moved by its name, `from`.
+bool move_file(HANDLE& h, const wchar_t* from, const wchar_t* to) {
+    if (h != INVALID_HANDLE_VALUE) {
+        std::size_t length = std::wcslen(to);
+        std::size_t size = sizeof(FILE_RENAME_INFO) + length * sizeof(wchar_t);
+        static char room[sizeof(FILE_RENAME_INFO) + kLongestPath * sizeof(wchar_t)];
+        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(room);
+        std::memset(room, 0, sizeof(FILE_RENAME_INFO));
+        rename->ReplaceIfExists = FALSE;
+        rename->FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+        std::wmemcpy(rename->FileName, to, length + 1);
+        if (SetFileInformationByHandle(h, FileRenameInfo, rename, static_cast<DWORD>(size))) return true;
+        DWORD error = GetLastError();
+        if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION) {
+            return false;
+        }
+        CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
     }
-    PACL rules = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(old, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &rules, nullptr,
-                        &descriptor) == ERROR_SUCCESS) {
-        SECURITY_DESCRIPTOR_CONTROL control = 0;
-        DWORD revision = 0;
-        bool own_rules_only =
-            GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED) != 0;
-        SECURITY_INFORMATION what =
-            DACL_SECURITY_INFORMATION |
-            (own_rules_only ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
-        (void)SetSecurityInfo(fresh, SE_FILE_OBJECT, what, nullptr, nullptr, rules, nullptr);
-        LocalFree(descriptor);
-    }
-    CloseHandle(old);
+    return MoveFileExW(from, to, MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// Gives the new file the output's name through its own handle, so that it
-// stays this run's until it has the name.
-bool rename_open_file(OutputPaths& paths) {
-    std::size_t length = std::wcslen(paths.target.text);
-    std::size_t size = sizeof(FILE_RENAME_INFO) + length * sizeof(wchar_t);
-    static char room[sizeof(FILE_RENAME_INFO) + kLongestPath * sizeof(wchar_t)];
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(room);
-    std::memset(room, 0, sizeof(FILE_RENAME_INFO));
-    rename->ReplaceIfExists = TRUE;
-    rename->FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
-    std::wmemcpy(rename->FileName, paths.target.text, length + 1);
-    if (SetFileInformationByHandle(paths.fresh_handle, FileRenameInfo, rename, static_cast<DWORD>(size))) return true;
-    // Where the system cannot rename an open file: closed, then moved.
-    DWORD error = GetLastError();
-    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION) {
-        return false;
+// Removes a file that the run made or kept, `own`, through its handle while
+// it has one; else the file at `at`, only if it is still that file.
+void remove_file(HANDLE& h, const wchar_t* at, const FileIdentity& own) {
+    if (h == INVALID_HANDLE_VALUE) {
+        h = CreateFileW(at, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return;
+        if (!own.comparable || !same_file(identify(file_of(h)), own)) {
+            CloseHandle(h);
+            h = INVALID_HANDLE_VALUE;
+            return;
+        }
     }
-    CloseHandle(paths.fresh_handle);
-    paths.fresh_handle = INVALID_HANDLE_VALUE;
-    return MoveFileExW(paths.fresh.text, paths.target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    (void)remove_when_closed(h);
+    CloseHandle(h);
+    h = INVALID_HANDLE_VALUE;
+}
+
+// How far an output has got in taking its name, for its undoing.
+struct Placing {
+    HANDLE old = INVALID_HANDLE_VALUE;  // the file the new one replaces, open to be moved
+    FileIdentity old_identity;
+    bool kept = false;    // ... and now under the backup name
+    bool placed = false;  // the new file has the output's name
+};
+
+bool name_taken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+
+// A file that may be moved aside as the old output: neither a folder nor a
+// link (a name-surrogate reparse point), which would stand where the file
+// was found only if someone had put it there meanwhile.
+bool plain_file(HANDLE h) {
+    FILE_ATTRIBUTE_TAG_INFO kind{};
+    if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &kind, sizeof kind)) return false;
+    if ((kind.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+    return (kind.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 || !IsReparseTagNameSurrogate(kind.ReparseTag);
+}
+
+// Gives the new file the output's name. The file that has the name now, if
+// any, first takes a name of the run's own beside it, which no file had:
+// it is kept until every output stands. Where the new file cannot take the
+// name, the old one gets it back.
+bool take_name(OutputSlot& slot, Placing& placing) {
+    placing.old = CreateFileW(slot.target.text, DELETE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (placing.old == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    if (placing.old != INVALID_HANDLE_VALUE) {
+        if (!plain_file(placing.old)) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return false;
+        }
+        placing.old_identity = identify(file_of(placing.old));
+        for (int tries = 0; tries < 16 && !placing.kept; ++tries) {
+            make_own_name(slot, slot.backup);
+            if (move_file(placing.old, slot.target.text, slot.backup.text)) {
+                placing.kept = true;
+            } else if (!name_taken(GetLastError())) {
+                return false;
+            }
+        }
+        if (!placing.kept) return false;
+    }
+    if (move_file(slot.fresh_handle, slot.fresh.text, slot.target.text)) {
+        placing.placed = true;
+        return true;
+    }
+    DWORD error = GetLastError();
+    if (placing.kept && move_file(placing.old, slot.backup.text, slot.target.text)) placing.kept = false;
+    SetLastError(error);
+    return false;
+}
+
+// Puts back what the output's name had: the new file goes, and the old one,
+// where it was kept, takes its name again. Where it cannot, it stays under
+// the name it was kept under, whole.
+void undo_name(OutputSlot& slot, Placing& placing) {
+    remove_file(slot.fresh_handle, placing.placed ? slot.target.text : slot.fresh.text, slot.fresh_identity);
+    slot.fresh_is_ours = 0;
+    if (placing.kept && move_file(placing.old, slot.backup.text, slot.target.text)) placing.kept = false;
+}
+
+// Once every output stands: the old file that was kept goes.
+void drop_kept(Placing& placing, const OutputSlot& slot) {
+    if (placing.kept) remove_file(placing.old, slot.backup.text, placing.old_identity);
+    placing.kept = false;
+}
+
+// Closes what an output holds and gives up its lock.
+void close_output(Output& output) {
+    OutputSlot& slot = output_slots[output.slot];
+    if (output.way == OutputWay::replaced) {
+        slot.fresh_is_ours = 0;
+        if (slot.fresh_handle != INVALID_HANDLE_VALUE) CloseHandle(slot.fresh_handle);
+        slot.fresh_handle = INVALID_HANDLE_VALUE;
+    } else if (output.started && output.way == OutputWay::in_place) {
+        (void)close_file(output.file);
+    }
+    output.started = false;
+    give_up_lock(slot);
 }
 
 }  // namespace
 
-bool find_output(const FileName& name, int slot, Output* output) {
+OutputFound find_output(const FileName& name, int slot_index, Output* output) {
     *output = Output{};
-    output->slot = slot;
-    OutputPaths& paths = output_paths[slot];
-    paths.fresh_is_ours = 0;
-    paths.fresh_handle = INVALID_HANDLE_VALUE;
+    output->slot = slot_index;
+    OutputSlot& slot = output_slots[slot_index];
+    reset_slot(slot);
+    bool empty = name.wide != nullptr ? name.wide[0] == L'\0' : name.bytes[0] == '\0';
+    if (empty) {
+        SetLastError(ERROR_INVALID_NAME);
+        return OutputFound::failed;
+    }
     SystemPath spelt;
     SystemPath full;
     const wchar_t* path = system_path(name, spelt, full);
-    if (path == nullptr) return false;
+    if (path == nullptr) return OutputFound::failed;
     // What the name reaches now, if anything, opened only to be looked at.
     HANDLE h = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -448,7 +813,7 @@ bool find_output(const FileName& name, int slot, Output* output) {
         if (disk_file && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             CloseHandle(h);
             SetLastError(ERROR_ACCESS_DENIED);
-            return false;
+            return OutputFound::failed;
         }
         output->identity = identify(file_of(h));
         HANDLE stream = nullptr;
@@ -456,96 +821,87 @@ bool find_output(const FileName& name, int slot, Output* output) {
             CloseHandle(h);
             output->way = OutputWay::standard_stream;
             output->file = file_of(stream);
-            return true;
+            return OutputFound::found;
         }
         // NUL, CON, pipes, and a file of more than one name are written in place.
         if (!disk_file || info.nNumberOfLinks > 1) {
             CloseHandle(h);
             output->way = OutputWay::in_place;
-            return copy_wide(paths.target.text, kLongestPath, path);
+            return copy_wide(slot.target.text, kLongestPath, path) ? OutputFound::found : OutputFound::failed;
         }
         // The file that links lead to is the one replaced.
-        DWORD length = GetFinalPathNameByHandleW(h, paths.target.text, kLongestPath, FILE_NAME_NORMALIZED);
+        DWORD length = GetFinalPathNameByHandleW(h, slot.target.text, kLongestPath, FILE_NAME_NORMALIZED);
         CloseHandle(h);
-        if (length == 0 || length >= kLongestPath) {
-            if (!copy_wide(paths.target.text, kLongestPath, path)) return false;
-        }
+        if ((length == 0 || length >= kLongestPath) && !full_path(path, slot.target)) return OutputFound::failed;
     } else {
         DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
             SetLastError(error);
-            return false;
+            return OutputFound::failed;
         }
-        DWORD length = GetFullPathNameW(path, kLongestPath, paths.target.text, nullptr);
-        if (length == 0 || length >= kLongestPath) return false;
+        if (!full_path(path, slot.target)) return OutputFound::failed;
     }
-    std::size_t length = std::wcslen(paths.target.text);
-    if (length + std::size(kFreshSuffix) > kLongestPath) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return false;
-    }
-    std::wmemcpy(paths.fresh.text, paths.target.text, length);
-    std::wmemcpy(paths.fresh.text + length, kFreshSuffix, std::size(kFreshSuffix));
-    return true;
+    if (!find_leaf(slot)) return OutputFound::failed;
+    slot.folder_identity = folder_identity(slot);
+    return OutputFound::found;
 }
 
 bool same_output(const Output& a, const Output& b) {
     if (a.identity.comparable || b.identity.comparable) return same_file(a.identity, b.identity);
     if (a.way != OutputWay::replaced || b.way != OutputWay::replaced) return false;
-    // Two names of files still to be made: one file if one full path, in any case.
-    return CompareStringOrdinal(output_paths[a.slot].target.text, -1, output_paths[b.slot].target.text, -1, TRUE) ==
-           CSTR_EQUAL;
+    // Two names of files still to be made: one file if one name, in any case,
+    // in one folder (which two paths may reach through a link), else if one
+    // full path.
+    const OutputSlot& x = output_slots[a.slot];
+    const OutputSlot& y = output_slots[b.slot];
+    if (x.folder_identity.comparable && y.folder_identity.comparable) {
+        return same_file(x.folder_identity, y.folder_identity) &&
+               CompareStringOrdinal(x.target.text + x.leaf, -1, y.target.text + y.leaf, -1, TRUE) == CSTR_EQUAL;
+    }
+    return CompareStringOrdinal(x.target.text, -1, y.target.text, -1, TRUE) == CSTR_EQUAL;
 }
 
 OutputStart start_output(Output& output) {
-    OutputPaths& paths = output_paths[output.slot];
+    OutputSlot& slot = output_slots[output.slot];
     switch (output.way) {
         case OutputWay::standard_stream:
             output.started = true;
             return OutputStart::started;
-        case OutputWay::in_place: {
-            HANDLE h = CreateFileW(paths.target.text, GENERIC_WRITE, kShareReadWrite, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (h == INVALID_HANDLE_VALUE) return OutputStart::failed;
-            if (GetFileType(h) == FILE_TYPE_DISK) {
-                OutputStart locked = lock_for_run(h);
-                if (locked != OutputStart::started) {
-                    DWORD error = GetLastError();
-                    CloseHandle(h);
-                    SetLastError(error);
-                    return locked;
-                }
-            }
-            output.file = file_of(h);
-            output.started = true;
-            return OutputStart::started;
-        }
+        case OutputWay::in_place:
+            return start_in_place(output, slot);
         case OutputWay::replaced:
             break;
     }
     // The file to be replaced must be free to be replaced: one that another
     // program holds (a report open in a spreadsheet) is found now, not when
     // the work is done.
-    HANDLE old = CreateFileW(paths.target.text, GENERIC_WRITE | DELETE, kShareReadWrite | FILE_SHARE_DELETE, nullptr,
+    HANDLE old = CreateFileW(slot.target.text, GENERIC_WRITE | DELETE, kShareReadWrite | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (old == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
         // Held open by a program that lets others write it but not replace
         // it (a viewer, a log): written in place, as it always could be.
         output.way = OutputWay::in_place;
-        return start_output(output);
+        return start_in_place(output, slot);
     }
     if (old == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return OutputStart::failed;
     if (old != INVALID_HANDLE_VALUE) CloseHandle(old);
+    OutputStart locked = take_lock(output.identity, slot);
+    if (locked != OutputStart::started) return locked;
+    OldFile kept = read_old_file(slot.target.text);
     // An interruption waits until the new file is known to be this run's, so
     // that it never leaves one behind.
     hold_interrupts();
-    OutputStart opened = open_fresh(paths);
+    bool opened = open_fresh(slot, kept);
     DWORD error = GetLastError();
     release_interrupts();
-    SetLastError(error);
-    if (opened != OutputStart::started) return opened;
-    keep_attributes(paths.fresh_handle, paths.target.text);
-    output.file = file_of(paths.fresh_handle);
+    if (opened) keep_inheritance(slot.fresh_handle, kept);
+    if (kept.descriptor != nullptr) LocalFree(kept.descriptor);
+    if (!opened) {
+        give_up_lock(slot);
+        SetLastError(error);
+        return OutputStart::failed;
+    }
+    output.file = file_of(slot.fresh_handle);
     output.started = true;
     return OutputStart::started;
 }
@@ -559,34 +915,69 @@ bool empty_output(const Output& output) {
     return SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && SetEndOfFile(h);
 }
 
-bool place_output(Output& output) {
-    if (!output.started) return true;
-    output.started = false;
-    if (output.way == OutputWay::standard_stream) return true;
-    if (output.way == OutputWay::in_place) return close_file(output.file);
-    OutputPaths& paths = output_paths[output.slot];
-    bool placed = rename_open_file(paths);
-    DWORD error = GetLastError();
-    if (!placed && paths.fresh_handle != INVALID_HANDLE_VALUE) (void)remove_when_closed(paths.fresh_handle);
-    if (!placed && paths.fresh_handle == INVALID_HANDLE_VALUE) (void)DeleteFileW(paths.fresh.text);
-    paths.fresh_is_ours = 0;
-    bool closed = paths.fresh_handle == INVALID_HANDLE_VALUE || CloseHandle(paths.fresh_handle) != 0;
-    paths.fresh_handle = INVALID_HANDLE_VALUE;
-    if (!placed) SetLastError(error);
-    return placed && closed;
+int place_outputs(Output* const outputs[], int count) {
+    hold_interrupts();
+    Placing placing[kOutputs];
+    int failed = -1;
+    DWORD error = ERROR_SUCCESS;
+    auto fail = [&failed, &error](int i) {
+        failed = i;
+        error = GetLastError();
+    };
+    // A file written in place is whole once it is closed.
+    for (int i = 0; i < count && failed < 0; ++i) {
+        Output& output = *outputs[i];
+        if (!output.started || output.way != OutputWay::in_place) continue;
+        output.started = false;
+        if (!close_file(output.file)) fail(i);
+    }
+    // The new files take their names, each old file kept until all have.
+    for (int i = 0; i < count && failed < 0; ++i) {
+        const Output& output = *outputs[i];
+        if (output.started && output.way == OutputWay::replaced && !take_name(output_slots[output.slot], placing[i])) {
+            fail(i);
+        }
+    }
+    // Every new file is closed while the old ones are still there to go back to.
+    for (int i = 0; i < count && failed < 0; ++i) {
+        const Output& output = *outputs[i];
+        OutputSlot& slot = output_slots[output.slot];
+        if (!output.started || output.way != OutputWay::replaced || slot.fresh_handle == INVALID_HANDLE_VALUE) continue;
+        bool closed = CloseHandle(slot.fresh_handle) != 0;
+        slot.fresh_handle = INVALID_HANDLE_VALUE;
+        if (!closed) fail(i);
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        const Output& output = *outputs[i];
+        if (!output.started || output.way != OutputWay::replaced) continue;
+        OutputSlot& slot = output_slots[output.slot];
+        if (failed >= 0) {
+            undo_name(slot, placing[i]);
+        } else {
+            drop_kept(placing[i], slot);
+        }
+        // An old file that could not take its name back stays where it was kept.
+        if (placing[i].old != INVALID_HANDLE_VALUE) CloseHandle(placing[i].old);
+    }
+    for (int i = 0; i < count; ++i) {
+        Output& output = *outputs[i];
+        close_output(output);
+    }
+    release_interrupts();
+    SetLastError(error);
+    return failed;
 }
 
 void discard_output(Output& output) {
-    if (output.slot >= 0 && output.way == OutputWay::replaced) {
-        OutputPaths& paths = output_paths[output.slot];
-        if (paths.fresh_is_ours != 0) (void)remove_when_closed(paths.fresh_handle);
-        paths.fresh_is_ours = 0;
-        if (paths.fresh_handle != INVALID_HANDLE_VALUE) CloseHandle(paths.fresh_handle);
-        paths.fresh_handle = INVALID_HANDLE_VALUE;
-    } else if (output.started && output.way == OutputWay::in_place) {
-        (void)close_file(output.file);
+    if (output.slot < 0) return;
+    OutputSlot& slot = output_slots[output.slot];
+    hold_interrupts();
+    if (output.way == OutputWay::replaced && slot.fresh_handle != INVALID_HANDLE_VALUE) {
+        slot.fresh_is_ours = 0;
+        remove_file(slot.fresh_handle, slot.fresh.text, slot.fresh_identity);
     }
-    output.started = false;
+    close_output(output);
+    release_interrupts();
 }
 
 void hold_interrupts() { AcquireSRWLockExclusive(&placing); }
@@ -614,35 +1005,17 @@ void identify_by_id(HANDLE h, FileIdentity& identity) {
     identity.comparable = identity.index != 0 || identity.index_high != 0;
 }
 
-// FNV-1a over the final path's UTF-16 units, folded to capitals (the
-// invariant locale's, with no Turkish dotless i), as names are compared; 0
-// when the system gives no final path. The path by drive letter where there
-// is one, else the system's own device path.
+// The final path's hash, folded as names are compared; 0 when the system
+// gives no final path. The path by drive letter where there is one, else the
+// system's own device path.
 std::uint64_t final_path_hash(HANDLE h) {
-    constexpr std::uint64_t kFnvPrime = 1099511628211u;
     SystemPath path;
     DWORD length = GetFinalPathNameByHandleW(h, path.text, kLongestPath, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0 || length >= kLongestPath) {
         length = GetFinalPathNameByHandleW(h, path.text, kLongestPath, FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
     }
     if (length == 0 || length >= kLongestPath) return 0;
-    std::uint64_t hash = 14695981039346656037u;
-    wchar_t folded[256];
-    for (DWORD done = 0; done < length;) {
-        int n = static_cast<int>(length - done < 256 ? length - done : 256);
-        // A surrogate pair is folded whole.
-        if (done + n < length && IS_HIGH_SURROGATE(path.text[done + n - 1])) --n;
-        int got = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.text + done, n, folded, 256, nullptr,
-                                nullptr, 0);
-        if (got == 0) return 0;
-        for (int i = 0; i < got; ++i) {
-            unsigned unit = folded[i];
-            hash = (hash ^ (unit & 0xFF)) * kFnvPrime;
-            hash = (hash ^ (unit >> 8)) * kFnvPrime;
-        }
-        done += static_cast<DWORD>(n);
-    }
-    return hash != 0 ? hash : 1;
+    return folded_hash(path.text, length);
 }
 
 }  // namespace

@@ -261,8 +261,7 @@ main.exe 入力File ゾルベンout 一般out
 
 # Status 1, whatever the file failure: the text sends the user to the 理由
 # line above, which main.exe wrote (check makes sure), and guesses no cause.
-# An out-of-range number leaves its outputs as main.exe writes them: an empty
-# report and the zero list up to that line.
+# An out-of-range number leaves the outputs as they were: here, none.
 with_out_of_range() { printf '0 *1\r\n100 *2\r\n2147483648 *3\r\n' >"$1/examples/big.txt"; }
 check "run.bat with a missing input: the file branch, nothing made" run.bat "" 1 \
     "入力ファイルが読めません>missing.txt
@@ -280,7 +279,7 @@ $file_error" \
 setup=with_out_of_range check "run.bat on a number out of range: the file branch" run.bat "" 1 \
     "入力ファイルの数値が範囲外です>big.txt:3
 $file_error" \
-    examples/z.txt $'*1\n' examples/r.txt "" -- big.txt z.txt r.txt
+    examples/z.txt - examples/r.txt - -- big.txt z.txt r.txt
 
 # run.bat from the zip's folder: the example is found beside the batch file
 # and its outputs go there; names given are taken from the current folder.

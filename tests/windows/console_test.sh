@@ -165,24 +165,52 @@ cmp -s out.txt <(printf '処理は終了しました\r\n' | iconv -f UTF-8 -t CP
     problems+=("out.txt holds: $(od -c out.txt | head -3)")
 report "a redirected standard output gets Shift_JIS bytes" "${problems[@]}"
 
+# Files beside the outputs that look like a run's own, now and of old: no run
+# writes, moves or removes them.
+plant() {
+    printf 'planted\r\n' >.tally-0123456789abcdef
+    printf 'left by an older run\r\n' >r.incomplete
+}
+planted_intact() {
+    cmp -s .tally-0123456789abcdef <(printf 'planted\r\n') && cmp -s r.incomplete <(printf 'left by an older run\r\n')
+}
+# The new files of runs here: names of a run's own, other than the planted one.
+new_files() {
+    local name
+    for name in .tally-*; do
+        [ -e "$name" ] && [ "$name" != .tally-0123456789abcdef ] && echo "$name"
+    done
+}
+# Old outputs z and r, with the planted files beside them.
+old_outputs() {
+    rm -f z r .tally-* r.incomplete
+    printf 'old zero list\r\n' >z
+    printf 'old report\r\n' >r
+    plant
+}
+# Waits up to a minute for a run's new file to be made.
+wait_for_new_file() {
+    for _ in $(seq 600); do
+        [ -n "$(new_files)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Ctrl+C during a tally: the new files go, the old outputs stay as they were,
 # and the run ends as interrupted. The input comes through a pipe that stays
 # open (a blank line now and then, until its reader is gone), so that the run
-# is still going when the key is typed; its new zero list beside the old one
+# is still going when the key is typed; a new file beside the old outputs
 # says that it has started.
 interrupted_tally() {
-    rm -f z r z.incomplete r.incomplete tally.keys tally.screen
-    printf 'old zero list\r\n' >z
-    printf 'old report\r\n' >r
+    rm -f tally.keys tally.screen
+    old_outputs
     mkfifo tally.keys
     SHELL=$bash script -qc "(printf '0 *1\\n'; while printf '\\n'; do sleep 0.2; done) | '$wine' main.exe - z r; echo \"status=\$?\"" /dev/null \
         <tally.keys >tally.screen 2>&1 &
     local pid=$!
     exec 3>tally.keys
-    for _ in $(seq 600); do
-        [ -e z.incomplete ] && break
-        sleep 0.1
-    done
+    wait_for_new_file
     sleep 0.5
     printf '\x03' >&3
     wait_for tally.screen "status=" || true
@@ -200,8 +228,40 @@ problems=()
 [[ $screen == *"status=58"* ]] || problems+=("not ended as interrupted")
 [ "$(cat z)" = $'old zero list\r' ] || problems+=("z holds: $(od -c z | head -2)")
 [ "$(cat r)" = $'old report\r' ] || problems+=("r holds: $(od -c r | head -2)")
-[ ! -e z.incomplete ] && [ ! -e r.incomplete ] || problems+=("a new file is left: $(ls)")
+[ -z "$(new_files)" ] || problems+=("a new file is left: $(ls -A)")
+planted_intact || problems+=("a planted file changed: $(ls -A)")
 report "Ctrl+C during a tally keeps the old outputs and removes the new files" "${problems[@]}"
+
+# Two runs on the same outputs: while the first writes them (its input a pipe
+# that stays open until the file "go" is made), a second is refused with
+# status 1 and its reason, and changes nothing; the first then puts its
+# outputs in place as any run does, with no file of its own left beside them.
+old_outputs
+rm -f go first.status
+printf '0 *1\n' >two.txt
+{
+    (printf '0 *1\n'; while [ ! -e go ]; do sleep 0.2; done) | "$wine" main.exe - z r >first.out 2>first.err
+    echo $? >first.status
+} &
+first=$!
+problems=()
+wait_for_new_file || problems+=("the first run made no new file")
+"$wine" main.exe two.txt z r >second.out 2>second.err
+second=$?
+[ "$second" = 1 ] || problems+=("the second run's status: $second")
+grep -qF 'ほかの集計が書き込んでいる最中です' <(iconv -f CP932 -t UTF-8 second.err) ||
+    problems+=("the second run's reason: $(iconv -f CP932 -t UTF-8 second.err)")
+[ "$(cat z)" = $'old zero list\r' ] && [ "$(cat r)" = $'old report\r' ] ||
+    problems+=("the outputs changed while the first run wrote them")
+touch go
+wait "$first"
+[ "$(cat first.status 2>/dev/null)" = 0 ] || problems+=("the first run's status: $(cat first.status 2>/dev/null)")
+"$wine" main.exe two.txt z2 r2 >/dev/null 2>&1
+cmp -s z z2 && cmp -s r r2 || problems+=("z holds: $(od -c z | head -2); r holds: $(od -c r | head -2)")
+[ -z "$(new_files)" ] || problems+=("a new file is left: $(ls -A)")
+planted_intact || problems+=("a planted file changed: $(ls -A)")
+screen="(no screen: $(ls -A))"
+report "a second run on outputs being written is refused, and the first puts its outputs in place" "${problems[@]}"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
