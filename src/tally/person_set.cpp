@@ -94,7 +94,11 @@ std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
     ListRoom& room = lists_;
     const std::size_t bytes = list_bytes(capacity);
     if (room.moved > room.end / 8 && room.end > kPackFrom) pack_lists();
+    // A full room is packed only where that frees an eighth of it: a room
+    // packed for every new list once it is nearly full would cost a pass over
+    // all of it for each. Else the chunk takes its bit form.
     if (room.end + bytes > list_bytes_) {
+        if (room.moved < list_bytes_ / 8) return 0;
         pack_lists();
         if (room.end + bytes > list_bytes_) return 0;
     }
@@ -124,6 +128,7 @@ void NumberSet::drop_list(std::uint32_t where) {
 
 void NumberSet::pack_lists() {
     ListRoom& room = lists_;
+    ++room.packs;
     // Every list that has not moved slides down over those that have, in
     // order, and its chunk learns where it now is.
     std::size_t to = 0;

@@ -64,6 +64,10 @@ public:
     void fetch_chunk(std::uint32_t number) const;
     void fetch(std::uint32_t number) const;
 
+    // How often the room of lists was packed: each pass over it frees an
+    // eighth of it at least, so that the passes cost no more than the lists.
+    std::size_t lists_packed() const { return lists_.packs; }
+
     // Whether the chunk of `number` is in bit form (which it keeps).
     bool in_bits(std::uint32_t number) const;
     // Whether `chunk` holds any number.
@@ -97,6 +101,7 @@ private:
         std::size_t moved = 0;
         std::size_t touched = 0;
         std::size_t committed = 0;  // ready for use from the start
+        std::size_t packs = 0;      // how often it was packed
     };
 
     // A chunk, in four bytes: where its numbers are, and, for a list, how
