@@ -383,6 +383,8 @@ TEST(EndToEndTerminal, MenuKeysNeverReachTheShell) {
         {"2date\n", 2},
         {"xyz\n", 99},
         {"\n", 0},
+        {" \n", 0},
+        {"\x1b\n", 0},  // Esc
         {"3\n", 3},
         {"\xEF\xBC\x92\n", 2},  // ２ in UTF-8
         {"\xEF\xBC\x93\xEF\xBC\x99"
