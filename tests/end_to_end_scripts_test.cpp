@@ -400,7 +400,8 @@ TEST(EndToEndScripts, UnknownOptionsAreRefused) {
         ProgramResult plain = run_in(dir, kExample, args);
         EXPECT_EQ(plain.status, 2);
         EXPECT_EQ(plain.output, testing_support::usage(text::kWrongArguments));
-        EXPECT_EQ(plain.errors, filled(text::kReasonUnknownOption, {option, platform::kThisFolder}));
+        EXPECT_EQ(plain.errors,
+                  filled(text::kReasonUnknownOption, {option, testing_support::kProgramName, platform::kThisFolder}));
         EXPECT_EQ(testing_support::snapshot(dir.path()), (std::map<std::string, std::string>{{"in", kExample}}));
 
         std::vector<std::string> with_json = {"--json"};

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 using testing_support::crlf;
+using testing_support::kProgramName;
 using testing_support::ProgramResult;
 using testing_support::ScratchDir;
 
@@ -194,9 +195,30 @@ TEST(EndToEnd, ArgumentChecks) {
     const Files input = {{"in", "5 *1\n"}};
     const Files done = {{"z", ""}, {"r", kFiveByOneReport}};
     const Case cases[] = {
-        {"no arguments", input, {}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
-        {"one argument", input, {"in"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
-        {"two arguments", input, {"in", "z"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
+        {"no arguments",
+         input,
+         {},
+         "",
+         2,
+         usage(text::kTooFewArguments),
+         {},
+         filled(text::kReasonTooFew, {kProgramName})},
+        {"one argument",
+         input,
+         {"in"},
+         "",
+         2,
+         usage(text::kTooFewArguments),
+         {},
+         filled(text::kReasonTooFew, {kProgramName})},
+        {"two arguments",
+         input,
+         {"in", "z"},
+         "",
+         2,
+         usage(text::kTooFewArguments),
+         {},
+         filled(text::kReasonTooFew, {kProgramName})},
         {"five arguments",
          input,
          {"in", "z", "r", "0", "x"},
@@ -204,7 +226,7 @@ TEST(EndToEnd, ArgumentChecks) {
          2,
          usage(text::kTooManyArguments),
          {},
-         crlf(text::kReasonTooMany)},
+         filled(text::kReasonTooMany, {kProgramName})},
         {"mode 0", input, {"in", "z", "r", "0"}, "", 0, kCompleted, done},
         {"mode 1, the rest of the argument unread", input, {"in", "z", "r", "1xyz"}, "", 0, kCompleted, done},
         {"mode 2: old outputs are kept",
@@ -490,7 +512,7 @@ TEST(EndToEnd, HelpAndVersion) {
     LocaleForRuns japanese("ja_JP.SJIS");
 #endif
     const Files input = {{"in", "5 *1\n"}};
-    const std::string help = filled(text::kHelp, {platform::kThisFolder});
+    const std::string help = filled(text::kHelp, {kProgramName, platform::kThisFolder, kProgramName});
     const std::string version = filled(text::kVersionLine, {PROJECT_VERSION_TEXT});
     const Case cases[] = {
         {"--help", input, {"--help"}, "", 0, help},
@@ -504,9 +526,23 @@ TEST(EndToEnd, HelpAndVersion) {
          2,
          usage(text::kWrongArguments),
          {},
-         filled(text::kReasonUnknownOption, {"--HELP", platform::kThisFolder})},
-        {"a single dash", input, {"-"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
-        {"a name", input, {"in"}, "", 2, usage(text::kTooFewArguments), {}, crlf(text::kReasonTooFew)},
+         filled(text::kReasonUnknownOption, {"--HELP", kProgramName, platform::kThisFolder})},
+        {"a single dash",
+         input,
+         {"-"},
+         "",
+         2,
+         usage(text::kTooFewArguments),
+         {},
+         filled(text::kReasonTooFew, {kProgramName})},
+        {"a name",
+         input,
+         {"in"},
+         "",
+         2,
+         usage(text::kTooFewArguments),
+         {},
+         filled(text::kReasonTooFew, {kProgramName})},
         {"--help, not alone",
          input,
          {"--help", "z"},
@@ -514,7 +550,7 @@ TEST(EndToEnd, HelpAndVersion) {
          2,
          usage(text::kTooFewArguments),
          {},
-         crlf(text::kReasonTooFew)},
+         filled(text::kReasonTooFew, {kProgramName})},
         {"--version, not alone",
          input,
          {"--version", "z", "r", "0", "x"},
@@ -522,7 +558,7 @@ TEST(EndToEnd, HelpAndVersion) {
          2,
          usage(text::kTooManyArguments),
          {},
-         crlf(text::kReasonTooMany)},
+         filled(text::kReasonTooMany, {kProgramName})},
         {"--help as the input's name",
          input,
          {"--help", "z", "r"},

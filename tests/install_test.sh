@@ -22,10 +22,13 @@ done
 [ ! -e "$prefix/bin/main" ] || { echo "installed as bin/main"; exit 1; }
 if readelf -S "$program" | grep -q '\.symtab'; then echo "not stripped: $program"; exit 1; fi
 for help in "$(LC_ALL=C "$program" --help)" "$(LC_ALL=ja_JP.UTF-8 "$program" --help)"; do
-    for named in README.ja.md USERS-GUIDE.md share/doc/contribution-tally/; do
+    for named in README.ja.md USERS-GUIDE.md share/doc/contribution-tally/ "contribution-tally [--strict]"; do
         grep -qF "$named" <<<"$help" || { echo "--help does not name $named: $help"; exit 1; }
     done
 done
+# The reasons point to the help by the name the program was started by.
+reason=$(LC_ALL=C "$program" 2>&1 >/dev/null) || true
+grep -qF "contribution-tally --help" <<<"$reason" || { echo "the reason does not name contribution-tally --help: $reason"; exit 1; }
 
 # The manual page, where man looks for it: by MANPATH, and by the PATH alone
 # (man-db looks in ../share/man beside every bin/ on it), as a user who

@@ -30,6 +30,12 @@ struct FileName {
 // argument vector, as a file name.
 FileName argument_name(int argc, char** argv, int index);
 
+// The name the program goes by, for the help and the reasons that point to
+// it: on POSIX the last part of the path it was started by ("main", or
+// "contribution-tally" where it is installed); on Windows "main.exe", the
+// name it has in the zip, whatever a batch file typed of it.
+const char* program_name(int argc, char** argv);
+
 // Sets the standard streams up for byte-exact use (binary mode on Windows).
 // A standard descriptor that is closed is opened on the null device, so that
 // no file of the run takes its place (standard input then counts as closed).

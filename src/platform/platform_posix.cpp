@@ -65,6 +65,13 @@ void prepare_standard_streams() {
 // File names are bytes here: the argument is the name.
 FileName argument_name(int /*argc*/, char** argv, int index) { return {argv[index], nullptr}; }
 
+const char* program_name(int argc, char** argv) {
+    const char* path = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash != nullptr ? slash + 1 : path;
+    return name[0] != '\0' ? name : "main";
+}
+
 File standard_input() { return file_of(STDIN_FILENO); }
 
 File standard_output() { return file_of(STDOUT_FILENO); }

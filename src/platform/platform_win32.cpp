@@ -132,6 +132,8 @@ std::uint64_t folded_hash(const wchar_t* text, std::size_t length) {
 
 }  // namespace
 
+const char* program_name(int /*argc*/, char** /*argv*/) { return "main.exe"; }
+
 FileName argument_name(int argc, char** argv, int index) {
     static const WideArguments wide = wide_arguments();
     // Both vectors are split from one command line by the same rules. Were

@@ -498,6 +498,7 @@ int run_main(int argc, char** argv) {
     const Consoles say = {text::console_on(platform::standard_output()),
                           text::console_for_people(platform::standard_error()), options.json};
     char** args = argv + options.first;
+    const char* program = platform::program_name(argc, argv);
     int count = argc - options.first;
     bool menu = count == 4 && all_begin_alike(args);
     // Help and the version are the result of their run, and are read by a
@@ -509,16 +510,22 @@ int run_main(int argc, char** argv) {
         if (count == 1 && std::strcmp(args[0], "--version") == 0) shown = text::kVersionLine;
         if (shown != nullptr) {
             const text::Console people = text::console_for_people(platform::standard_output());
-            const char* value = shown == text::kHelp ? platform::kThisFolder : kVersion;
-            return result_written(say, text::write_message(people, shown, {value})) ? kDone : kFileFailed;
+            bool written = shown == text::kHelp
+                               ? text::write_message(people, shown, {program, platform::kThisFolder, program})
+                               : text::write_message(people, shown, {kVersion});
+            return result_written(say, written) ? kDone : kFileFailed;
         }
         if (is_unknown_option(args[0])) {
             return show_usage(say, text::kWrongArguments, "unknown_option", text::kReasonUnknownOption,
-                              {platform::argument_name(argc, argv, options.first), platform::kThisFolder});
+                              {platform::argument_name(argc, argv, options.first), program, platform::kThisFolder});
         }
     }
-    if (count < 3) return show_usage(say, text::kTooFewArguments, "too_few_arguments", text::kReasonTooFew);
-    if (count > 4) return show_usage(say, text::kTooManyArguments, "too_many_arguments", text::kReasonTooMany);
+    if (count < 3) {
+        return show_usage(say, text::kTooFewArguments, "too_few_arguments", text::kReasonTooFew, {program});
+    }
+    if (count > 4) {
+        return show_usage(say, text::kTooManyArguments, "too_many_arguments", text::kReasonTooMany, {program});
+    }
     if (menu) return run_choice_prompt(platform::standard_input(), platform::standard_output());
 
     // The three files, in argument order. Each name is opened as the system

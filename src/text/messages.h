@@ -369,33 +369,34 @@ inline constexpr char kReasonStandardOutput[] =
     "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd: %s\n";
 
 // 理由: 入力ファイル、ゼロ一覧、レポートの 3 つの名前が必要です。
-//   使い方は main --help で確認できます。
-// (why too few arguments: the three names expected)
+//   使い方は %s --help で確認できます。
+// (why too few arguments: the three names expected; the name the program
+// goes by)
 inline constexpr char kReasonTooFew[] =
     "\x97\x9d\x97R: \x93\xfc\x97\xcd\x83t\x83@\x83"
     "C\x83\x8b\x81"
     "A\x83[\x83\x8d\x88\xea\x97\x97\x81"
-    "A\x83\x8c\x83|\x81[\x83g\x82\xcc 3 \x82\xc2\x82\xcc\x96\xbc\x91O\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"
-    "\x81"
-    "B\n  \x8eg\x82\xa2\x95\xfb\x82\xcd main --help \x82\xc5\x8am\x94"
+    "A\x83\x8c\x83|\x81[\x83g\x82\xcc 3 \x82\xc2\x82\xcc\x96\xbc\x91O\x82\xaa\x95K\x97v\x82\xc5\x82"
+    "\xb7\x81"
+    "B\n  \x8eg\x82\xa2\x95\xfb\x82\xcd %s --help \x82\xc5\x8am\x94"
     "F\x82\xc5\x82\xab\x82\xdc\x82\xb7\x81"
     "B\n";
 
 // 理由: 引数は、入力ファイル、ゼロ一覧、レポートの名前とモードの 4 つまでです。
 //   名前に空白が入るときは "..." で囲んでください。
-//   使い方は main --help で確認できます。
+//   使い方は %s --help で確認できます。
 // (why too many arguments: at most three names and the mode; quotes for
-// names with blanks)
+// names with blanks; the name the program goes by)
 inline constexpr char kReasonTooMany[] =
     "\x97\x9d\x97R: \x88\xf8\x90\x94\x82\xcd\x81"
     "A\x93\xfc\x97\xcd\x83t\x83@\x83"
     "C\x83\x8b\x81"
     "A\x83[\x83\x8d\x88\xea\x97\x97\x81"
-    "A\x83\x8c\x83|\x81[\x83g\x82\xcc\x96\xbc\x91O\x82\xc6\x83\x82\x81[\x83h\x82\xcc 4 \x82\xc2\x82\xdc"
-    "\x82\xc5\x82\xc5\x82\xb7\x81"
-    "B\n  \x96\xbc\x91O\x82\xc9\x8b\xf3\x94\x92\x82\xaa\x93\xfc\x82\xe9\x82\xc6\x82\xab\x82\xcd \"...\" "
-    "\x82\xc5\x88\xcd\x82\xf1\x82\xc5\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
-    "B\n  \x8eg\x82\xa2\x95\xfb\x82\xcd main --help \x82\xc5\x8am\x94"
+    "A\x83\x8c\x83|\x81[\x83g\x82\xcc\x96\xbc\x91O\x82\xc6\x83\x82\x81[\x83h\x82\xcc 4 \x82\xc2\x82"
+    "\xdc\x82\xc5\x82\xc5\x82\xb7\x81"
+    "B\n  \x96\xbc\x91O\x82\xc9\x8b\xf3\x94\x92\x82\xaa\x93\xfc\x82\xe9\x82\xc6\x82\xab\x82\xcd \"..."
+    "\" \x82\xc5\x88\xcd\x82\xf1\x82\xc5\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "B\n  \x8eg\x82\xa2\x95\xfb\x82\xcd %s --help \x82\xc5\x8am\x94"
     "F\x82\xc5\x82\xab\x82\xdc\x82\xb7\x81"
     "B\n";
 
@@ -420,19 +421,20 @@ inline constexpr char kReasonOptionAfterNames[] =
     "B\n";
 
 // 理由: 「%s」というオプションはありません。
-//   使えるのは --strict と --json で、ファイル名より前に書きます (main --help)。
+//   使えるのは --strict と --json で、ファイル名より前に書きます (%s --help)。
 //   - で始まる名前のファイルは %s-名前 のように書いてください。
 // (why the arguments are wrong: an option the program does not have; the
-// form of a name that begins with - (./ or .\ before it))
+// name the program goes by; the form of a name that begins with -, with ./
+// or .\ before it)
 inline constexpr char kReasonUnknownOption[] =
-    "\x97\x9d\x97R: \x81u%s\x81v\x82\xc6\x82\xa2\x82\xa4\x83I\x83v\x83V\x83\x87\x83\x93\x82\xcd\x82\xa0"
-    "\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "\x97\x9d\x97R: \x81u%s\x81v\x82\xc6\x82\xa2\x82\xa4\x83I\x83v\x83V\x83\x87\x83\x93\x82\xcd\x82"
+    "\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
     "B\n  \x8eg\x82\xa6\x82\xe9\x82\xcc\x82\xcd --strict \x82\xc6 --json \x82\xc5\x81"
     "A\x83t\x83@\x83"
-    "C\x83\x8b\x96\xbc\x82\xe6\x82\xe8\x91O\x82\xc9\x8f\x91\x82\xab\x82\xdc\x82\xb7 (main --help)\x81"
+    "C\x83\x8b\x96\xbc\x82\xe6\x82\xe8\x91O\x82\xc9\x8f\x91\x82\xab\x82\xdc\x82\xb7 (%s --help)\x81"
     "B\n  - \x82\xc5\x8en\x82\xdc\x82\xe9\x96\xbc\x91O\x82\xcc\x83t\x83@\x83"
-    "C\x83\x8b\x82\xcd %s-\x96\xbc\x91O \x82\xcc\x82\xe6\x82\xa4\x82\xc9\x8f\x91\x82\xa2\x82\xc4\x82\xad"
-    "\x82\xbe\x82\xb3\x82\xa2\x81"
+    "C\x83\x8b\x82\xcd %s-\x96\xbc\x91O \x82\xcc\x82\xe6\x82\xa4\x82\xc9\x8f\x91\x82\xa2\x82\xc4\x82"
+    "\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "B\n";
 
 // 理由: %s の %ld 行目で、数値が範囲外か、合計が大きくなりすぎました。
@@ -459,11 +461,12 @@ inline constexpr char kReasonOutOfRange[] =
 // megabytes a second)
 inline constexpr char kProgress[] = "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86 %ld% (%ld MB, %ld MB/s)";
 
-// 使い方: main [--strict] [--json] [--] 入力 ゼロ一覧 レポート [モード] ...
+// 使い方: %s [--strict] [--json] [--] 入力 ゼロ一覧 レポート [モード] ...
 // (the help: usage, options, the menu, the exit statuses, where the
-// documents are; a file whose name begins with - (./ or .\ before it))
+// documents are; the name the program goes by, then the form of a name that
+// begins with - (./ or .\ before it), then the name again)
 inline constexpr char kHelp[] =
-    "\x8eg\x82\xa2\x95\xfb: main [--strict] [--json] [--] \x93\xfc\x97\xcd \x83[\x83\x8d\x88\xea\x97"
+    "\x8eg\x82\xa2\x95\xfb: %s [--strict] [--json] [--] \x93\xfc\x97\xcd \x83[\x83\x8d\x88\xea\x97"
     "\x97 \x83\x8c\x83|\x81[\x83g [\x83\x82\x81[\x83h]\n  \x93\xfc\x97\xcd\x83t\x83@\x83"
     "C\x83\x8b\x82\xcc\x8bL\x98^\x82\xf0\x90l\x82\xb2\x82\xc6\x82\xc9\x8fW\x8cv\x82\xb5\x81"
     "A\x8d\x87\x8cv\x82\xaa 0 \x82\xcc\x90l\x82\xcc\x94\xd4\x8d\x86\x82\xcc\x88\xea\x97\x97 (\x83["
@@ -504,7 +507,7 @@ inline constexpr char kHelp[] =
     "\x82\xdc\x82\xb7\x81"
     "B\n\x88\xea\x95\xb6\x8e\x9a\x83\x81\x83j\x83\x85\x81[: 4 \x82\xc2\x82\xcc\x88\xf8\x90\x94\x82"
     "\xaa\x82\xb7\x82\xd7\x82\xc4\x93\xaf\x82\xb6\x95\xb6\x8e\x9a\x82\xc5\x8en\x82\xdc\x82\xe9\x82"
-    "\xc6\x82\xab (main m m m m \x82\xc8\x82\xc7)\x81"
+    "\xc6\x82\xab (%s m m m m \x82\xc8\x82\xc7)\x81"
     "A\n  > \x82\xf0\x95\\\x8e\xa6\x82\xb5\x82\xc4\x88\xea\x95\xb6\x8e\x9a\x82\xf0\x93\xc7\x82\xdd"
     "\x8e\xe6\x82\xe8\x81"
     "A\x8fI\x97\xb9\x83R\x81[\x83h\x82\xc6\x82\xb5\x82\xc4\x95\xd4\x82\xb5\x82\xdc\x82\xb7\x81"
@@ -667,15 +670,15 @@ inline constexpr MessageForms kMessageForms[] = {
      "Reason: the result could not be written to standard output: %s\n"},
     {kReasonTooFew,
      "理由: 入力ファイル、ゼロ一覧、レポートの 3 つの名前が必要です。\n"
-     "  使い方は main --help で確認できます。\n",
+     "  使い方は %s --help で確認できます。\n",
      "Reason: three names are needed: the input, the zero list and the report.\n"
-     "  See main --help.\n"},
+     "  See %s --help.\n"},
     {kReasonTooMany,
      "理由: 引数は、入力ファイル、ゼロ一覧、レポートの名前とモードの 4 つまでです。\n"
      "  名前に空白が入るときは \"...\" で囲んでください。\n"
-     "  使い方は main --help で確認できます。\n",
+     "  使い方は %s --help で確認できます。\n",
      "Reason: at most four arguments: the input, the zero list, the report and the\n"
-     "  mode. Put a name that holds spaces in \"...\". See main --help.\n"},
+     "  mode. Put a name that holds spaces in \"...\". See %s --help.\n"},
     {kReasonWrongMode, "理由: モード「%s」は使えません。モードは 0 か 1 です (省略もできます)。\n",
      "Reason: the mode \"%s\" is neither 0 nor 1 (it may be left out).\n"},
     {kReasonOptionAfterNames,
@@ -684,10 +687,10 @@ inline constexpr MessageForms kMessageForms[] = {
      "Reason: \"%s\" is not a mode. Options go before the names.\n"},
     {kReasonUnknownOption,
      "理由: 「%s」というオプションはありません。\n"
-     "  使えるのは --strict と --json で、ファイル名より前に書きます (main --help)。\n"
+     "  使えるのは --strict と --json で、ファイル名より前に書きます (%s --help)。\n"
      "  - で始まる名前のファイルは %s-名前 のように書いてください。\n",
      "Reason: there is no option \"%s\".\n"
-     "  The options are --strict and --json, before the names (see main --help).\n"
+     "  The options are --strict and --json, before the names (see %s --help).\n"
      "  Give a file whose name begins with - as %s-name.\n"},
     {kReasonOutOfRange,
      "理由: %s の %ld 行目で、数値が範囲外か、合計が大きくなりすぎました。\n"
@@ -699,7 +702,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "  are as they were. Fix the number, then run again.\n"},
     {kProgress, "読み込み中 %ld% (%ld MB, %ld MB/s)", "Reading %ld% (%ld MB, %ld MB/s)"},
     {kHelp,
-     "使い方: main [--strict] [--json] [--] 入力 ゼロ一覧 レポート [モード]\n"
+     "使い方: %s [--strict] [--json] [--] 入力 ゼロ一覧 レポート [モード]\n"
      "  入力ファイルの記録を人ごとに集計し、合計が 0 の人の番号の一覧 (ゼロ一覧) と\n"
      "  5 行のレポートを書き出します。\n"
      "  記録は「100 *1」のように金額、*、番号を半角で 1 行に 1 件ずつ書きます\n"
@@ -715,7 +718,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "             書きます。\n"
      "  --help     この説明を表示します (-h、/? でも同じです)。\n"
      "  --version  バージョン番号を表示します。\n"
-     "一文字メニュー: 4 つの引数がすべて同じ文字で始まるとき (main m m m m など)、\n"
+     "一文字メニュー: 4 つの引数がすべて同じ文字で始まるとき (%s m m m m など)、\n"
      "  > を表示して一文字を読み取り、終了コードとして返します。0 から 3 は\n"
      "  その数字 (全角でも同じ)、Enter、スペース、Esc、日本語の文字 (あ など) は 0、\n"
      "  それ以外のキー (x など) は 99 です。\n"
@@ -728,7 +731,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "詳しくは README.ja.md (英語は USERS-GUIDE.md) をご覧ください。\n"
      "Windows 版では main.exe と同じフォルダーに、\n"
      "Linux ではインストール先の share/doc/contribution-tally/ にあります。\n",
-     "Usage: main [--strict] [--json] [--] INPUT ZERO-LIST REPORT [MODE]\n"
+     "Usage: %s [--strict] [--json] [--] INPUT ZERO-LIST REPORT [MODE]\n"
      "  Tallies the records of INPUT by person, and writes the list of the people\n"
      "  whose total is 0 (the zero list) and a report of five lines.\n"
      "  A record is one line such as \"100 *1\": the amount, * and the person's\n"
@@ -744,7 +747,7 @@ inline constexpr MessageForms kMessageForms[] = {
      "  --help     show this text (-h and /? too)\n"
      "  --version  show the version\n"
      "One-key menu: four arguments that all begin with the same character\n"
-     "  (main m m m m) show > and read one key: 0 to 3 end with that digit (also\n"
+     "  (%s m m m m) show > and read one key: 0 to 3 end with that digit (also\n"
      "  full-width); Enter, a space, Esc or a Japanese character with 0; any other\n"
      "  key (x, say) with 99.\n"
      "Exit status:\n"

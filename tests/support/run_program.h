@@ -21,6 +21,14 @@ struct ProgramResult {
 // else the one this build made.
 std::string program_path();
 
+// The name the program goes by in its help and reasons, as this build's
+// program is started.
+#ifdef _WIN32
+inline constexpr char kProgramName[] = "main.exe";
+#else
+inline constexpr char kProgramName[] = "main";
+#endif
+
 #ifndef _WIN32
 // The locale of every run unless a test sets its own: a reader of Japanese
 // whose character set is Shift_JIS, so that standard error holds the bytes
