@@ -222,24 +222,31 @@ TEST(NumberSet, ChunksTakeTheirBitFormWhereTheRoomOfListsIsFull) {
     EXPECT_LT(in_bits, 10000);
 }
 
-// A room that stays nearly full (numbers spread so wide that few chunks fill
-// their lists, as random 32-bit numbers do) is not packed again for each new
-// list: a pass over the room frees an eighth of it, or the chunk takes its
-// bit form at once.
+// A room that stays nearly full (numbers so spread out that few chunks fill
+// their lists, as random 32-bit numbers are) is not packed again for each
+// new list: a pass over the room frees an eighth of it, or the chunk takes
+// its bit form at once.
 TEST(NumberSet, ANearlyFullRoomIsNotPackedForEveryNewList) {
     NumberSet set;
     ASSERT_TRUE(set.open(std::size_t{64} << 10));
+    // Three numbers in each of 20,000 chunks, in random order: lists for
+    // some three thousand of them fill the room.
     std::mt19937 random(12);
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t chunk = 0; chunk < 20000; ++chunk) {
+        for (int i = 0; i < 3; ++i) numbers.push_back(chunk * NumberSet::kChunkSize + random() % NumberSet::kChunkSize);
+    }
+    std::shuffle(numbers.begin(), numbers.end(), random);
     std::unordered_map<std::uint32_t, int> seen;
     int mismatches = 0;
-    for (int i = 0; i < 400000; ++i) {
-        const auto n = static_cast<std::uint32_t>(random());
+    for (std::uint32_t n : numbers) {
         bool was_there = seen[n]++ > 0;
         if (set.add(n) != was_there) ++mismatches;
     }
+    ASSERT_FALSE(set.failed());
     EXPECT_EQ(mismatches, 0);
-    // 400,000 numbers in some 100,000 chunks, each a new list or a grown one:
-    // packed for each once the room is full, it would be tens of thousands.
+    // Packed for each new or grown list once the room is full, it would be
+    // tens of thousands of times.
     EXPECT_LT(set.lists_packed(), 100U) << "packed " << set.lists_packed() << " times";
 }
 
