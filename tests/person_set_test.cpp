@@ -234,7 +234,9 @@ TEST(NumberSet, ANearlyFullRoomIsNotPackedForEveryNewList) {
     std::mt19937 random(12);
     std::vector<std::uint32_t> numbers;
     for (std::uint32_t chunk = 0; chunk < 20000; ++chunk) {
-        for (int i = 0; i < 3; ++i) numbers.push_back(chunk * NumberSet::kChunkSize + random() % NumberSet::kChunkSize);
+        const std::uint32_t base = chunk * NumberSet::kChunkSize;
+        for (int i = 0; i < 3; ++i)
+            numbers.push_back(base + static_cast<std::uint32_t>(random() % NumberSet::kChunkSize));
     }
     std::shuffle(numbers.begin(), numbers.end(), random);
     std::unordered_map<std::uint32_t, int> seen;
