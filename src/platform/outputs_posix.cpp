@@ -37,8 +37,6 @@
 namespace platform {
 namespace {
 
-int fd_of(File file) { return static_cast<int>(file.handle); }
-
 // The name of a new file or of a kept old one: this, then 16 hex digits.
 constexpr char kOwnPrefix[] = ".tally-";
 constexpr std::size_t kOwnNameSize = sizeof kOwnPrefix + 16;
@@ -51,7 +49,7 @@ struct OutputSlot {
     int folder = -1;             // the folder the file is or will be in, held open
     char leaf[NAME_MAX + 1] = {};
     FileIdentity folder_identity;
-    bool existed = false;  // a file stood at `leaf` when the output was found
+    bool existed = false;  // a file stood at `leaf` once the output was locked
     struct stat old {};    // ... and what it was
     // The new file, where it has a name: for the interruption to remove.
     char fresh[kOwnNameSize] = {};
@@ -73,12 +71,18 @@ mode_t new_file_mode = 0666;
 
 constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Removes the output's new file where it has a name. Safe in a signal
+// handler.
+void remove_fresh(OutputSlot& slot) {
+    if (slot.fresh_named != 0) (void)unlinkat(slot.folder, slot.fresh, 0);
+    slot.fresh_named = 0;
+}
+
 // Removes what the run made that has a name: new files not placed, and the
 // lock files. Safe in a signal handler.
 void remove_own_files() {
     for (OutputSlot& slot : slots) {
-        if (slot.fresh_named != 0) (void)unlinkat(slot.folder, slot.fresh, 0);
-        slot.fresh_named = 0;
+        remove_fresh(slot);
         if (slot.locked != 0 && lock_folder >= 0) (void)unlinkat(lock_folder, slot.lock_name, 0);
         slot.locked = 0;
     }
@@ -533,8 +537,7 @@ void catch_interruptions() {
         if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = on_interruption;
-        sigemptyset(&action.sa_mask);
-        for (int other : kInterruptions) sigaddset(&action.sa_mask, other);
+        action.sa_mask = interruptions_held();
         (void)sigaction(signal_number, &action, nullptr);
     }
 }
@@ -628,12 +631,7 @@ OutputFound find_output(const FileName& name, int slot_index, Output* output) {
         return OutputFound::failed;
     }
     if (found && (S_ISREG(at.st_mode) || S_ISFIFO(at.st_mode))) output->identity = identity_of(at);
-    if (found && (!S_ISREG(at.st_mode) || at.st_nlink > 1)) {
-        output->way = OutputWay::in_place;
-        return OutputFound::found;
-    }
-    slot.existed = found;
-    slot.old = at;
+    if (found && (!S_ISREG(at.st_mode) || at.st_nlink > 1)) output->way = OutputWay::in_place;
     return OutputFound::found;
 }
 
@@ -748,8 +746,7 @@ int place_outputs(Output* const* outputs, int count) {
         OutputSlot& slot = slots[outputs[i]->slot];
         if (failed >= 0) {
             undo_name(slot, placing[i], fd_of(outputs[i]->file));
-            if (slot.fresh_named != 0) (void)unlinkat(slot.folder, slot.fresh, 0);
-            slot.fresh_named = 0;
+            remove_fresh(slot);
         } else {
             drop_kept(slot, placing[i]);
         }
@@ -767,8 +764,7 @@ void discard_output(Output& output) {
     if (output.slot < 0) return;
     OutputSlot& slot = slots[output.slot];
     hold_interrupts();
-    if (slot.fresh_named != 0) (void)unlinkat(slot.folder, slot.fresh, 0);
-    slot.fresh_named = 0;
+    remove_fresh(slot);
     close_output(output);
     release_interrupts();
 }

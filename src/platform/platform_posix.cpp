@@ -27,8 +27,6 @@
 namespace platform {
 namespace {
 
-int fd_of(File file) { return static_cast<int>(file.handle); }
-
 File file_of(int fd) { return File{fd}; }
 
 }  // namespace

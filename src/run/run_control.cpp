@@ -279,14 +279,19 @@ tally::InputTally tally_records(const InputFile& input, tally::ZeroList& zero_li
 
 // --- Closing
 
+// A run that does not keep its outputs leaves every file as it was.
+void discard_outputs(OutputFile& zero_list_file, OutputFile& report_file) {
+    platform::discard_output(zero_list_file.place);
+    platform::discard_output(report_file.place);
+}
+
 // The outputs take their names as one when the run may keep them; else
 // their new files go, and the files they would have replaced stay as they
 // were.
 void put_in_place(OutputFile& zero_list_file, OutputFile& report_file, bool keep) {
     keep = keep && !zero_list_file.written.failed && !report_file.written.failed;
     if (!keep) {
-        platform::discard_output(zero_list_file.place);
-        platform::discard_output(report_file.place);
+        discard_outputs(zero_list_file, report_file);
         return;
     }
     OutputFile* outputs[] = {&zero_list_file, &report_file};
@@ -340,12 +345,6 @@ int tell_failure(const Consoles& say, const Failure& failure, bool first = true)
         show_reason(say.errors, name, failure.error);
     }
     return kFileFailed;
-}
-
-// A run that stops before its tally leaves every file as it was.
-void discard_outputs(OutputFile& zero_list_file, OutputFile& report_file) {
-    platform::discard_output(zero_list_file.place);
-    platform::discard_output(report_file.place);
 }
 
 int stop_before_tally(const Consoles& say, const Failure& failure, OutputFile& zero_list_file,
