@@ -107,7 +107,7 @@ TEST(Console, FilesAndPipesAreNoTerminal) {
 #endif
 }
 
-std::string written(text::Form form, const char* message, std::initializer_list<text::FormatArg> args,
+std::string written(text::Form form, const text::Message& message, std::initializer_list<text::FormatArg> args,
                     bool english = false) {
     testing_support::MemorySink sink;
     text::write_message({sink.file(), form, true, english}, message, args);
@@ -115,35 +115,52 @@ std::string written(text::Form form, const char* message, std::initializer_list<
 }
 
 TEST(Console, EachFormWritesItsOwnBytes) {
-    EXPECT_EQ(written(text::Form::shift_jis, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
-              testing_support::filled(text::kRecordsEndEarly, {"in.txt", "3", "4"}));
-    EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
-              "警告: in.txt の 3 行目が記録として読めないため、集計はそこで止まりました。\n"
-              "  4 行目など、それより後の記録は数えていません。\n"
+    const std::initializer_list<text::FormatArg> args = {std::int64_t{3}, "in.txt", std::int64_t{3}, std::int64_t{4}};
+    EXPECT_EQ(written(text::Form::shift_jis, text::kRecordsEndEarly, args),
+              testing_support::filled(text::kRecordsEndEarly.shift_jis, {"3", "in.txt", "3", "4"}));
+    EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, args),
+              "警告: 3 行目が記録として読めないため、集計はそこで止まりました。\n"
+              "  ファイル: in.txt\n"
+              "  3 行目から後ろは数えていません (4 行目にも記録があります)。\n"
               "  止まった行を直すか削除して、もう一度実行してください。\n");
-    EXPECT_EQ(written(text::Form::utf8_crlf, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}),
-              "警告: in.txt の 3 行目が記録として読めないため、集計はそこで止まりました。\r\n"
-              "  4 行目など、それより後の記録は数えていません。\r\n"
+    EXPECT_EQ(written(text::Form::utf8_crlf, text::kRecordsEndEarly, args),
+              "警告: 3 行目が記録として読めないため、集計はそこで止まりました。\r\n"
+              "  ファイル: in.txt\r\n"
+              "  3 行目から後ろは数えていません (4 行目にも記録があります)。\r\n"
               "  止まった行を直すか削除して、もう一度実行してください。\r\n");
     EXPECT_EQ(written(text::Form::utf8, text::kUsage, {}), "main.exe 入力File ゾルベンout 一般out \n");
-    EXPECT_EQ(written(text::Form::shift_jis, text::kCompleted, {}), testing_support::crlf(text::kCompleted));
+    EXPECT_EQ(written(text::Form::shift_jis, text::kCompleted, {}), testing_support::crlf(text::kCompleted.shift_jis));
 }
 
 // A reader of English gets English in any form, with the form's line ends;
 // the format's messages stay Japanese for everyone.
 TEST(Console, EnglishForAReaderOfEnglish) {
     const std::string english =
-        "Warning: in.txt: line 3 is not a record, so the tally stopped there.\n"
-        "  Records after it (line 4, for one) were not counted.\n"
+        "Warning: line 3 is not a record, so the tally stopped there.\n"
+        "  File: in.txt\n"
+        "  Nothing from line 3 on was counted,\n"
+        "  though line 4 holds a record.\n"
         "  Fix or delete that line, then run again.\n";
-    EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}, true),
-              english);
-    EXPECT_EQ(
-        written(text::Form::shift_jis, text::kRecordsEndEarly, {"in.txt", std::int64_t{3}, std::int64_t{4}}, true),
-        testing_support::crlf(english));
+    const std::initializer_list<text::FormatArg> args = {std::int64_t{3}, "in.txt", std::int64_t{3}, std::int64_t{4}};
+    EXPECT_EQ(written(text::Form::utf8, text::kRecordsEndEarly, args, true), english);
+    EXPECT_EQ(written(text::Form::shift_jis, text::kRecordsEndEarly, args, true), testing_support::crlf(english));
     EXPECT_EQ(written(text::Form::utf8, text::kCompleted, {}, true), "処理は終了しました\n");
     EXPECT_EQ(written(text::Form::shift_jis, text::kUnreadable, {"x"}, true),
-              testing_support::filled(text::kUnreadable, {"x"}));
+              testing_support::filled(text::kUnreadable.shift_jis, {"x"}));
+}
+
+// A name too long for the line goes on to further lines, indented, never
+// splitting a character.
+TEST(Console, ALongNameGoesOnToFurtherLines) {
+    const std::string name = std::string(60, 'a') + "寄付寄付寄付寄付寄付";
+    EXPECT_EQ(written(text::Form::utf8, text::kInputIsUtf16, {name.c_str()}, true),
+              "Warning: the file is saved as UTF-16, which holds no records this program\n"
+              "  reads.\n"
+              "  File: " +
+                  std::string(60, 'a') +
+                  "寄付寄付寄\n"
+                  "    付寄付寄付\n"
+                  "  In Notepad, use Save As with the encoding ANSI or UTF-8, then run again.\n");
 }
 
 #ifdef _WIN32

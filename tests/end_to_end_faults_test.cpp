@@ -57,7 +57,7 @@ TEST(EndToEndFaults, InputThroughAPipeAFewBytesAtATime) {
             ProgramResult result =
                 testing_support::run_program_piped(dir.path(), {"/dev/stdin", "z", "r"}, input, chunk);
             EXPECT_EQ(result.status, 0);
-            EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
+            EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted.shift_jis));
             EXPECT_EQ(result.errors, want.errors);
             EXPECT_EQ(testing_support::read_bytes(dir / "z"), want.zero_list);
             EXPECT_EQ(testing_support::read_bytes(dir / "r"), want.report);
@@ -97,14 +97,14 @@ TEST(EndToEndFaults, AFileThatShrinksWhileItIsRead) {
         ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "r"});
         shrink.join();
         if (result.status == 1) {
-            EXPECT_EQ(result.output, message(text::kUnreadable, "in"));
-            EXPECT_EQ(result.errors, testing_support::filled(text::kReasonInputChanged, {"in"}));
+            EXPECT_EQ(result.output, message(text::kUnreadable.shift_jis, "in"));
+            EXPECT_EQ(result.errors, testing_support::filled(text::kReasonInputChanged.shift_jis, {"in"}));
             EXPECT_EQ(testing_support::read_bytes(dir / "z"), old.at("z"));
             EXPECT_EQ(testing_support::read_bytes(dir / "r"), old.at("r"));
             continue;
         }
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted));
+        EXPECT_EQ(result.output, testing_support::crlf(text::kCompleted.shift_jis));
         EXPECT_EQ(testing_support::read_bytes(dir / "z"), "");
         std::string report = testing_support::read_bytes(dir / "r");
         long long read = std::strtoll(report.c_str() + report.rfind('\\') + 1, nullptr, 10);
@@ -153,7 +153,7 @@ TEST(EndToEndFaults, StandardOutputClosedByItsReader) {
 // Each reason line holds the system's own words for what went wrong.
 TEST(EndToEndFaults, ReasonsInTheSystemsWords) {
     auto reason = [](const std::string& name, int code) {
-        return testing_support::filled(text::kReason, {name, std::strerror(code)});
+        return testing_support::filled(text::kReason.shift_jis, {std::strerror(code), name});
     };
     struct Case {
         const char* what;
@@ -168,33 +168,38 @@ TEST(EndToEndFaults, ReasonsInTheSystemsWords) {
         {"a missing input",
          {"missing", "z", "r"},
          1,
-         message(text::kUnreadable, "missing"),
+         message(text::kUnreadable.shift_jis, "missing"),
          reason("missing", ENOENT),
          input},
-        {"a folder as the input", {"d", "z", "r"}, 1, message(text::kUnreadable, "d"), reason("d", EISDIR), input},
+        {"a folder as the input",
+         {"d", "z", "r"},
+         1,
+         message(text::kUnreadable.shift_jis, "d"),
+         reason("d", EISDIR),
+         input},
         {"an output in a missing folder",
          {"in", "no/z", "r"},
          1,
-         message(text::kUncreatable, "no/z"),
+         message(text::kUncreatable.shift_jis, "no/z"),
          reason("no/z", ENOENT),
          input},
         {"an output that is a folder",
          {"in", "z", "d"},
          1,
-         message(text::kUncreatable, "d"),
+         message(text::kUncreatable.shift_jis, "d"),
          reason("d", EISDIR),
          input},
         {"a full disk",
          {"in", "z", "/dev/full"},
          1,
-         message(text::kUnwritable, "/dev/full"),
+         message(text::kUnwritable.shift_jis, "/dev/full"),
          reason("/dev/full", ENOSPC),
          input},
         // Address 0 of the program's own memory is never mapped.
         {"an input that fails to read",
          {"/proc/self/mem", "z", "r"},
          1,
-         message(text::kUnreadable, "/proc/self/mem"),
+         message(text::kUnreadable.shift_jis, "/proc/self/mem"),
          reason("/proc/self/mem", EIO),
          input},
     };
@@ -243,7 +248,7 @@ TEST(EndToEndFaults, OutputWhereNothingCanBeCreated) {
     testing_support::write_bytes(dir / "in", "5 *1\n");
     ProgramResult result = testing_support::run_program(dir.path(), {"in", "z", "/proc/report.txt"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, message(text::kUncreatable, "/proc/report.txt"));
+    EXPECT_EQ(result.output, message(text::kUncreatable.shift_jis, "/proc/report.txt"));
     EXPECT_TRUE(testing_support::errors_match(testing_support::reason("/proc/report.txt"), result.errors))
         << result.errors;
     EXPECT_EQ(testing_support::snapshot(dir.path()), (Files{{"in", "5 *1\n"}}));
@@ -264,7 +269,8 @@ TEST(EndToEndFaults, AFullDiskUnderASegmentThatWritesStraight) {
     // Persons 1 and 2 take turns: person 1's records start again three
     // lines into the second half.
     auto split_warning = [&](const char* name) {
-        return testing_support::filled(text::kSplitPerson, {name, std::to_string(first_half_lines + 3), "1", "2"});
+        return testing_support::filled(text::kSplitPerson.shift_jis,
+                                       {std::to_string(first_half_lines + 3), "1", name, "2"});
     };
     ScratchDir segmented;
     ScratchDir one_pass;
@@ -272,8 +278,8 @@ TEST(EndToEndFaults, AFullDiskUnderASegmentThatWritesStraight) {
     ProgramResult by_name = testing_support::run_program(segmented.path(), {"in", "/dev/full", "r"});
     ProgramResult piped = testing_support::run_program(one_pass.path(), {"-", "/dev/full", "r"}, input);
     EXPECT_EQ(by_name.status, 1);
-    EXPECT_EQ(by_name.output, message(text::kUnwritable, "/dev/full"));
-    const std::string reason = testing_support::filled(text::kReason, {"/dev/full", std::strerror(ENOSPC)});
+    EXPECT_EQ(by_name.output, message(text::kUnwritable.shift_jis, "/dev/full"));
+    const std::string reason = testing_support::filled(text::kReason.shift_jis, {std::strerror(ENOSPC), "/dev/full"});
     EXPECT_EQ(by_name.errors, split_warning("in") + reason);
     EXPECT_EQ(piped.status, by_name.status);
     EXPECT_EQ(piped.output, by_name.output);

@@ -43,7 +43,7 @@ using testing_support::write_bytes;
 const std::string kExample = "100 *1\r\n0 *2\r\n50 *2\r\n0 *3\r\n300 *4\r\n200 *4\r\n";
 const std::string kExampleReport = testing_support::report(
     {.people = 4, .others = 3, .top_person = 4, .top = 500, .single_person = 4, .single = 300, .total = 650});
-const std::string kCompleted = testing_support::crlf(text::kCompleted);
+const std::string kCompleted = testing_support::crlf(text::kCompleted.shift_jis);
 
 // How a command ended: its exit status, or the signal that ended it.
 struct Ended {
@@ -264,8 +264,8 @@ TEST(EndToEndOutputs, OneRunWritesAnOutputAtATime) {
         SCOPED_TRACE(c.what);
         Ended second = run_shell(dir.path(), c.command);
         EXPECT_EQ(second.status, 1);
-        EXPECT_EQ(second.output, message(text::kUncreatable, c.refused));
-        EXPECT_EQ(second.errors, filled(text::kReasonBeingWritten, {c.refused}));
+        EXPECT_EQ(second.output, message(text::kUncreatable.shift_jis, c.refused));
+        EXPECT_EQ(second.errors, filled(text::kReasonBeingWritten.shift_jis, {c.refused}));
     }
     Ended json = run_shell(dir.path(), "\"$MAIN\" --json other z r");
     EXPECT_EQ(json.status, 1);
@@ -329,7 +329,7 @@ TEST(EndToEndOutputs, StandardOutputsOwnFileAsAnOutput) {
 // write it is the run's failure; a plain run's outputs are whole in place,
 // and its status stays what batch files know, with the reason beside it.
 TEST(EndToEndOutputs, StandardOutputThatCannotBeWritten) {
-    const std::string reason = filled(text::kReasonStandardOutput, {std::strerror(ENOSPC)});
+    const std::string reason = filled(text::kReasonStandardOutput.shift_jis, {std::strerror(ENOSPC)});
     struct Case {
         const char* command;
         int status;
@@ -366,8 +366,8 @@ TEST(EndToEndOutputs, FifosAsOutputs) {
     Ended quit =
         run_shell(dir.path(), "head -c 100 fifo > /dev/null & \"$MAIN\" in fifo r2; status=$?; wait; exit $status");
     EXPECT_EQ(quit.status, 1);
-    EXPECT_EQ(quit.output, message(text::kUnwritable, "fifo"));
-    EXPECT_EQ(quit.errors, filled(text::kReason, {"fifo", std::strerror(EPIPE)}));
+    EXPECT_EQ(quit.output, message(text::kUnwritable.shift_jis, "fifo"));
+    EXPECT_EQ(quit.errors, filled(text::kReason.shift_jis, {std::strerror(EPIPE), "fifo"}));
     EXPECT_FALSE(fs::exists(dir / "r2"));
 }
 
@@ -383,11 +383,13 @@ TEST(EndToEndOutputs, ClosedOrUnusableStandardDescriptors) {
     };
     const Case cases[] = {
         {"standard output closed: the usage goes nowhere", "\"$MAIN\" in z r 9 <&- >&-", 2,
-         filled(text::kReasonWrongMode, {"9"})},
-        {"standard input closed", "\"$MAIN\" - z r <&-", 1, filled(text::kReason, {"-", std::strerror(EBADF)})},
+         filled(text::kReasonWrongMode.shift_jis, {"9"})},
+        {"standard input closed", "\"$MAIN\" - z r <&-", 1,
+         filled(text::kReason.shift_jis, {std::strerror(EBADF), "-"})},
         {"standard input open for writing only", "\"$MAIN\" - z r 0>>in", 1,
-         filled(text::kReason, {"-", std::strerror(EBADF)})},
-        {"standard input a folder", "\"$MAIN\" - z r < .", 1, filled(text::kReason, {"-", std::strerror(EISDIR)})},
+         filled(text::kReason.shift_jis, {std::strerror(EBADF), "-"})},
+        {"standard input a folder", "\"$MAIN\" - z r < .", 1,
+         filled(text::kReason.shift_jis, {std::strerror(EISDIR), "-"})},
         {"standard error closed too", "\"$MAIN\" - z r <&- 2>&-", 1, ""},
     };
     for (const Case& c : cases) {
@@ -421,9 +423,9 @@ TEST(EndToEndOutputs, AFullDiskKeepsTheOldPair) {
     Ended e = run_shell(small.path(), "\"$MAIN\" " + (source / "in").string() + " z r");
     // The new zero list fills the disk, and leaves no room for the report.
     EXPECT_EQ(e.status, 1);
-    EXPECT_EQ(e.output, message(text::kUnwritable, "z") + message(text::kUnwritable, "r"));
-    EXPECT_EQ(e.errors, filled(text::kReason, {"z", std::strerror(ENOSPC)}) +
-                            filled(text::kReason, {"r", std::strerror(ENOSPC)}));
+    EXPECT_EQ(e.output, message(text::kUnwritable.shift_jis, "z") + message(text::kUnwritable.shift_jis, "r"));
+    EXPECT_EQ(e.errors, filled(text::kReason.shift_jis, {std::strerror(ENOSPC), "z"}) +
+                            filled(text::kReason.shift_jis, {std::strerror(ENOSPC), "r"}));
     EXPECT_TRUE(snapshot(small.path()) == old);
     EXPECT_EQ(names_in(small.path()), (std::vector<std::string>{"r", "z"}));
 }
@@ -487,8 +489,8 @@ TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
                               " \"$MAIN\" in z r";
         Ended e = run_shell(dir.path(), command);
         EXPECT_EQ(e.status, 1);
-        EXPECT_EQ(e.output, message(text::kUnwritable, c.output));
-        EXPECT_EQ(e.errors, filled(text::kReason, {c.output, std::strerror(EIO)}));
+        EXPECT_EQ(e.output, message(text::kUnwritable.shift_jis, c.output));
+        EXPECT_EQ(e.errors, filled(text::kReason.shift_jis, {std::strerror(EIO), c.output}));
         EXPECT_EQ(snapshot(dir.path()), old);
         EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"in", "r", "z"}));
     }
@@ -500,7 +502,7 @@ TEST(EndToEndOutputs, InjectedFaultsKeepTheOldPair) {
 // file included.
 TEST(EndToEndOutputs, NamesThatCouldCollide) {
     const std::string long_name(250, 'n');
-    const std::string empty_reason = filled(text::kReasonEmptyName, {});
+    const std::string empty_reason = filled(text::kReasonEmptyName.shift_jis, {});
     struct Case {
         const char* what;
         std::string command;
@@ -525,12 +527,17 @@ TEST(EndToEndOutputs, NamesThatCouldCollide) {
         {"a wrong mode beside a file named like a new file",
          "\"$MAIN\" in z notes 7",
          2,
-         testing_support::crlf(text::kWrongArguments) + testing_support::crlf(text::kUsage),
-         filled(text::kReasonWrongMode, {"7"}),
+         testing_support::crlf(text::kWrongArguments.shift_jis) + testing_support::crlf(text::kUsage.shift_jis),
+         filled(text::kReasonWrongMode.shift_jis, {"7"}),
          {}},
-        {"an empty input name", "\"$MAIN\" '' z r", 1, message(text::kUnreadable, ""), empty_reason, {}},
-        {"an empty zero list name", "\"$MAIN\" in '' r", 1, message(text::kUncreatable, ""), empty_reason, {}},
-        {"an empty report name", "\"$MAIN\" in z ''", 1, message(text::kUncreatable, ""), empty_reason, {}},
+        {"an empty input name", "\"$MAIN\" '' z r", 1, message(text::kUnreadable.shift_jis, ""), empty_reason, {}},
+        {"an empty zero list name",
+         "\"$MAIN\" in '' r",
+         1,
+         message(text::kUncreatable.shift_jis, ""),
+         empty_reason,
+         {}},
+        {"an empty report name", "\"$MAIN\" in z ''", 1, message(text::kUncreatable.shift_jis, ""), empty_reason, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -559,18 +566,19 @@ TEST(EndToEndOutputs, TheInputsPipeAsAnOutput) {
         const char* reason;
     };
     const Case cases[] = {
-        {"the FIFO by its name", "printf '1 *1\\n' > f & timeout 20 \"$MAIN\" f f r", "f", text::kReasonIsTheInput},
+        {"the FIFO by its name", "printf '1 *1\\n' > f & timeout 20 \"$MAIN\" f f r", "f",
+         text::kReasonIsTheInput.shift_jis},
         {"standard input's FIFO", "printf '1 *1\\n' > f & timeout 20 \"$MAIN\" - /dev/stdin r < f", "/dev/stdin",
-         text::kReasonSameAsInput},
+         text::kReasonSameAsInput.shift_jis},
         {"standard input's pipe", "printf '1 *1\\n' | timeout 20 \"$MAIN\" - z /dev/stdin", "/dev/stdin",
-         text::kReasonSameAsInput},
+         text::kReasonSameAsInput.shift_jis},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ended e = run_shell(dir.path(), c.command + "; status=$?; wait; exit $status");
         EXPECT_EQ(e.status, 1);
-        EXPECT_EQ(e.output, message(text::kUncreatable, c.refused));
-        const std::string input = c.reason == text::kReasonIsTheInput ? c.refused : "-";
+        EXPECT_EQ(e.output, message(text::kUncreatable.shift_jis, c.refused));
+        const std::string input = c.reason == text::kReasonIsTheInput.shift_jis ? c.refused : "-";
         EXPECT_EQ(e.errors, filled(c.reason, {c.refused, input}));
         EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"f"}));
     }
@@ -594,8 +602,8 @@ TEST(EndToEndOutputs, TheLockIsInAFolderOfTheUsersOwn) {
     const std::string folders = "HOME=\"$PWD/home\" TMPDIR=\"$PWD/tmp\" XDG_RUNTIME_DIR=\"$PWD/runtime\" ";
     Ended refused = run_shell(dir.path(), "env -u XDG_CACHE_HOME " + folders + "\"$MAIN\" in z r");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.output, message(text::kUncreatable, "z"));
-    EXPECT_EQ(refused.errors, filled(text::kReasonNoLock, {"z"}));
+    EXPECT_EQ(refused.output, message(text::kUncreatable.shift_jis, "z"));
+    EXPECT_EQ(refused.errors, filled(text::kReasonNoLock.shift_jis, {"z"}));
     EXPECT_EQ(snapshot(dir.path()), old_pair(kExample));
 
     fs::permissions(dir / "runtime", fs::perms::owner_all);

@@ -130,8 +130,8 @@ std::string records_that_end_early() {
 
 void expect_unreadable(const ProgramResult& result, const std::string& name) {
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, testing_support::message(text::kUnreadable, name));
-    EXPECT_EQ(result.errors, testing_support::filled(text::kReason, {name, std::strerror(EIO)}));
+    EXPECT_EQ(result.output, testing_support::message(text::kUnreadable.shift_jis, name));
+    EXPECT_EQ(result.errors, testing_support::filled(text::kReason.shift_jis, {std::strerror(EIO), name}));
 }
 
 class EndToEndReadFaults : public testing::Test {
@@ -208,8 +208,8 @@ TEST_F(EndToEndReadFaults, AFileCutWhileItIsRead) {
                                                   "inject=pread64,read:delay_enter=200000", {"in", "z", "r"});
     cut.join();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, testing_support::message(text::kUnreadable, "in"));
-    EXPECT_EQ(result.errors, testing_support::filled(text::kReasonInputChanged, {"in"}));
+    EXPECT_EQ(result.output, testing_support::message(text::kUnreadable.shift_jis, "in"));
+    EXPECT_EQ(result.errors, testing_support::filled(text::kReasonInputChanged.shift_jis, {"in"}));
     EXPECT_EQ(testing_support::read_bytes(dir / "z"), "*77\r\n");
     EXPECT_EQ(testing_support::read_bytes(dir / "r"), "old report\r\n");
 }

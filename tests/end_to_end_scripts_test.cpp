@@ -65,8 +65,8 @@ TEST(EndToEndScripts, StrictEndsWithStatus3WhenLinesStandAfterTheRecords) {
         {"text after a Ctrl-Z", kPastCtrlZ, 0, ""},
         {"a typo: the warning names its line", kTypo, 3, testing_support::records_end_early("in", 3, 4)},
         // The warning names the first line after the records that is not
-        // blank, and says that a blank line ended them.
-        {"a footer after a blank line", kFooter, 3, "", filled(text::kBlankLineEndsRecords, {"in", "3", "4"})},
+        // blank, and says that every record before it was counted.
+        {"a footer after a blank line", kFooter, 3, "", filled(text::kNotARecord.shift_jis, {"4", "in"})},
         {"no records", kNoRecords, 3, testing_support::no_records("in", 1)},
     };
     for (const Case& c : cases) {
@@ -77,7 +77,7 @@ TEST(EndToEndScripts, StrictEndsWithStatus3WhenLinesStandAfterTheRecords) {
         ProgramResult strict = run_in(strict_dir, c.input, {"--strict", "in", "z", "r"});
         EXPECT_EQ(plain.status, 0);
         EXPECT_EQ(strict.status, c.status);
-        EXPECT_EQ(strict.output, crlf(text::kCompleted));
+        EXPECT_EQ(strict.output, crlf(text::kCompleted.shift_jis));
         EXPECT_EQ(plain.errors, c.errors);
         EXPECT_EQ(strict.errors, c.errors + c.strict_only);
         EXPECT_EQ(testing_support::snapshot(strict_dir.path()), testing_support::snapshot(plain_dir.path()));
@@ -190,7 +190,7 @@ TEST(EndToEndScripts, InputShapesThatTallyOtherThanMeant) {
         EXPECT_EQ(testing_support::read_bytes(plain_dir / "z"), want.zero_list);
         EXPECT_EQ(testing_support::read_bytes(plain_dir / "r"), want.report);
         EXPECT_EQ(strict.status, 3);
-        EXPECT_EQ(strict.output, crlf(text::kCompleted));
+        EXPECT_EQ(strict.output, crlf(text::kCompleted.shift_jis));
         EXPECT_EQ(strict.errors, want.errors);
         EXPECT_EQ(testing_support::snapshot(strict_dir.path()), testing_support::snapshot(plain_dir.path()));
         json j = parsed(as_json.output);
@@ -199,13 +199,14 @@ TEST(EndToEndScripts, InputShapesThatTallyOtherThanMeant) {
         EXPECT_EQ(j.at("warnings"), json::parse(c.warnings));
         EXPECT_EQ(j.at("split_people"), c.split_people);
     }
-    // Without a later record, the line --strict names after a long line is
-    // the one that ended the records, not a blank piece of it.
+    // Without a later record, the line --strict names after a long line
+    // that a blank piece of it ended the records in is the next line that is
+    // not blank; the long line changed nothing that was counted.
     ScratchDir dir;
     const std::string blank_end = padded_line("1 *1", ' ') + "\nthe end\n";
     ProgramResult strict = run_in(dir, blank_end, {"--strict", "in", "z", "r"});
     EXPECT_EQ(strict.status, 3);
-    EXPECT_EQ(strict.errors, filled(text::kLongLine, {"in", "1"}) + filled(text::kNotARecord, {"in", "1"}));
+    EXPECT_EQ(strict.errors, filled(text::kNotARecord.shift_jis, {"2", "in"}));
 }
 
 #ifndef _WIN32
@@ -259,7 +260,7 @@ TEST(EndToEndScripts, SplitCheckWithoutItsMemory) {
             EXPECT_NE(plain.errors, "");
             continue;
         }
-        EXPECT_EQ(plain.errors, filled(text::kSplitUnchecked, {"in"}));
+        EXPECT_EQ(plain.errors, filled(text::kSplitUnchecked.shift_jis, {"in"}));
         EXPECT_EQ(strict.status, 3);
         EXPECT_EQ(strict.errors, plain.errors);
         EXPECT_EQ(testing_support::snapshot(strict_dir.path()), testing_support::snapshot(free_dir.path()));
@@ -399,9 +400,9 @@ TEST(EndToEndScripts, UnknownOptionsAreRefused) {
         ScratchDir dir;
         ProgramResult plain = run_in(dir, kExample, args);
         EXPECT_EQ(plain.status, 2);
-        EXPECT_EQ(plain.output, testing_support::usage(text::kWrongArguments));
-        EXPECT_EQ(plain.errors,
-                  filled(text::kReasonUnknownOption, {option, testing_support::kProgramName, platform::kThisFolder}));
+        EXPECT_EQ(plain.output, testing_support::usage(text::kWrongArguments.shift_jis));
+        EXPECT_EQ(plain.errors, filled(text::kReasonUnknownOption.shift_jis,
+                                       {option, testing_support::kProgramName, platform::kThisFolder}));
         EXPECT_EQ(testing_support::snapshot(dir.path()), (std::map<std::string, std::string>{{"in", kExample}}));
 
         std::vector<std::string> with_json = {"--json"};
@@ -430,12 +431,12 @@ TEST(EndToEndScripts, UnknownOptionsAreRefused) {
     // "-" and a digit is a name, as a negative number would be.
     ProgramResult digit = testing_support::run_program(dir.path(), {"-1", "z", "r"});
     EXPECT_EQ(digit.status, 1);
-    EXPECT_EQ(digit.output, testing_support::message(text::kUnreadable, "-1"));
+    EXPECT_EQ(digit.output, testing_support::message(text::kUnreadable.shift_jis, "-1"));
     // After the names an option stands where the mode goes.
     ProgramResult late = testing_support::run_program(dir.path(), {"in", "z", "r", "--json"});
     EXPECT_EQ(late.status, 2);
-    EXPECT_EQ(late.output, testing_support::usage(text::kWrongArguments));
-    EXPECT_EQ(late.errors, filled(text::kReasonOptionAfterNames, {"--json"}));
+    EXPECT_EQ(late.output, testing_support::usage(text::kWrongArguments.shift_jis));
+    EXPECT_EQ(late.errors, filled(text::kReasonOptionAfterNames.shift_jis, {"--json"}));
     // The menu takes no notice of them, nor of what they look like.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--json", "--strict", "m", "m", "m", "m"},

@@ -53,7 +53,7 @@ const std::string kExample = "100 *1\r\n0 *2\r\n50 *2\r\n0 *3\r\n300 *4\r\n200 *
 const std::string kExampleZeroList = "*3\r\n";
 const std::string kExampleReport = testing_support::report(
     {.people = 4, .others = 3, .top_person = 4, .top = 500, .single_person = 4, .single = 300, .total = 650});
-const std::string kCompleted = testing_support::crlf(text::kCompleted);
+const std::string kCompleted = testing_support::crlf(text::kCompleted.shift_jis);
 
 struct Account {
     std::string name;
@@ -704,8 +704,8 @@ TEST_F(SharedMachine, LinksInSharedFoldersAreFollowedOnlyByTheRule) {
             EXPECT_EQ(read_bytes(dir / "z.txt"), kExampleZeroList);
         } else {
             EXPECT_EQ(e.status, 1);
-            EXPECT_EQ(e.output, message(text::kUncreatable, "r2.txt"));
-            EXPECT_EQ(e.errors, filled(text::kReasonForeignLink, {"r2.txt"}));
+            EXPECT_EQ(e.output, message(text::kUncreatable.shift_jis, "r2.txt"));
+            EXPECT_EQ(e.errors, filled(text::kReasonForeignLink.shift_jis, {"r2.txt"}));
             EXPECT_EQ(stand_of(mine / "target"), target);
             EXPECT_EQ(names_in(dir), names);
         }
@@ -743,8 +743,8 @@ TEST_F(SharedMachine, AForeignLinkIsRefusedAtAnyStep) {
         SCOPED_TRACE(c.what);
         Ended e = run_main(kRoot, dir, c.args);
         EXPECT_EQ(e.status, 1);
-        EXPECT_EQ(e.output, c.output.empty() ? message(text::kUncreatable, c.refused) : c.output);
-        EXPECT_EQ(e.errors, filled(text::kReasonForeignLink, {c.refused}));
+        EXPECT_EQ(e.output, c.output.empty() ? message(text::kUncreatable.shift_jis, c.refused) : c.output);
+        EXPECT_EQ(e.errors, filled(text::kReasonForeignLink.shift_jis, {c.refused}));
         EXPECT_EQ(stand_of(mine / "target"), target);
         EXPECT_FALSE(fs::exists(mine / "absent"));
         EXPECT_EQ(names_in(dir), names);

@@ -129,7 +129,7 @@ TEST(EndToEndTerminal, MessagesReadRightOnAUtf8Terminal) {
         {"a file that cannot be opened, and why",
          {"missing", "z", "r"},
          1,
-         std::string("入力ファイルが読めません>missing\n理由: missing: ") + std::strerror(ENOENT) + "\n"},
+         std::string("入力ファイルが読めません>missing\n理由: ") + std::strerror(ENOENT) + "\n  ファイル: missing\n"},
         {"too few arguments, and what is expected",
          {"in"},
          2,
@@ -159,10 +159,9 @@ struct Reader {
 
 // A message for a person as `reader` gets it: in Japanese or English, as
 // Shift_JIS bytes with CR LF line ends or as UTF-8 with LF.
-std::string for_reader(const char* message, const Reader& reader, const std::vector<std::string>& values = {}) {
-    const char* format = !reader.japanese   ? text::english_form(message)
-                         : reader.shift_jis ? message
-                                            : text::utf8_form(message);
+std::string for_reader(const text::Message& message, const Reader& reader,
+                       const std::vector<std::string>& values = {}) {
+    const char* format = !reader.japanese ? message.english : reader.shift_jis ? message.shift_jis : message.utf8;
     std::string filled = testing_support::filled(format, values);
     if (reader.shift_jis) return filled;
     std::string lf;
@@ -174,8 +173,8 @@ std::string for_reader(const char* message, const Reader& reader, const std::vec
 
 // The format's messages on a terminal: UTF-8 unless the locale says
 // Shift_JIS, Japanese for everyone.
-std::string format_text(const char* message, const Reader& reader) {
-    return reader.shift_jis ? testing_support::crlf(message) : std::string(text::utf8_form(message));
+std::string format_text(const text::Message& message, const Reader& reader) {
+    return reader.shift_jis ? testing_support::crlf(message.shift_jis) : std::string(message.utf8);
 }
 
 // The language of a person's messages follows LC_ALL, LC_MESSAGES and LANG;
@@ -221,17 +220,18 @@ TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
         std::vector<std::pair<std::string, std::string>> files;
         std::vector<std::string> args;
         int status;
-        const char* message;
+        const text::Message* message;
         std::vector<std::string> values;
-        bool on_output = false;  // the help: on standard output
+        bool on_output = false;               // the help: on standard output
+        const text::Message* then = nullptr;  // a message that follows, with no values
     };
     const Case cases[] = {
         {"records end early",
          {{"in", "5 *1\nx\n6 *2\n"}},
          {"in", "z", "r"},
          0,
-         text::kRecordsEndEarly,
-         {"in", "2", "3"}},
+         &text::kRecordsEndEarly,
+         {"2", "in", "2", "3"}},
         {"UTF-16",
          {{"in", std::string("\xff\xfe"
                              "5\0 \0*\0"
@@ -239,61 +239,106 @@ TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
                              12)}},
          {"in", "z", "r"},
          0,
-         text::kInputIsUtf16,
+         &text::kInputIsUtf16,
          {"in"}},
-        {"no records", {{"in", "amount person\n"}}, {"in", "z", "r"}, 0, text::kNoRecords, {"in", "1"}},
-        {"not a record", {{"in", "5 *1\ntotal 5\n"}}, {"--strict", "in", "z", "r"}, 3, text::kNotARecord, {"in", "2"}},
+        {"UTF-16, with --strict",
+         {{"in", std::string("\xff\xfe"
+                             "5\0 \0*\0"
+                             "1\0\n\0",
+                             12)}},
+         {"--strict", "in", "z", "r"},
+         3,
+         &text::kInputIsUtf16,
+         {"in"}},
+        {"no records", {{"in", "amount person\n"}}, {"in", "z", "r"}, 0, &text::kNoRecords, {"in", "1"}},
+        {"not a record", {{"in", "5 *1\ntotal 5\n"}}, {"--strict", "in", "z", "r"}, 3, &text::kNotARecord, {"2", "in"}},
         {"a split person",
          {{"in", "5 *1\n6 *2\n7 *1\n"}},
          {"in", "z", "r"},
          0,
-         text::kSplitPerson,
-         {"in", "3", "1", "1"}},
-        {"a CR in a line", {{"in", "5 *1\r\n6 *2\r\n7 *\r3\n"}}, {"in", "z", "r"}, 0, text::kCrInLine, {"in", "3"}},
-        {"a long line", {{"in", "5 *1\n" + long_line}}, {"in", "z", "r"}, 0, text::kLongLine, {"in", "2"}},
+         &text::kSplitPerson,
+         {"3", "1", "in", "1"}},
+        {"a CR in a line", {{"in", "5 *1\r\n6 *2\r\n7 *\r3\n"}}, {"in", "z", "r"}, 0, &text::kCrInLine, {"3", "in"}},
+        {"lines ending in CR alone", {{"in", "5 *1\r6 *2\r"}}, {"in", "z", "r"}, 0, &text::kCrInLine, {"1", "in"}},
+        {"a long line", {{"in", "5 *1\n" + long_line}}, {"in", "z", "r"}, 0, &text::kLongLine, {"2", "in"}},
+        {"a long line that the records end inside",
+         {{"in", "5 *1\n6 *2" + std::string(1018, ' ') + "\n7 *3\n"}},
+         {"in", "z", "r"},
+         0,
+         &text::kLongLineStopsInside,
+         {"2", "in", "3"}},
+        {"a long line whose start ends the records",
+         {{"in", "5 *1\n" + std::string(1030, ' ') + "50 *7\n"}},
+         {"in", "z", "r"},
+         0,
+         &text::kLongLineNotRead,
+         {"2", "in", "2"}},
+        {"a long line that the records end inside, at the end",
+         {{"in", "5 *1\n6 *2" + std::string(1018, ' ') + "x\n"}},
+         {"--strict", "in", "z", "r"},
+         3,
+         &text::kLongLineStopsInsideAtEnd,
+         {"2", "in"}},
+        {"a long line that is no record, at the end",
+         {{"in", "5 *1\n" + std::string(1030, 'x') + "\n"}},
+         {"--strict", "in", "z", "r"},
+         3,
+         &text::kLongLineNotReadAtEnd,
+         {"2", "in"}},
+        {"a footer after a long line",
+         {{"in", "1 *1" + std::string(1018, ' ') + "   \n\ntotal 1\n"}},
+         {"--strict", "in", "z", "r"},
+         3,
+         &text::kNotARecord,
+         {"3", "in"}},
         {"a blank line ends the records",
          {{"in", "5 *1\n\n6 *2\n"}},
          {"in", "z", "r"},
          0,
-         text::kBlankLineEndsRecords,
-         {"in", "2", "3"}},
-        {"out of range", {{"in", "5 *1\n99999999999 *2\n"}}, {"in", "z", "r"}, 1, text::kReasonOutOfRange, {"in", "2"}},
+         &text::kBlankLineEndsRecords,
+         {"2", "in", "2", "3"}},
+        {"out of range",
+         {{"in", "5 *1\n99999999999 *2\n"}},
+         {"in", "z", "r"},
+         1,
+         &text::kReasonOutOfRange,
+         {"2", "in"}},
         {"a missing input",
          {},
          {"missing", "z", "r"},
          1,
-         text::kReason,
-         {"missing", std::string(1, testing_support::kSystemWords)}},
-        {"the input as an output", {{"in", "5 *1\n"}}, {"in", "in", "r"}, 1, text::kReasonIsTheInput, {"in"}},
+         &text::kReason,
+         {std::string(1, testing_support::kSystemWords), "missing"}},
+        {"the input as an output", {{"in", "5 *1\n"}}, {"in", "in", "r"}, 1, &text::kReasonIsTheInput, {"in"}},
         {"the input by another name",
          {{"in", "5 *1\n"}},
          {"in", "z", "./in"},
          1,
-         text::kReasonSameAsInput,
+         &text::kReasonSameAsInput,
          {"./in", "in"}},
-        {"one name for both outputs", {{"in", "5 *1\n"}}, {"in", "z", "z"}, 1, text::kReasonBothOutputs, {"z"}},
+        {"one name for both outputs", {{"in", "5 *1\n"}}, {"in", "z", "z"}, 1, &text::kReasonBothOutputs, {"z"}},
         {"one file for both outputs",
          {{"in", "5 *1\n"}},
          {"in", "z", "./z"},
          1,
-         text::kReasonSameAsOther,
+         &text::kReasonSameAsOther,
          {"./z", "z"}},
-        {"too few arguments", {}, {"in"}, 2, text::kReasonTooFew, {"main"}},
-        {"too many arguments", {}, {"a", "b", "c", "d", "e"}, 2, text::kReasonTooMany, {"main"}},
-        {"a bad mode", {{"in", "5 *1\n"}}, {"in", "z", "r", "x"}, 2, text::kReasonWrongMode, {"x"}},
+        {"too few arguments", {}, {"in"}, 2, &text::kReasonTooFew, {"main"}},
+        {"too many arguments", {}, {"a", "b", "c", "d", "e"}, 2, &text::kReasonTooMany, {"main"}},
+        {"a bad mode", {{"in", "5 *1\n"}}, {"in", "z", "r", "x"}, 2, &text::kReasonWrongMode, {"x"}},
         {"an option after the names",
          {{"in", "5 *1\n"}},
          {"in", "z", "r", "--strict"},
          2,
-         text::kReasonOptionAfterNames,
+         &text::kReasonOptionAfterNames,
          {"--strict"}},
         {"an unknown option",
          {},
          {"--stric", "in", "z", "r"},
          2,
-         text::kReasonUnknownOption,
+         &text::kReasonUnknownOption,
          {"--stric", "main", "./"}},
-        {"the help", {}, {"--help"}, 0, text::kHelp, {"main", "./", "main"}, true},
+        {"the help", {}, {"--help"}, 0, &text::kHelp, {"main", "./", "main"}, true, &text::kHelpEndPosix},
     };
     const Reader readers[] = {
         {{"LC_ALL=ja_JP.UTF-8"}, true, false},
@@ -305,7 +350,8 @@ TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
     for (const Case& c : cases) {
         for (const Reader& reader : readers) {
             SCOPED_TRACE(std::string(c.what) + ", " + (reader.locale.empty() ? "no locale" : reader.locale.front()));
-            const std::string expected = for_reader(c.message, reader, c.values);
+            std::string expected = for_reader(*c.message, reader, c.values);
+            if (c.then != nullptr) expected += for_reader(*c.then, reader);
             if (!reader.shift_jis) {
                 for (const std::string& line : testing_support::lines_of(expected)) {
                     EXPECT_LE(testing_support::columns(line), 79U) << line;
@@ -328,7 +374,7 @@ TEST(EndToEndTerminal, EveryMessageForAPersonInTheReadersLanguage) {
             }
 
             // At a terminal: the same text, each LF shown as CR LF.
-            if (c.message == text::kReason) continue;  // the system's words differ
+            if (c.message == &text::kReason) continue;  // the system's words differ
             ScratchDir on_screen;
             for (const auto& [name, bytes] : c.files) testing_support::write_bytes(on_screen / name, bytes);
             OnTerminal t;
@@ -348,7 +394,7 @@ TEST(EndToEndTerminal, AShiftJisTerminalGetsShiftJis) {
     start_on_terminal(t, dir.path(), {"in", "z", "r"}, {"LANG=ja_JP.SJIS"});
     std::string screen;
     EXPECT_EQ(finish(t, screen), 0);
-    EXPECT_EQ(screen, shown(testing_support::crlf(text::kCompleted)));
+    EXPECT_EQ(screen, shown(testing_support::crlf(text::kCompleted.shift_jis)));
     EXPECT_EQ(testing_support::read_bytes(dir / "z"), "*3\r\n");
     EXPECT_EQ(
         testing_support::read_bytes(dir / "r"),
@@ -368,8 +414,9 @@ TEST(EndToEndTerminal, OutputToAFileWarningOnTheTerminal) {
     close(out);
     std::string screen;
     EXPECT_EQ(finish(t, screen), 0);
-    EXPECT_EQ(screen, shown(for_reader(text::kRecordsEndEarly, {kUtf8, true, false}, {"in", "2", "3"})));
-    EXPECT_EQ(testing_support::read_bytes(dir.path().string() + ".stdout"), testing_support::crlf(text::kCompleted));
+    EXPECT_EQ(screen, shown(for_reader(text::kRecordsEndEarly, {kUtf8, true, false}, {"2", "in", "2", "3"})));
+    EXPECT_EQ(testing_support::read_bytes(dir.path().string() + ".stdout"),
+              testing_support::crlf(text::kCompleted.shift_jis));
     fs::remove(dir.path().string() + ".stdout");
 }
 

@@ -57,7 +57,7 @@ TEST(Progress, ShowsPercentMegabytesAndRateThenGoesAway) {
 // character, and no line end.
 TEST(Progress, ShiftJisTerminal) {
     std::string line = "\r";
-    line += testing_support::filled(text::kProgress, {"25", "50", "50"});
+    line += testing_support::filled(text::kProgress.shift_jis, {"25", "50", "50"});
     EXPECT_EQ(shown(text::Form::shift_jis,
                     [](text::ProgressLine& progress) {
                         text::update_progress(progress, 50000000, kStart + 1000);

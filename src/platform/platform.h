@@ -51,11 +51,17 @@ File standard_error();
 // was closed, cannot be read or is a folder.
 bool open_standard_input(File* file);
 
+// Which system the program runs on, for what a person is told about it (the
+// help's pointer to the documents, where the lock is kept).
+enum class System { posix, windows };
+
 // What a name is given after to reach a file in the current folder (a file
 // named "-", or one whose name begins with '-', which would read as an option).
 #ifdef _WIN32
+inline constexpr System kSystem = System::windows;
 inline constexpr char kThisFolder[] = ".\\";
 #else
+inline constexpr System kSystem = System::posix;
 inline constexpr char kThisFolder[] = "./";
 #endif
 
@@ -70,6 +76,7 @@ struct StreamTraits {
     // UTF-16 and anything else the ANSI code page's bytes, when that code
     // page is UTF-8 (the system-wide option "use Unicode UTF-8").
     bool utf8_locale = false;
+    bool crlf_line_ends = false;  // the system's text ends its lines in CR LF (Windows)
 };
 
 StreamTraits stream_traits(File stream);
@@ -123,6 +130,11 @@ int interrupted_status();
 // narrow characters, without a line end.
 int last_error();
 void describe_error(int code, char* buffer, std::size_t size);
+
+// Whether a failure's code says that another program holds the file open, as
+// Excel holds a workbook it shows: a sharing or lock violation on Windows;
+// never on POSIX, where opening a file does not lock it.
+bool held_by_another_program(int code);
 
 // Milliseconds from some fixed point, never going back.
 std::uint64_t monotonic_milliseconds();

@@ -173,6 +173,8 @@ int interrupted_status() { return 128 + SIGINT; }
 
 int last_error() { return errno; }
 
+bool held_by_another_program(int /*code*/) { return false; }
+
 void describe_error(int code, char* buffer, std::size_t size) {
     if (size == 0) return;
     // The C locale's words: plain ASCII, which every form of output can carry.

@@ -248,6 +248,7 @@ StreamTraits stream_traits(File stream) {
     traits.console = is_console(handle_of(stream));
     traits.terminal = traits.console;
     traits.utf8_locale = GetACP() == CP_UTF8;
+    traits.crlf_line_ends = true;
     return traits;
 }
 
@@ -322,6 +323,8 @@ int read_typed_character(File input) {
 int interrupted_status() { return static_cast<int>(STATUS_CONTROL_C_EXIT); }
 
 int last_error() { return static_cast<int>(GetLastError()); }
+
+bool held_by_another_program(int code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION; }
 
 void describe_error(int code, char* buffer, std::size_t size) {
     if (size == 0) return;

@@ -49,20 +49,67 @@ bool end_json(text::TextOutput& out) {
     return text::flush_output(out);
 }
 
-void put_warnings(text::TextOutput& out, const JsonWarning* warnings, int count) {
+const char* json_kind(WarningKind kind) {
+    switch (kind) {
+        case WarningKind::utf16:
+            return "utf16";
+        case WarningKind::no_records:
+            return "no_records";
+        case WarningKind::records_end_early:
+            return "records_end_early";
+        case WarningKind::split_person:
+            return "split_person";
+        case WarningKind::split_unchecked:
+            return "split_unchecked";
+        case WarningKind::cr_in_line:
+            return "cr_in_line";
+        case WarningKind::long_line:
+            return "long_line";
+        case WarningKind::not_a_record:
+            break;
+    }
+    return "not_a_record";
+}
+
+void put_warnings(text::TextOutput& out, const Warning* warnings, int count) {
     put_key(out, "warnings");
     text::write_text(out, "[", 1);
     for (int i = 0; i < count; ++i) {
-        const JsonWarning& warning = warnings[i];
-        text::write_format(out, i == 0 ? "{\"kind\":\"%s\"" : ",{\"kind\":\"%s\"", {warning.kind});
+        const Warning& warning = warnings[i];
+        text::write_format(out, i == 0 ? "{\"kind\":\"%s\"" : ",{\"kind\":\"%s\"", {json_kind(warning.kind)});
         if (warning.line != 0) put_number(out, "line", warning.line);
-        if (warning.names_person) put_number(out, "person", warning.person);
+        if (warning.kind == WarningKind::split_person) put_number(out, "person", warning.person);
         text::write_text(out, "}", 1);
     }
     text::write_text(out, "]", 1);
 }
 
 }  // namespace
+
+const char* json_kind(Failed kind) {
+    switch (kind) {
+        case Failed::unreadable:
+            return "unreadable";
+        case Failed::read_failed:
+            return "read_failed";
+        case Failed::input_changed:
+            return "input_changed";
+        case Failed::out_of_range:
+            return "out_of_range";
+        case Failed::uncreatable:
+        case Failed::same_file:
+            return "uncreatable";
+        case Failed::being_written:
+            return "being_written";
+        case Failed::foreign_link:
+            return "foreign_link";
+        case Failed::no_lock:
+            return "no_lock";
+        case Failed::unwritable:
+            break;
+    }
+    return "unwritable";
+}
 
 bool write_json_failure(const text::Console& console, const JsonFailure& failure) {
     text::TextOutput out;
@@ -80,15 +127,14 @@ bool write_json_failure(const text::Console& console, const JsonFailure& failure
 }
 
 bool write_json_result(const text::Console& console, const JsonResult& result) {
-    const tally::SegmentTally& tally = *result.tally;
-    const tally::Summary summary = tally::summary_of(tally);
+    const tally::Summary& summary = result.summary;
     text::TextOutput out;
     start_json(out, console);
-    text::write_format(out, "{\"status\":%ld", {std::int64_t{result.status}});
+    text::write_format(out, "{\"status\":%ld", {std::int64_t{result.outcome->status}});
     put_native(out, "input", *result.input);
-    put_number(out, "records", tally.records);
-    put_line(out, "ended_at_line", tally.end == tally::RecordsEnd::not_a_record ? tally.lines : 0);
-    put_line(out, "later_record_line", tally.later_record_line);
+    put_number(out, "records", result.records);
+    put_line(out, "ended_at_line", result.ended_at_line);
+    put_line(out, "later_record_line", result.later_record_line);
     put_number(out, "people", summary.people);
     put_number(out, "nonzero_people", summary.people - summary.zero_people);
     put_number(out, "zero_people", summary.zero_people);
@@ -100,7 +146,7 @@ bool write_json_result(const text::Console& console, const JsonResult& result) {
     } else {
         put_number(out, "split_people", result.split_people);
     }
-    put_warnings(out, result.warnings, result.warning_count);
+    put_warnings(out, result.outcome->warnings, result.outcome->warning_count);
     return end_json(out);
 }
 

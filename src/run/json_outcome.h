@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "run/outcome.h"
 #include "tally/tally_state.h"
 #include "text/console.h"
 
@@ -25,25 +26,22 @@ struct JsonFailure {
 
 bool write_json_failure(const text::Console& console, const JsonFailure& failure);
 
-// A warning that a run gave: its kind ("split_person" and the like), the
-// line it names (0: none) and, for a split person, the number.
-struct JsonWarning {
-    const char* kind = "";
-    std::int64_t line = 0;
-    bool names_person = false;
-    std::int32_t person = 0;
-};
+// The kind of a failure as JSON gives it ("unreadable" and the like).
+const char* json_kind(Failed kind);
 
-// A run that reached the report: its status, the input's name, the tally,
-// the count of split person numbers (-1: not known, written as null), and
-// the warnings in the order given.
+// A run that reached the report: the input's name, the report's figures,
+// the records booked, the line they ended at and the first later line with
+// a record (0: none, written as null), the count of split person numbers
+// (-1: not known, written as null), and its outcome: the status and the
+// warnings in the order given.
 struct JsonResult {
-    int status = 0;
     const platform::FileName* input = nullptr;
-    const tally::SegmentTally* tally = nullptr;
+    tally::Summary summary;
+    std::int64_t records = 0;
+    std::int64_t ended_at_line = 0;
+    std::int64_t later_record_line = 0;
     std::int64_t split_people = 0;
-    const JsonWarning* warnings = nullptr;
-    int warning_count = 0;
+    const Outcome* outcome = nullptr;
 };
 
 bool write_json_result(const text::Console& console, const JsonResult& result);

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "run/choice_prompt.h"
 #include "run/json_outcome.h"
+#include "run/outcome.h"
 #include "run/summary_report.h"
 #include "tally/segments.h"
 #include "tally/tally_state.h"
@@ -30,64 +31,26 @@ struct Consoles {
     bool json = false;  // standard output carries one JSON object instead of the messages
 };
 
-// What stops a run at one of its files.
-enum class Failed {
-    unreadable,
-    read_failed,
-    input_changed,
-    out_of_range,
-    uncreatable,
-    same_file,
-    being_written,
-    foreign_link,
-    no_lock,
-    unwritable,
-};
-
-// How a failure is told: the message on standard output that names the file,
-// the kind that a JSON object gives instead, and the reason on standard
-// error (nullptr: the system's own words for its code).
-struct FailureWords {
-    const char* message;
-    const char* kind;
-    const char* reason;
-};
-
-FailureWords words_of(Failed kind) {
+// The message on standard output that names the file of a failure.
+const text::Message& message_of(Failed kind) {
     switch (kind) {
         case Failed::unreadable:
-            return {text::kUnreadable, "unreadable", nullptr};
         case Failed::read_failed:
-            return {text::kUnreadable, "read_failed", nullptr};
         case Failed::input_changed:
-            return {text::kUnreadable, "input_changed", text::kReasonInputChanged};
+            return text::kUnreadable;
         case Failed::out_of_range:
-            return {text::kOutOfRange, "out_of_range", text::kReasonOutOfRange};
+            return text::kOutOfRange;
         case Failed::uncreatable:
-        case Failed::same_file:  // the reason names the file it is
-            return {text::kUncreatable, "uncreatable", nullptr};
+        case Failed::same_file:
         case Failed::being_written:
-            return {text::kUncreatable, "being_written", text::kReasonBeingWritten};
         case Failed::foreign_link:
-            return {text::kUncreatable, "foreign_link", text::kReasonForeignLink};
         case Failed::no_lock:
-            return {text::kUncreatable, "no_lock", text::kReasonNoLock};
+            return text::kUncreatable;
         case Failed::unwritable:
-            return {text::kUnwritable, "unwritable", nullptr};
+            break;
     }
-    return {text::kUnwritable, "unwritable", nullptr};
+    return text::kUnwritable;
 }
-
-// One failure, as it is told.
-struct Failure {
-    Failed kind = Failed::unreadable;
-    const platform::FileName* file = nullptr;
-    int error = 0;                                // the system's code; 0 when it gave none
-    std::int64_t line = 0;                        // where a number of the input is out of range
-    const platform::FileName* same_as = nullptr;  // the file of the run that an output turned out to be
-    bool same_as_input = false;                   // ... and that file is the input
-    bool empty_name = false;                      // the name is "", and so names no file
-};
 
 struct InputFile {
     platform::FileName name;
@@ -157,7 +120,7 @@ RunMode run_mode(const char* arg) { return static_cast<RunMode>(arg[0] - '0'); }
 
 // The message and the usage line (or the JSON object), and on standard
 // error what is wrong and what is expected.
-int show_usage(const Consoles& say, const char* message, const char* kind, const char* reason,
+int show_usage(const Consoles& say, const text::Message& message, const char* kind, const text::Message& reason,
                std::initializer_list<text::FormatArg> args = {}) {
     if (say.json) {
         write_json_failure(say.out, {.status = kWrongArguments, .error = kind});
@@ -300,50 +263,89 @@ void put_in_place(OutputFile& zero_list_file, OutputFile& report_file, bool keep
     if (failed >= 0) text::note_write(outputs[failed]->written, false);
 }
 
-// --- Messages
+// --- Telling the outcome
 
-// Why a file failed, in the system's own words: one line on standard error,
-// after the message that named the file. Nothing when the system gave no code.
+// Why a file failed, in the system's own words, after the message that named
+// the file; or, where another program holds the file, what to do about it.
+// Nothing when the system gave no code.
 void show_reason(const text::Console& errors, const platform::FileName& name, int code) {
     if (code == 0) return;
+    if (platform::held_by_another_program(code)) {
+        text::write_message(errors, text::kReasonInUse, {name});
+        return;
+    }
     char reason[512];
     platform::describe_error(code, reason, sizeof reason);
-    text::write_message(errors, text::kReason, {name, reason});
+    text::write_message(errors, text::kReason, {reason, name});
 }
 
 // Why an output that is a file of the run was refused. Where both names are
 // spelt alike, the reason names the file once.
-const char* same_file_reason(const Failure& failure) {
-    bool alike = std::strcmp(failure.file->bytes, failure.same_as->bytes) == 0;
-    if (failure.same_as_input) return alike ? text::kReasonIsTheInput : text::kReasonSameAsInput;
-    return alike ? text::kReasonBothOutputs : text::kReasonSameAsOther;
+void show_same_file_reason(const text::Console& errors, const Failure& failure) {
+    const platform::FileName& name = *failure.file;
+    bool alike = std::strcmp(name.bytes, failure.same_as->bytes) == 0;
+    if (alike) {
+        text::write_message(errors, failure.same_as_input ? text::kReasonIsTheInput : text::kReasonBothOutputs, {name});
+    } else {
+        text::write_message(errors, failure.same_as_input ? text::kReasonSameAsInput : text::kReasonSameAsOther,
+                            {name, *failure.same_as});
+    }
 }
 
-// A failure as it is told: the message of the table that names the file on
-// standard output, and the reason on standard error. With --json, standard
-// output carries the first failure of a run as its JSON object instead.
+// The reason of a failure, on standard error.
+void show_failure_reason(const text::Console& errors, const Failure& failure) {
+    const platform::FileName& name = *failure.file;
+    switch (failure.kind) {
+        case Failed::input_changed:
+            text::write_message(errors, text::kReasonInputChanged, {name});
+            return;
+        case Failed::out_of_range:
+            text::write_message(errors, text::kReasonOutOfRange, {failure.line, name});
+            return;
+        case Failed::being_written:
+            text::write_message(errors, text::kReasonBeingWritten, {name});
+            return;
+        case Failed::foreign_link:
+            text::write_message(errors, text::kReasonForeignLink, {name});
+            return;
+        case Failed::no_lock:
+            text::write_message(
+                errors,
+                platform::kSystem == platform::System::windows ? text::kReasonNoLockWindows : text::kReasonNoLock,
+                {name});
+            return;
+        case Failed::same_file:
+            show_same_file_reason(errors, failure);
+            return;
+        case Failed::unreadable:
+        case Failed::read_failed:
+        case Failed::uncreatable:
+        case Failed::unwritable:
+            break;
+    }
+    if (failure.empty_name) {
+        text::write_message(errors, text::kReasonEmptyName);
+    } else {
+        show_reason(errors, name, failure.error);
+    }
+}
+
+// A failure as it is told: the message that names the file on standard
+// output, and the reason on standard error. With --json, standard output
+// carries the first failure of a run as its JSON object instead.
 int tell_failure(const Consoles& say, const Failure& failure, bool first = true) {
-    const FailureWords words = words_of(failure.kind);
     const platform::FileName& name = *failure.file;
     if (say.json && first) {
         write_json_failure(say.out, {.status = kFileFailed,
-                                     .error = words.kind,
+                                     .error = json_kind(failure.kind),
                                      .file = &name,
                                      .line = failure.line,
                                      .system_error = failure.error,
                                      .same_as = failure.same_as});
     } else if (!say.json) {
-        text::write_message(say.out, words.message, {name, failure.line});
+        text::write_message(say.out, message_of(failure.kind), {name, failure.line});
     }
-    if (failure.empty_name) {
-        text::write_message(say.errors, text::kReasonEmptyName);
-    } else if (failure.same_as != nullptr) {
-        text::write_message(say.errors, same_file_reason(failure), {name, *failure.same_as});
-    } else if (words.reason != nullptr) {
-        text::write_message(say.errors, words.reason, {name, failure.line});
-    } else {
-        show_reason(say.errors, name, failure.error);
-    }
+    show_failure_reason(say.errors, failure);
     return kFileFailed;
 }
 
@@ -363,128 +365,81 @@ bool result_written(const Consoles& say, bool written) {
     return false;
 }
 
-// The records ended before the first record, yet the data holds more than
-// blank lines: most likely a file of some other form (a header, a CSV export,
-// full-width digits).
-bool no_record_in_data(const tally::SegmentTally& tally) {
-    return tally.end == tally::RecordsEnd::not_a_record && tally.runs == 0 && tally.first_other_line != 0;
-}
-
-// A line other than a blank one stands after the records.
-bool lines_left_over(const tally::SegmentTally& tally) {
-    return tally.end == tally::RecordsEnd::not_a_record && tally.first_other_line != 0;
-}
-
-// The records ended at a blank line, which the user may take for no line
-// at all (and not at the blank end of a long line read in pieces).
-bool ended_at_blank_line(const tally::SegmentTally& tally) {
-    return tally.end == tally::RecordsEnd::not_a_record && tally.first_other_line != tally.lines &&
-           tally.long_line != tally.lines;
-}
-
-// The warnings a run gave, for its JSON object. Each is given once at most.
-struct Warnings {
-    JsonWarning given[8];
-    int count = 0;
-};
-
-void warn(const Consoles& say, Warnings& warnings, const JsonWarning& warning, const char* message,
-          std::initializer_list<text::FormatArg> args) {
-    text::write_message(say.errors, message, args);
-    warnings.given[warnings.count++] = warning;
-}
-
-// Where the records end, and `then` the line after them that the user
-// should look at; at a blank line, the warning says that a blank line ends
-// them.
-void warn_of_records_end(const Consoles& say, Warnings& warnings, const JsonWarning& warning, const InputFile& input,
-                         const tally::SegmentTally& tally, const char* message, std::int64_t then) {
-    if (ended_at_blank_line(tally)) message = text::kBlankLineEndsRecords;
-    warn(say, warnings, warning, message, {input.name, tally.lines, then});
-}
-
-// The warnings of input shapes that give a tally other than the one the
-// user meant: the person numbers whose records are split, a CR inside a
-// line, a line read in pieces. True when any was given.
-bool warn_of_input_shapes(const Consoles& say, Warnings& warnings, const InputFile& input,
-                          const tally::InputTally& read) {
-    const tally::SegmentTally& tally = read.tally;
-    // The bytes of a UTF-16 file are no lines of this format at all.
-    if (read.mark == text::ByteOrderMark::utf16) return false;
-    int before = warnings.count;
-    if (read.split.line != 0) {
-        warn(say, warnings, {"split_person", read.split.line, true, read.split.person}, text::kSplitPerson,
-             {input.name, read.split.line, read.split.person, read.split.count});
-    } else if (read.split.unchecked) {
-        // A tally that could not be checked is not vouched for.
-        warn(say, warnings, {"split_unchecked"}, text::kSplitUnchecked, {input.name});
+// A warning as standard error tells it.
+void show_warning(const text::Console& errors, const Warning& w, const platform::FileName& input) {
+    switch (w.kind) {
+        case WarningKind::utf16:
+            text::write_message(errors, text::kInputIsUtf16, {input});
+            return;
+        case WarningKind::no_records:
+            text::write_message(errors, text::kNoRecords, {input, w.line});
+            return;
+        case WarningKind::records_end_early:
+            switch (w.shape) {
+                case EndShape::not_a_record:
+                case EndShape::blank:
+                    text::write_message(
+                        errors, w.shape == EndShape::blank ? text::kBlankLineEndsRecords : text::kRecordsEndEarly,
+                        {w.line, input, w.line, w.count_or_line});
+                    return;
+                case EndShape::long_at_start:
+                case EndShape::long_in_middle:
+                    text::write_message(
+                        errors,
+                        w.shape == EndShape::long_at_start ? text::kLongLineNotRead : text::kLongLineStopsInside,
+                        {w.line, input, w.count_or_line});
+                    return;
+            }
+            return;
+        case WarningKind::split_person:
+            text::write_message(errors, text::kSplitPerson, {w.line, w.person, input, w.count_or_line});
+            return;
+        case WarningKind::split_unchecked:
+            text::write_message(errors, text::kSplitUnchecked, {input});
+            return;
+        case WarningKind::cr_in_line:
+            text::write_message(errors, text::kCrInLine, {w.line, input});
+            return;
+        case WarningKind::long_line:
+            text::write_message(errors, text::kLongLine, {w.line, input});
+            return;
+        case WarningKind::not_a_record:
+            const text::Message& message = w.shape == EndShape::long_at_start    ? text::kLongLineNotReadAtEnd
+                                           : w.shape == EndShape::long_in_middle ? text::kLongLineStopsInsideAtEnd
+                                                                                 : text::kNotARecord;
+            text::write_message(errors, message, {w.line, input});
+            return;
     }
-    if (tally.cr_line != 0)
-        warn(say, warnings, {"cr_in_line", tally.cr_line}, text::kCrInLine, {input.name, tally.cr_line});
-    if (tally.long_line != 0) {
-        warn(say, warnings, {"long_line", tally.long_line}, text::kLongLine, {input.name, tally.long_line});
-    }
-    return warnings.count > before;
 }
 
 // Every warning and failure of a run that got as far as the tally, then, if
 // there was no failure, the completion message (or the result as JSON).
-int tell_outcome(const Consoles& say, bool strict, const InputFile& input, const tally::InputTally& read,
-                 bool input_changed, const OutputFile& zero_list_file, const OutputFile& report_file) {
-    const tally::SegmentTally& tally = read.tally;
-    Warnings warnings;
-    bool line_named = tally.later_record_line != 0;
-    if (read.mark == text::ByteOrderMark::utf16) {
-        warn(say, warnings, {"utf16"}, text::kInputIsUtf16, {input.name});
-    } else if (!line_named && no_record_in_data(tally)) {
-        warn(say, warnings, {"no_records", tally.first_other_line}, text::kNoRecords,
-             {input.name, tally.first_other_line});
-        line_named = true;
-    }
-    if (tally.later_record_line != 0) {
-        warn_of_records_end(say, warnings, {"records_end_early", tally.lines}, input, tally, text::kRecordsEndEarly,
-                            tally.later_record_line);
-    }
-    bool shapes_named = warn_of_input_shapes(say, warnings, input, read);
+int tell_outcome(const Consoles& say, const Outcome& outcome, const InputFile& input, const tally::InputTally& read) {
+    // The warnings that come after the failures are those that only a run
+    // without one gives.
+    for (int i = 0; i < outcome.warning_count; ++i) show_warning(say.errors, outcome.warnings[i], input.name);
+    for (int i = 0; i < outcome.failure_count; ++i) tell_failure(say, outcome.failures[i], i == 0);
+    if (outcome.failure_count > 0) return outcome.status;
 
-    // Failures in the order of the files; a JSON object tells the first.
-    Failure failures[3] = {};
-    int failed = 0;
-    if (input_changed) {
-        failures[failed++] = {Failed::input_changed, &input.name};
-    } else if (tally.end == tally::RecordsEnd::read_failed) {
-        failures[failed++] = {Failed::read_failed, &input.name, tally.read_error};
-    } else if (tally.end == tally::RecordsEnd::out_of_range) {
-        failures[failed++] = {Failed::out_of_range, &input.name, 0, tally.lines};
-    }
-    for (const OutputFile* output : {&zero_list_file, &report_file}) {
-        if (output->written.failed) failures[failed++] = {Failed::unwritable, &output->name, output->written.error};
-    }
-    for (int i = 0; i < failed; ++i) tell_failure(say, failures[i], i == 0);
-    if (failed > 0) return kFileFailed;
-
-    int status = kDone;
-    if (strict && lines_left_over(tally)) {
-        status = kRecordsEndedEarly;
-        if (!line_named) {
-            // The line named is the first after the records that is not
-            // blank: the one that was meant to be a record, or a footer.
-            warn_of_records_end(say, warnings, {"not_a_record", tally.first_other_line}, input, tally,
-                                text::kNotARecord, tally.first_other_line);
-        }
-    }
-    if (strict && shapes_named) status = kRecordsEndedEarly;
     // The outputs are whole and in place: a batch file reads the status
     // whether or not the message reached the console. A JSON object is the
     // result itself.
     if (say.json) {
-        const std::int64_t split_people = read.split.unchecked ? -1 : read.split.count;
-        JsonResult result{status, &input.name, &tally, split_people, warnings.given, warnings.count};
+        const tally::SegmentTally& tally = read.tally;
+        JsonResult result{
+            .input = &input.name,
+            .summary = tally::summary_of(tally),
+            .records = tally.records,
+            .ended_at_line = tally.end == tally::RecordsEnd::not_a_record ? tally.lines : 0,
+            .later_record_line = tally.later_record_line,
+            .split_people = read.split.unchecked ? -1 : read.split.count,
+            .outcome = &outcome,
+        };
         if (!result_written(say, write_json_result(say.out, result))) return kFileFailed;
     } else {
         result_written(say, text::write_message(say.out, text::kCompleted));
     }
-    return status;
+    return outcome.status;
 }
 
 }  // namespace
@@ -504,14 +459,19 @@ int run_main(int argc, char** argv) {
     // person only. An option that the program does not have stands in the
     // place of the names.
     if (count >= 1 && !menu && !options.ended) {
-        const char* shown = nullptr;
-        if (count == 1 && asks_for_help(args[0])) shown = text::kHelp;
-        if (count == 1 && std::strcmp(args[0], "--version") == 0) shown = text::kVersionLine;
-        if (shown != nullptr) {
+        const bool help = count == 1 && asks_for_help(args[0]);
+        const bool version = count == 1 && std::strcmp(args[0], "--version") == 0;
+        if (help || version) {
             const text::Console people = text::console_for_people(platform::standard_output());
-            bool written = shown == text::kHelp
-                               ? text::write_message(people, shown, {program, platform::kThisFolder, program})
-                               : text::write_message(people, shown, {kVersion});
+            bool written = false;
+            if (help) {
+                const text::Message& end =
+                    platform::kSystem == platform::System::windows ? text::kHelpEndWindows : text::kHelpEndPosix;
+                written = text::write_message(people, text::kHelp, {program, platform::kThisFolder, program}) &&
+                          text::write_message(people, end);
+            } else {
+                written = text::write_message(people, text::kVersionLine, {kVersion});
+            }
             return result_written(say, written) ? kDone : kFileFailed;
         }
         if (is_unknown_option(args[0])) {
@@ -545,7 +505,7 @@ int run_main(int argc, char** argv) {
         if (mode != 0 && mode != 1) {
             discard_outputs(zero_list_file, report_file);
             // An option given after the names, most likely.
-            const char* reason = args[3][0] == '-' ? text::kReasonOptionAfterNames : text::kReasonWrongMode;
+            const text::Message& reason = args[3][0] == '-' ? text::kReasonOptionAfterNames : text::kReasonWrongMode;
             return show_usage(say, text::kWrongArguments, "wrong_arguments", reason,
                               {platform::argument_name(argc, argv, options.first + 3)});
         }
@@ -576,7 +536,9 @@ int run_main(int argc, char** argv) {
     tally::flush_zero_list(zero_list);
     text::flush_output(report);
     put_in_place(zero_list_file, report_file, tally::ended_ordinarily(read.tally.end) && !input_changed);
-    return tell_outcome(say, options.strict, input, read, input_changed, zero_list_file, report_file);
+    const RunFiles files = {
+        &input.name, {&zero_list_file.name, &report_file.name}, {&zero_list_file.written, &report_file.written}};
+    return tell_outcome(say, decide_outcome(options.strict, read, input_changed, files), input, read);
 }
 
 }  // namespace run

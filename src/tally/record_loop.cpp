@@ -199,8 +199,17 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
         }
         const std::int64_t line = lines_before + input.line_number();
         if (tally.cr_line == 0 && input.piece_had_cr_inside()) tally.cr_line = line;
-        if (tally.long_line == 0 && input.piece_goes_on_a_line()) tally.long_line = line;
         end = book_line(b, scan_padded_record(last, &b.record), line);
+        // A later piece that reads as a record, or stops the run as out of
+        // range, is one the long line gave.
+        if (end != RecordsEnd::not_a_record && tally.long_line == 0 && input.piece_goes_on_a_line()) {
+            tally.long_line = line;
+        }
+        if (end == RecordsEnd::not_a_record) {
+            tally.end_piece = input.piece_goes_on_a_line() ? EndPiece::later_piece
+                              : input.piece_is_cut()       ? EndPiece::first_piece
+                                                           : EndPiece::whole_line;
+        }
     }
     add_closed_runs(tally, b.closed);
     // A failed read ends the records wherever it came: also where the last
@@ -215,13 +224,12 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     if (end == RecordsEnd::not_a_record && !is_blank_line(last)) tally.first_other_line = input.line_number();
 }
 
-std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line) {
+std::int64_t find_later_record(text::TextInput& input, std::int64_t* first_other_line) {
     std::int64_t found = 0;
     text::take_lines(input, [&](const char* line, std::int64_t number, bool) {
         if (*first_other_line == 0 && !is_blank_line(line)) *first_other_line = number;
         ContributionRecord record;
-        // The rest of the line that ended the records is no later line.
-        if (scan_padded_record(line, &record) == ScanResult::not_record || number <= records_end_line) return false;
+        if (scan_padded_record(line, &record) == ScanResult::not_record) return false;
         found = number;
         return true;
     });

@@ -28,13 +28,15 @@ struct BookingSoFar {
 // piece read was). Keeps `*so_far` up to date, when given.
 void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, BookingSoFar* so_far = nullptr);
 
-// After the records ended at line `records_end_line`, with the reader just
-// past it: reads on to the first later line that has the form of a record
-// (one that would have been booked, or stopped the run as out of range, had
-// the records gone on) and returns its number; 0 when no later line has it.
+// After the records ended, with the reader just past the line or piece that
+// ended them: reads on to the first later line or piece that has the form of
+// a record (one that would have been booked, or stopped the run as out of
+// range, had the records gone on) and returns its line's number, which is
+// that of the line that ended them when a later piece of that line has it;
+// 0 when none has.
 // Reads no further than that line, nor past a Ctrl-Z. Sets
 // `*first_other_line`, if still 0, to the first line read that is not blank.
 // A failed read ends the look too: the caller finds it in the reader.
-std::int64_t find_later_record(text::TextInput& input, std::int64_t records_end_line, std::int64_t* first_other_line);
+std::int64_t find_later_record(text::TextInput& input, std::int64_t* first_other_line);
 
 }  // namespace tally

@@ -286,7 +286,7 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     if (tally.end != RecordsEnd::not_a_record) return;
     input.read_on_to_the_end();
     std::int64_t first_other = tally.first_other_line;
-    std::int64_t later = find_later_record(input, input.line_number(), &first_other);
+    std::int64_t later = find_later_record(input, &first_other);
     if (input.read_failed()) {
         tally.end = RecordsEnd::read_failed;
         tally.read_error = input.read_error();

@@ -121,6 +121,7 @@ bool append_after_opening(SegmentTally& left, const SegmentTally& right) {
     const std::int64_t lines_before = left.lines;
     left.lines += right.lines;
     left.end = right.end;
+    left.end_piece = right.end_piece;
     left.read_error = right.read_error;
     left.records += right.records;
     if (right.runs == 0) return true;

@@ -76,6 +76,11 @@ inline bool ended_ordinarily(RecordsEnd end) {
     return end == RecordsEnd::end_of_data || end == RecordsEnd::not_a_record;
 }
 
+// How the line that ended the records was read: whole, or in pieces (it is
+// longer than a piece), the records ending at its first piece or at a later
+// one, after its first pieces were booked.
+enum class EndPiece : std::uint8_t { whole_line, first_piece, later_piece };
+
 struct SegmentTally {
     // The lines: how many were begun, and where the records end. When they
     // end, `lines` is the line of the last piece read.
@@ -87,11 +92,12 @@ struct SegmentTally {
     // When they end at a line that is not a record: the first line from
     // there on that is not blank (white space only), 0 when none is.
     std::int64_t first_other_line = 0;
-    int read_error = 0;  // the system's code, when they end at a read error
+    EndPiece end_piece = EndPiece::whole_line;  // when they end at a line that is not a record
+    int read_error = 0;                         // the system's code, when they end at a read error
     // The first line that the records were read from (booked, or ended
     // them) that holds a CR anywhere but right before its line feed; and
-    // the first such line read in pieces, one of its later pieces among
-    // them. 0: none.
+    // the first line read in pieces one of whose later pieces was booked as
+    // a record of its own (or stopped the run as out of range). 0: none.
     std::int64_t cr_line = 0;
     std::int64_t long_line = 0;
 

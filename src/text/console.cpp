@@ -1,7 +1,5 @@
 #include "text/console.h"
 
-#include "text/messages.h"
-
 namespace text {
 
 Form form_for(const platform::StreamTraits& traits) {
@@ -13,11 +11,7 @@ Form form_for(const platform::StreamTraits& traits) {
 Form form_for_people(const platform::StreamTraits& traits) {
     if (traits.console) return Form::utf16_console;
     if (!traits.utf8_locale) return Form::shift_jis;
-#ifdef _WIN32
-    return Form::utf8_crlf;  // Windows text ends its lines in CR LF
-#else
-    return Form::utf8;
-#endif
+    return traits.crlf_line_ends ? Form::utf8_crlf : Form::utf8;
 }
 
 Console console_on(platform::File stream) {
@@ -30,20 +24,14 @@ Console console_for_people(platform::File stream) {
     return {stream, form_for_people(traits), traits.terminal, !platform::user_reads_japanese()};
 }
 
-const char* start_message(TextOutput& out, const Console& console, const char* message) {
+const char* start_message(TextOutput& out, const Console& console, const Message& message) {
+    start_output(out, console.file, console.form);
     // English is ASCII: the same bytes in every form, but the line ends.
-    const char* english = console.english ? english_form(message) : nullptr;
-    if (english != nullptr) {
-        start_output(out, console.file, console.form);
-        return english;
-    }
-    const char* utf8 = console.form == Form::shift_jis ? nullptr : utf8_form(message);
-    // A message without a UTF-8 text goes out as its bytes.
-    start_output(out, console.file, utf8 == nullptr ? Form::shift_jis : console.form);
-    return utf8 == nullptr ? message : utf8;
+    if (console.english && message.english != nullptr) return message.english;
+    return console.form == Form::shift_jis ? message.shift_jis : message.utf8;
 }
 
-bool write_message(const Console& console, const char* message, std::initializer_list<FormatArg> args) {
+bool write_message(const Console& console, const Message& message, std::initializer_list<FormatArg> args) {
     TextOutput out;
     write_format(out, start_message(out, console, message), args);
     return flush_output(out);

@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "text/messages.h"
 #include "text/text_output.h"
 
 namespace text {
@@ -43,12 +44,12 @@ Console console_on(platform::File stream);
 // the help and the version.
 Console console_for_people(platform::File stream);
 
-// Writes one message of the table in text/messages.h, at once and in one
-// piece. False, with the system's code, when it could not be written.
-bool write_message(const Console& console, const char* message, std::initializer_list<FormatArg> args = {});
+// Writes one message of text/messages.h, at once and in one piece. False,
+// with the system's code, when it could not be written.
+bool write_message(const Console& console, const Message& message, std::initializer_list<FormatArg> args = {});
 
 // For a message put together from more than one piece: starts `out` on the
 // console in the form the message's text will take, and returns that text.
-const char* start_message(TextOutput& out, const Console& console, const char* message);
+const char* start_message(TextOutput& out, const Console& console, const Message& message);
 
 }  // namespace text

@@ -5,20 +5,6 @@
 namespace text {
 namespace {
 
-// Screen columns of a line of text in `form`: a Shift_JIS double-byte
-// character takes two columns, as two bytes; in UTF-8, a character of three
-// or four bytes (the Japanese ones) takes two, any other one.
-std::size_t columns(const char* text, std::size_t size, Form form) {
-    if (form == Form::shift_jis) return size;
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) == 0x80) continue;
-        n += byte >= 0xE0 ? 2 : 1;
-    }
-    return n;
-}
-
 void write_spaces(TextOutput& out, std::size_t count) {
     static const char kSpaces[] = "                                ";
     while (count > 0) {
@@ -56,7 +42,7 @@ void update_progress(ProgressLine& line, std::uint64_t bytes_read, std::uint64_t
                  {static_cast<std::int64_t>(percent), static_cast<std::int64_t>(megabytes),
                   static_cast<std::int64_t>(megabytes_per_second)});
     // A shorter line than the last one covers the rest of it with blanks.
-    std::size_t width = columns(out.buffer + 1, out.used - 1, out.form);
+    auto width = static_cast<std::size_t>(columns_of(out.buffer + 1, out.used - 1, out.form));
     if (width < line.drawn_columns) write_spaces(out, line.drawn_columns - width);
     flush_output(out);
     if (width > line.drawn_columns) line.drawn_columns = width;

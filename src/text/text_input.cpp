@@ -39,7 +39,7 @@ void TextInput::start(platform::File file, const ReadingTask& task) {
     plain_only_ = task.plain_only;
     begin_ = lines_end_ = data_end_ = 0;
     no_more_reads_ = reached_segment_end_ = stopped_ = read_failed_ = inside_line_ = false;
-    piece_goes_on_a_line_ = piece_had_cr_inside_ = cr_dropped_ = false;
+    piece_goes_on_a_line_ = piece_cut_ = piece_had_cr_inside_ = cr_dropped_ = false;
     read_error_ = 0;
     line_number_ = 0;
     std::memset(line_, 0, sizeof line_);
@@ -157,6 +157,7 @@ const char* TextInput::next_piece() {
     piece_goes_on_a_line_ = inside_line_;
     if (!inside_line_) ++line_number_;
     inside_line_ = line_[n - 1] != '\n';
+    piece_cut_ = n == kPieceLimit;
     return line_;
 }
 

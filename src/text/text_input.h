@@ -144,6 +144,9 @@ public:
     // line begun in a piece before it.
     bool piece_had_cr_inside() const { return piece_had_cr_inside_; }
     bool piece_goes_on_a_line() const { return piece_goes_on_a_line_; }
+    // Whether the last piece was cut at kPieceLimit, its line going on in
+    // the next piece.
+    bool piece_is_cut() const { return inside_line_ && piece_cut_; }
     // Whether nothing left to take means the end of the data (the file's
     // end or a Ctrl-Z) rather than the end of the segment, a stop or an
     // error.
@@ -182,6 +185,7 @@ private:
     int read_error_ = 0;
     bool inside_line_ = false;  // the last piece stopped before its line feed
     bool piece_goes_on_a_line_ = false;
+    bool piece_cut_ = false;
     bool piece_had_cr_inside_ = false;
     bool cr_dropped_ = false;  // next_byte() has just dropped a CR
     std::int64_t line_number_ = 0;

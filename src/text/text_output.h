@@ -75,11 +75,23 @@ void start_output(TextOutput& out, OutputFile& record);
 
 void write_text(TextOutput& out, const char* bytes, std::size_t size);
 
-// Writes `format` byte by byte, with %s, %d and %ld taking the next of
-// `args` in turn. A %s text is in the platform's own characters (a name from
-// the command line, a system message); in the UTF-8 forms it is written as
-// UTF-8.
-void write_format(TextOutput& out, const char* format, std::initializer_list<FormatArg> args);
+// The widest line a message for a person may take, in console columns (East
+// Asian wide characters take two): one less than a console's 80, whose last
+// column would move the cursor to the next line.
+inline constexpr int kMessageColumns = 79;
+
+// The columns that a line of text in `form` takes on a console.
+int columns_of(const char* text, std::size_t size, Form form);
+
+// Writes `format` byte by byte, with %s, %p, %d and %ld taking the next of
+// `args` in turn. A %s or %p text is in the platform's own characters (a
+// name from the command line, a system message); in the UTF-8 forms it is
+// written as UTF-8. A %p text that would pass kMessageColumns goes on to
+// further lines, indented by four spaces.
+void write_format(TextOutput& out, const char* format, const FormatArg* args, std::size_t count);
+inline void write_format(TextOutput& out, const char* format, std::initializer_list<FormatArg> args) {
+    write_format(out, format, args.begin(), args.size());
+}
 
 // Hands the buffered bytes to the file. False if this or any earlier write
 // to the file failed.

@@ -173,26 +173,34 @@ Outcome tally_bytes(const std::string& file_bytes) {
     for (const Piece& piece : pieces) {
         out.last_line = piece.line;
         if (out.cr_line == 0 && piece.cr_inside) out.cr_line = piece.line;
-        if (out.long_line == 0 && piece.goes_on_a_line) out.long_line = piece.line;
         std::int32_t a = 0;
         std::int32_t p = 0;
         Scan s = scan(piece.bytes, a, p);
+        const std::size_t index = static_cast<std::size_t>(&piece - pieces.data());
         if (s == Scan::not_record) {
             out.records_end_line = piece.line;
+            // A piece as long as a piece may be, without its line feed, is
+            // cut from a line that goes on (or from a last line of exactly
+            // that length, whose end the reader has not seen yet).
+            const bool more_of_line = piece.bytes.size() == 1022 && piece.bytes.back() != '\n';
+            out.end_piece = piece.goes_on_a_line ? tally::EndPiece::later_piece
+                            : more_of_line       ? tally::EndPiece::first_piece
+                                                 : tally::EndPiece::whole_line;
             for (std::size_t i = static_cast<std::size_t>(&piece - pieces.data()); i < pieces.size(); ++i) {
                 if (!is_blank(pieces[i].bytes)) {
                     out.first_other_line = pieces[i].line;
                     break;
                 }
             }
-            for (const Piece& later : pieces) {
-                if (later.line > piece.line && scan(later.bytes, a, p) != Scan::not_record) {
-                    out.later_record_line = later.line;
+            for (std::size_t i = index + 1; i < pieces.size(); ++i) {
+                if (scan(pieces[i].bytes, a, p) != Scan::not_record) {
+                    out.later_record_line = pieces[i].line;
                     break;
                 }
             }
             break;
         }
+        if (out.long_line == 0 && piece.goes_on_a_line) out.long_line = piece.line;
         if (s == Scan::out_of_range) {
             out.out_of_range = true;
             return out;

@@ -23,8 +23,11 @@ struct Outcome {
     // first later line that has the form of a record (0: none).
     std::int64_t records_end_line = 0;
     std::int64_t later_record_line = 0;
-    // ... and the first line from that one on that is not blank (0: none).
+    // ... and the first line from that one on that is not blank (0: none);
+    // and whether that line was read in pieces, the records ending at its
+    // first piece or a later one.
     std::int64_t first_other_line = 0;
+    tally::EndPiece end_piece = tally::EndPiece::whole_line;
     // When there is a report: the first run whose number an earlier run
     // had, the line of its first record (0: none), and how many numbers
     // more than one run had.
@@ -33,7 +36,8 @@ struct Outcome {
     std::int64_t split_people = 0;
     // Among the lines or pieces read up to where the records end (that one
     // included): the first that holds a CR anywhere but right before a line
-    // feed, and the first piece of a long line after its first (0: none).
+    // feed; and the first line whose piece after its first was booked as a
+    // record or stopped the run as out of range (0: none).
     std::int64_t cr_line = 0;
     std::int64_t long_line = 0;
 };

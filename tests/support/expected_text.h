@@ -58,8 +58,8 @@ struct Report {
 std::string report(const Report& r);
 std::string report_of(const tally::Summary& s);
 
-// What a run of the program on `input`, given as `name`, should leave, by
-// the reference model: exit status, standard output and error, both files
+// What a run of the program on `input`, given as `name` (after --strict when
+// `strict`), should leave, by the reference model: exit status, standard output and error, both files
 // (none, where the run fails: the outputs stay as they were).
 struct ExpectedRun {
     int status;
@@ -69,6 +69,6 @@ struct ExpectedRun {
     std::string errors;
     bool outputs_written = true;
 };
-ExpectedRun expected_run(const std::string& input, const std::string& name = "in");
+ExpectedRun expected_run(const std::string& input, const std::string& name = "in", bool strict = false);
 
 }  // namespace testing_support

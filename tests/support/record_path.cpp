@@ -47,6 +47,7 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
         out.records_end_line = tally.lines;
         out.later_record_line = tally.later_record_line;
         out.first_other_line = tally.first_other_line;
+        out.end_piece = tally.end_piece;
     }
     return {out, tally, flushed, output.error};
 }
@@ -78,6 +79,7 @@ std::string differences(const reference::Outcome& expected, const reference::Out
         check("records_end_line", expected.records_end_line, actual.records_end_line);
         check("later_record_line", expected.later_record_line, actual.later_record_line);
         check("first_other_line", expected.first_other_line, actual.first_other_line);
+        check("end_piece", static_cast<int>(expected.end_piece), static_cast<int>(actual.end_piece));
         check("split_person", expected.split_person, actual.split_person);
         check("split_line", expected.split_line, actual.split_line);
         check("split_people", expected.split_people, actual.split_people);
