@@ -147,6 +147,63 @@ TEST(EndToEndScripts, JsonResultAgreesWithTheReport) {
     EXPECT_EQ(wide.at("top_total").at("amount").get<std::int64_t>(), 4294967294);
 }
 
+// Where the records end, in every shape of line: standard error says what
+// the reference model says it should, with --strict as without, and the
+// JSON object names the same warnings at the same lines; the tally is the
+// reference model's.
+TEST(EndToEndScripts, WarningsWhereTheRecordsEndAgreeWithTheJson) {
+    const std::string utf16(
+        "\xff\xfe"
+        "5\0 \0*\0"
+        "1\0\n\0",
+        12);
+    struct Case {
+        const char* what;
+        std::string input;
+        const char* strict_warnings;  // as JSON
+    };
+    const Case cases[] = {
+        {"a long line booked in pieces, then one that the records end inside",
+         padded_line("1 *1", ' ') + "2 *2\n" + padded_line("3 *3", ' ') + "\n4 *4\n",
+         R"([{"kind":"records_end_early","line":2},{"kind":"long_line","line":1}])"},
+        {"a long line whose first part was counted, then no record",
+         "100 *1\n200 *2 " + std::string(1020, 'x') + "300 *3\n", R"([{"kind":"not_a_record","line":2}])"},
+        {"a long line of blanks before a record", "100 *1\n" + std::string(1030, ' ') + "50 *7\n",
+         R"([{"kind":"records_end_early","line":2}])"},
+        {"a long record line, a blank line and a total", padded_line("1 *1", ' ') + "   \n\ntotal 1\n",
+         R"([{"kind":"not_a_record","line":3}])"},
+        {"a total after every record", "100 *1\n200 *2\ntotal 300\n", R"([{"kind":"not_a_record","line":3}])"},
+        {"a blank line, then a total", "1 *1\n\ntotal\n", R"([{"kind":"not_a_record","line":3}])"},
+        {"UTF-16", utf16, R"([{"kind":"utf16"}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir plain_dir;
+        ScratchDir strict_dir;
+        ScratchDir json_dir;
+        ProgramResult plain = run_in(plain_dir, c.input, {"in", "z", "r"});
+        ProgramResult strict = run_in(strict_dir, c.input, {"--strict", "in", "z", "r"});
+        ProgramResult as_json = run_in(json_dir, c.input, {"--json", "--strict", "in", "z", "r"});
+        const testing_support::ExpectedRun plain_want = testing_support::expected_run(c.input);
+        const testing_support::ExpectedRun strict_want = testing_support::expected_run(c.input, "in", true);
+        EXPECT_EQ(plain.status, plain_want.status);
+        EXPECT_EQ(plain.errors, plain_want.errors);
+        EXPECT_EQ(strict.status, 3);
+        EXPECT_EQ(strict_want.status, 3);
+        EXPECT_EQ(strict.errors, strict_want.errors);
+        EXPECT_EQ(testing_support::read_bytes(strict_dir / "r"), strict_want.report);
+        EXPECT_EQ(testing_support::read_bytes(strict_dir / "z"), strict_want.zero_list);
+        json j = parsed(as_json.output);
+        EXPECT_EQ(j.at("warnings"), json::parse(c.strict_warnings));
+        // Each warning on standard error names its line first, as JSON does.
+        for (const auto& warning : j.at("warnings")) {
+            if (!warning.contains("line")) continue;
+            const std::string named = std::to_string(warning.at("line").get<long long>()) + " \x8ds\x96\xda";
+            EXPECT_NE(strict.errors.find(named), std::string::npos) << named;
+        }
+    }
+}
+
 // Input shapes that give a tally other than the user meant: the run is as
 // ever (the reference model says what it writes, warnings included), but
 // --strict ends with 3, and the JSON object lists each warning.
