@@ -47,12 +47,10 @@ TEST(Console, FormForPeopleOnEachKindOfStream) {
         text::Form form;
     };
     const Case cases[] = {
-#ifdef _WIN32
-        {{.utf8_locale = true}, text::Form::utf8_crlf},  // a file or a pipe, UTF-8 the ANSI code page
-#else
         {{.utf8_locale = true}, text::Form::utf8},                    // a file or a pipe
         {{.terminal = true, .utf8_locale = true}, text::Form::utf8},  // a terminal
-#endif
+        // Windows: a file or a pipe, where UTF-8 is the ANSI code page
+        {{.utf8_locale = true, .crlf_line_ends = true}, text::Form::utf8_crlf},
         {{.shift_jis_locale = true}, text::Form::shift_jis},                    // a Shift_JIS locale
         {{.terminal = true, .shift_jis_locale = true}, text::Form::shift_jis},  // ... at a terminal too
         {{}, text::Form::shift_jis},                                            // Windows: a file or a pipe
@@ -150,17 +148,19 @@ TEST(Console, EnglishForAReaderOfEnglish) {
 }
 
 // A name too long for the line goes on to further lines, indented, never
-// splitting a character.
+// splitting a double-byte character (寄付 in Shift_JIS, as a name comes on
+// Japanese Windows).
 TEST(Console, ALongNameGoesOnToFurtherLines) {
-    const std::string name = std::string(60, 'a') + "寄付寄付寄付寄付寄付";
-    EXPECT_EQ(written(text::Form::utf8, text::kInputIsUtf16, {name.c_str()}, true),
-              "Warning: the file is saved as UTF-16, which holds no records this program\n"
-              "  reads.\n"
+    std::string kifu;
+    for (int i = 0; i < 5; ++i) kifu += "\x8a\xf1\x95\x74";
+    const std::string name = std::string(60, 'a') + kifu;
+    EXPECT_EQ(written(text::Form::shift_jis, text::kInputIsUtf16, {name.c_str()}, true),
+              "Warning: the file is saved as UTF-16, which holds no records this program\r\n"
+              "  reads.\r\n"
               "  File: " +
-                  std::string(60, 'a') +
-                  "寄付寄付寄\n"
-                  "    付寄付寄付\n"
-                  "  In Notepad, use Save As with the encoding ANSI or UTF-8, then run again.\n");
+                  std::string(60, 'a') + "\x8a\xf1\x95\x74\x8a\xf1\x95\x74\x8a\xf1\r\n" +
+                  "    \x95\x74\x8a\xf1\x95\x74\x8a\xf1\x95\x74\r\n"
+                  "  In Notepad, use Save As with the encoding ANSI or UTF-8, then run again.\r\n");
 }
 
 #ifdef _WIN32

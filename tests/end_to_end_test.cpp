@@ -949,11 +949,12 @@ TEST(EndToEnd, OutputsReplacedWholeOnWindows) {
          message(text::kUncreatable.shift_jis, "r"),
          filled(text::kReasonBeingWritten.shift_jis, {"r"}),
          {}},
+        // The reason says to close the file there.
         {"a spreadsheet holds the report",
          Held::by_a_spreadsheet,
          1,
          message(text::kUncreatable.shift_jis, "r"),
-         reason("r"),
+         filled(text::kReasonInUse.shift_jis, {"r"}),
          {}},
         {"files beside the outputs stay",
          Held::nothing,

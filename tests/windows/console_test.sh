@@ -109,12 +109,13 @@ expect_shown "the help reads right" "使い方: main" "終了コード:" "README
 printf '1 *1\nx\n2 *2\n' >in.txt
 console warning "" "'$wine' main.exe in.txt z r; echo \"status=\$?\""
 expect_shown "a warning and the completion message read right" \
-    "警告: in.txt の 2 行目が記録として読めないため、集計はそこで止まりました。" \
-    "3 行目など、それより後の記録は数えていません。" \
+    "警告: 2 行目が記録として読めないため、集計はそこで止まりました。" \
+    "ファイル: in.txt" \
+    "2 行目から後ろは数えていません (3 行目にも記録があります)。" \
     "処理は終了しました" "status=0"
 
 console missing "" "'$wine' main.exe missing.txt z r; echo \"status=\$?\""
-expect_shown "a failure and its reason read right" "入力ファイルが読めません>missing.txt" "理由: missing.txt:" "status=1"
+expect_shown "a failure and its reason read right" "入力ファイルが読めません>missing.txt" "理由: " "ファイル: missing.txt" "status=1"
 
 # typed NAME KEYS COMMAND LATER_KEYS WANTED...: a case of typed keys, tried up
 # to three times. On a busy machine Wine's console now and then misses keys
@@ -158,7 +159,7 @@ expect_shown "Ctrl+C at the menu ends it as an interruption" "status=58"
 rm -f out.txt
 console redirected "" "'$wine' main.exe in.txt z r >out.txt; echo \"status=\$?\""
 problems=()
-[[ $screen == *"警告: in.txt の 2 行目が"* ]] || problems+=("the warning is not on the console")
+[[ $screen == *"警告: 2 行目が"* ]] || problems+=("the warning is not on the console")
 [[ $screen != *"処理は終了しました"* ]] || problems+=("the completion message is on the console")
 [[ $screen == *"status=0"* ]] || problems+=("not status 0")
 cmp -s out.txt <(printf '処理は終了しました\r\n' | iconv -f UTF-8 -t CP932) ||
@@ -249,7 +250,7 @@ wait_for_new_file || problems+=("the first run made no new file")
 "$wine" main.exe two.txt z r >second.out 2>second.err
 second=$?
 [ "$second" = 1 ] || problems+=("the second run's status: $second")
-grep -qF 'ほかの集計が書き込んでいる最中です' <(iconv -f CP932 -t UTF-8 second.err) ||
+grep -qF '別の集計が、いまこのファイルに書き込んでいます' <(iconv -f CP932 -t UTF-8 second.err) ||
     problems+=("the second run's reason: $(iconv -f CP932 -t UTF-8 second.err)")
 [ "$(cat z)" = $'old zero list\r' ] && [ "$(cat r)" = $'old report\r' ] ||
     problems+=("the outputs changed while the first run wrote them")
