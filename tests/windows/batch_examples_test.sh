@@ -708,6 +708,38 @@ ${file_error/もう一度実行して/もう一度 1 で集計して}${menu}終�
 " \
     examples/zero.txt - examples/report.txt - --
 
+# After a tally that failed (here a number out of range), main.exe has left
+# the outputs as they were: menu.bat shows them only as results from before
+# this tally, or says there are none, never as this tally's.
+with_out_of_range_example() { printf '0 *1\r\n100 *2\r\n2147483648 *3\r\n' >"$1/examples/contributions.txt"; }
+with_out_of_range_and_old_outputs() {
+    with_out_of_range_example "$1"
+    : >"$1/examples/zero.txt"
+    sjis "$report_text" >"$1/examples/report.txt"
+}
+range_failure="入力ファイルの数値が範囲外です>contributions.txt:3
+${file_error/もう一度実行して/もう一度 1 で集計して}"
+none_shown='最後の集計はできなかったので、表示できる結果はありません。
+'
+older_shown='最後の集計はできなかったので、次に表示するのは、それより前の結果です。
+'
+setup=with_out_of_range_example check "menu.bat after a failed tally, with no outputs from before: none shown" menu.bat "1230" 0 \
+    "${menu}${range_failure}${menu}${none_shown}${menu}${none_shown}${menu}終わります。
+" \
+    examples/zero.txt - examples/report.txt - --
+setup=with_out_of_range_and_old_outputs check "menu.bat after a failed tally: the outputs kept shown as from before" menu.bat "1230" 0 \
+    "${menu}${range_failure}${menu}${older_shown}${report_text}${menu}${older_shown}合計が 0 の人はいません。
+${menu}終わります。
+" \
+    examples/zero.txt "" examples/report.txt "$report_text" --
+
+# A main.exe that crashes at the menu is told as such, not as one that
+# cannot run; menu.bat waits for a key and ends with its code.
+setup=with_stand_in stdin=held check "menu.bat with a main.exe that crashes: said so, waits, ends" menu.bat x $crash_status \
+    "${menu%>}main.exe が途中で異常終了しました (終了コード -1073741819)。
+何かキーを押すと終了します。
+" --
+
 # The batch files as text. Each is Shift_JIS with CR LF line ends. cmd reads
 # a batch file a line at a time, in the console's code page of the moment: on
 # a console of code page 65001 (Windows' "Unicode UTF-8 for worldwide language
