@@ -47,6 +47,7 @@ rem main.exe は、このバッチファイルと同じフォルダーか、一つ上のフォルダーに
 rem 置く。見つからないとき (zip を展開せずに開いたときなど) は、ほかのことを
 rem する前にそう伝える。
 set "STATUS=0"
+set "TALLY_FAILED="
 set "MAIN=%~dp0main.exe"
 if not exist "%MAIN%" set "MAIN=%~dp0..\main.exe"
 if not exist "%MAIN%" goto no_program
@@ -76,7 +77,8 @@ if "%STATUS%"=="2" goto show_report
 if "%STATUS%"=="3" goto show_zero_list
 if "%STATUS%"=="99" goto other_key
 if "%STATUS%"=="-1073741510" goto interrupted
-goto program_failed
+if "%STATUS%"=="9009" goto program_failed
+goto program_stopped
 
 :other_key
 echo 0 から 3 以外が入力されたので、終わります。
@@ -84,7 +86,11 @@ set "STATUS=0"
 goto leave
 
 rem 集計には --strict を付ける。終了コードごとに、何が起きたかを伝える。
+rem 集計できなかったとき (1 と 2) は、main.exe が前のゼロ一覧とレポートを
+rem そのまま残すので、そのあと 2 や 3 で見せるときは、今回の結果ではないと
+rem 伝える (TALLY_FAILED)。
 :tally
+set "TALLY_FAILED=1"
 "%MAIN%" --strict -- "%INPUT%" "%ZERO_LIST%" "%REPORT%"
 set "STATUS=%ERRORLEVEL%"
 if "%STATUS%"=="0" goto tallied
@@ -92,9 +98,11 @@ if "%STATUS%"=="1" goto tally_failed
 if "%STATUS%"=="2" goto wrong_names
 if "%STATUS%"=="3" goto tallied_with_warnings
 if "%STATUS%"=="-1073741510" goto interrupted
-goto program_failed
+if "%STATUS%"=="9009" goto program_failed
+goto tally_stopped
 
 :tallied
+set "TALLY_FAILED="
 echo 集計できました。ゼロ一覧とレポートを保存しました。
 goto tell_choices
 
@@ -103,6 +111,7 @@ rem 行 (1 行目のこともあり、そのときは何も数えていない)、離れた同じ番号、行の
 rem 途中の CR、長すぎる行のどれかで、集計が利用者の思ったものと違うかもしれ
 rem ない。どれなのか、何行目をどう直すのかは、main.exe の警告が伝える。
 :tallied_with_warnings
+set "TALLY_FAILED="
 echo ゼロ一覧とレポートを保存しました。
 echo ただし、上に「警告」で始まる行が出ています。
 echo 集計の結果が、意図したものと違っているおそれがあります。
@@ -129,11 +138,15 @@ echo menu.bat の先頭で、ファイルの名前を指定している行を確かめてください。
 goto menu
 
 :show_report
+set "SHOWN=%REPORT%"
+call :tell_failed_tally
 if not exist "%REPORT%" goto not_tallied
 type "%REPORT%"
 goto menu
 
 :show_zero_list
+set "SHOWN=%ZERO_LIST%"
+call :tell_failed_tally
 if not exist "%ZERO_LIST%" goto not_tallied
 for %%F in ("%ZERO_LIST%") do set "ZERO_LIST_SIZE=%%~zF"
 if "%ZERO_LIST_SIZE%"=="0" (
@@ -144,7 +157,18 @@ echo 合計が 0 の人の番号は、次のとおりです。
 type "%ZERO_LIST%"
 goto menu
 
+rem 最後の集計ができなかったときは、その前の結果を見せると伝える。
+:tell_failed_tally
+if not defined TALLY_FAILED exit /b 0
+if not exist "%SHOWN%" (
+    echo 最後の集計はできなかったので、表示できる結果はありません。
+) else (
+    echo 最後の集計はできなかったので、次に表示するのは、それより前の結果です。
+)
+exit /b 0
+
 :not_tallied
+if defined TALLY_FAILED goto menu
 echo まだ集計の結果がありません。先に 1 で集計してください。
 goto menu
 
@@ -156,12 +180,26 @@ goto leave
 echo 中断しました。
 goto leave
 
+rem 0 から 3、99、Ctrl+C、9009 のどれでもない終了コードは、main.exe が途中で
+rem 異常終了したもの (アクセス違反の 0xC0000005 なら -1073741819)。
+rem main.exe は集計を終えてから出力を置き換えるので、前のファイルがそのまま
+rem 残っている。終了コードは、そのまま返す。
+:tally_stopped
+echo main.exe が途中で異常終了しました (終了コード %STATUS%)。
+echo ゼロ一覧とレポートは、集計の前のままです。
+goto wait_and_leave
+
+:program_stopped
+echo main.exe が途中で異常終了しました (終了コード %STATUS%)。
+goto wait_and_leave
+
 :program_failed
 echo main.exe を実行できませんでした (終了コード %STATUS%)。
 echo zip ファイルをもう一度すべて展開して、展開したフォルダーから実行してください。
+set "STATUS=1"
+:wait_and_leave
 echo 何かキーを押すと終了します。
 pause >nul
-set "STATUS=1"
 goto leave
 
 rem main.exe がないときは、どう起動されても (コマンドプロンプトからでも) キーを

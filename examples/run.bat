@@ -25,9 +25,15 @@ rem   run.bat                上の INPUT を集計して、ZERO_LIST と REPORT に
 rem                          保存する。
 rem   run.bat 入力           入力と同じフォルダーに、入力の名前で保存する
 rem                          (寄付.txt なら 寄付.zero.txt と 寄付.report.txt)。
-rem   run.bat 入力 ゼロ一覧 レポート [モード]
+rem   run.bat 入力 ゼロ一覧 レポート [モード (0 か 1)]
 rem                          名前を指定して集計する (名前は今のフォルダーから
 rem                          見たもの)。コマンドプロンプトから使う形。
+rem main.exe は、同じ文字で始まる引数を四つ渡されると一文字メニューになる
+rem (run.bat 1月.txt 1月zero.txt 1月report.txt 1 がそう)。そこで、この形では、
+rem 今のフォルダーから見た名前を .\名前 として渡す (.\1月.txt)。渡す名前は
+rem どれも「.」「\」「/」かドライブ名 (入力の「-」は標準入力で、そのまま) で
+rem 始まるので、数字で始まるモードと重なることはない。モードが三つの名前と
+rem 同じ文字で始まるときは、main.exe を呼ばずに、モードが違うと伝える。
 rem エクスプローラーでファイルを run.bat にドロップしたときは、いくつドロップ
 rem しても、どれも入力として一つずつ二つ目の形で集計する。ドロップされた
 rem ファイルに上書きすることはない。
@@ -60,6 +66,7 @@ if not exist "%MAIN%" goto no_program
 set "SELF=%~f0"
 set "STATUS=0"
 set "STOP="
+set "WARNED="
 call :find_explorer_start
 rem ドロップされたときの %1 から %9 は当てにならない
 rem (下の :find_explorer_start を参照)。
@@ -70,18 +77,48 @@ if "%~2"=="" goto tally_one_file
 set "SHOWN_ZERO_LIST=%~2"
 set "SHOWN_REPORT=%~3"
 set "REPORT_PATH=%~3"
-"%MAIN%" --strict %*
+set "NAME=%~1"
+rem 「-」は標準入力なので、そのまま渡す。
+if not "%~1"=="-" call :as_passed
+set "PASSED_INPUT=%NAME%"
+set "NAME=%~2"
+call :as_passed
+set "PASSED_ZERO_LIST=%NAME%"
+set "NAME=%~3"
+call :as_passed
+set "PASSED_REPORT=%NAME%"
+set "MODE=%~4"
+call :note_report
+rem 名前が二つだけのときや、引数が五つ以上のときは、main.exe がそう伝える。
+if "%~3"=="" goto run_with_two_names
+if not "%~5"=="" goto run_with_five
+if not defined MODE goto run_with_names
+call :mode_alike
+if defined ALIKE goto mode_like_names
+"%MAIN%" --strict -- "%PASSED_INPUT%" "%PASSED_ZERO_LIST%" "%PASSED_REPORT%" "%MODE%"
+goto tell_named
+:run_with_names
+"%MAIN%" --strict -- "%PASSED_INPUT%" "%PASSED_ZERO_LIST%" "%PASSED_REPORT%"
+goto tell_named
+:run_with_two_names
+"%MAIN%" --strict -- "%PASSED_INPUT%" "%PASSED_ZERO_LIST%"
+goto tell_named
+:run_with_five
+"%MAIN%" --strict -- "%PASSED_INPUT%" "%PASSED_ZERO_LIST%" "%PASSED_REPORT%" "%MODE%" "%~5"
+:tell_named
 set "STATUS=%ERRORLEVEL%"
 call :tell_status
 goto finish
 
-rem 名前は、このバッチファイルのフォルダーから見たもの。
+rem 名前は、このバッチファイルのフォルダーから見たもの。渡す引数は名前の三つ
+rem だけなので、main.exe がメニューになることはない。
 :tally_settings
 pushd "%~dp0"
 set "BACK=1"
 set "SHOWN_ZERO_LIST=%ZERO_LIST%"
 set "SHOWN_REPORT=%REPORT%"
 set "REPORT_PATH=%REPORT%"
+call :note_report
 "%MAIN%" --strict -- "%INPUT%" "%ZERO_LIST%" "%REPORT%"
 set "STATUS=%ERRORLEVEL%"
 call :tell_status
@@ -89,7 +126,8 @@ goto finish
 
 :tally_one_file
 set "INPUT_FILE=%~1"
-call :tally_beside
+call :is_output
+if not defined OUTPUT_FILE call :tally_beside
 goto finish
 
 rem ドロップされたファイルを一つずつ集計する。終了コードは、うまくいかなかった
@@ -113,29 +151,44 @@ if not "%STATUS_BEFORE%"=="0" set "STATUS=%STATUS_BEFORE%"
 if defined STOP goto finish
 goto tally_next_dropped
 
-rem 入力の名前から作る保存先が、ドロップされたファイルのどれかなら (寄付.txt と
-rem 寄付.zero.txt を一緒にドロップしたときなど)、上書きしないように、その入力は
-rem 集計しない。
+rem ドロップされた集計結果 (*.zero.txt と *.report.txt) は、入力ではないので
+rem 集計しない (寄付.zero.zero.txt などは作らない)。入力の名前から作る保存先が
+rem ドロップされたファイルのどれかなら (寄付.txt と 寄付.zero.txt を一緒に
+rem ドロップしたときなど)、上書きしないように、その入力も集計しない。どちらも
+rem 理由を一文で伝える。
 :tally_dropped_file
-for /f "eol=? delims=" %%F in ("%INPUT_FILE%") do (
-    echo %%~nxF を集計します。
-    set "BASE=%%~dpnF"
-)
+call :is_output
+if defined OUTPUT_FILE exit /b 0
+for /f "eol=? delims=" %%F in ("%INPUT_FILE%") do set "BASE=%%~dpnF"
 set "CANDIDATE=%BASE%.zero.txt"
 call :is_dropped
 if not defined CLASH set "CANDIDATE=%BASE%.report.txt"
 if not defined CLASH call :is_dropped
-if not defined CLASH goto tally_beside
-for /f "eol=? delims=" %%F in ("%INPUT_FILE%") do echo %%~nxF は集計しませんでした。
-for /f "eol=? delims=" %%G in ("%CANDIDATE%") do (
-    echo 保存先の %%~nxG もドロップされていたので、上書きしないようにしました。
+if defined CLASH goto dropped_output_clash
+for /f "eol=? delims=" %%F in ("%INPUT_FILE%") do echo %%~nxF を集計します。
+goto tally_beside
+:dropped_output_clash
+for /f "eol=? delims=" %%F in ("%INPUT_FILE%") do for /f "eol=? delims=" %%G in ("%CLASH%") do (
+    echo %%~nxF は、保存先の %%~nxG も一緒にドロップされたので、
+    echo 上書きしないように、集計しませんでした。
 )
-echo 集計するファイルだけをドロップしてください。
 set "STATUS=1"
 exit /b 0
 
-rem CANDIDATE がドロップされたファイルのどれかなら CLASH を立てる (大文字と
-rem 小文字は区別しない)。
+rem INPUT_FILE が集計結果 (名前が .zero.txt か .report.txt で終わる。大文字と
+rem 小文字は区別しない) なら、そう伝えて OUTPUT_FILE を立てる。
+:is_output
+set "OUTPUT_FILE="
+set "NAME_END=%INPUT_FILE:~-9%"
+if /i "%NAME_END%"==".zero.txt" set "OUTPUT_FILE=1"
+set "NAME_END=%INPUT_FILE:~-11%"
+if /i "%NAME_END%"==".report.txt" set "OUTPUT_FILE=1"
+if not defined OUTPUT_FILE exit /b 0
+for /f "eol=? delims=" %%F in ("%INPUT_FILE%") do echo %%~nxF は集計結果のファイルなので、集計しませんでした。
+exit /b 0
+
+rem CANDIDATE がドロップされたファイルのどれかなら、そのファイルを CLASH に
+rem 入れる (大文字と小文字は区別しない)。
 :is_dropped
 set "CLASH="
 set "OTHERS=%DROPPED_NAMES%"
@@ -146,7 +199,7 @@ for /f "tokens=1* delims=?" %%a in ("%OTHERS%") do (
     set "OTHERS=%%b"
 )
 if not defined OTHER exit /b 0
-if /i "%OTHER%"=="%CANDIDATE%" set "CLASH=1"
+if /i "%OTHER%"=="%CANDIDATE%" set "CLASH=%OTHER%"
 goto is_dropped_next
 
 rem INPUT_FILE を集計して、ゼロ一覧とレポートを入力と同じフォルダーに、入力の
@@ -161,9 +214,32 @@ for /f "eol=? delims=" %%F in ("%INPUT_FILE%") do (
 )
 set "REPORT_PATH=%BASE%.report.txt"
 set "SAVED_BESIDE=1"
+call :note_report
 "%MAIN%" --strict -- "%INPUT_FILE%" "%BASE%.zero.txt" "%REPORT_PATH%"
 set "STATUS=%ERRORLEVEL%"
 call :tell_status
+exit /b 0
+
+rem NAME を main.exe に渡す形にする: 今のフォルダーから見た名前には、前に
+rem .\ を付ける。「.」「\」「/」で始まる名前と、ドライブ名 (C: など) で始まる
+rem 名前は、そのまま渡す。
+:as_passed
+if not defined NAME exit /b 0
+if "%NAME:~0,1%"=="." exit /b 0
+if "%NAME:~0,1%"=="\" exit /b 0
+if "%NAME:~0,1%"=="/" exit /b 0
+if "%NAME:~1,1%"==":" exit /b 0
+set "NAME=.\%NAME%"
+exit /b 0
+
+rem モードが、渡す三つの名前と同じ文字で始まるなら ALIKE を立てる。main.exe は
+rem バイトで比べるので、大文字と小文字は区別する。
+:mode_alike
+set "ALIKE="
+set "FIRST=%MODE:~0,1%"
+if "%PASSED_INPUT:~0,1%"=="%FIRST%" if "%PASSED_ZERO_LIST:~0,1%"=="%FIRST%" (
+    if "%PASSED_REPORT:~0,1%"=="%FIRST%" set "ALIKE=1"
+)
 exit /b 0
 
 rem 終了コード STATUS を伝える。値そのもので比べる。「if errorlevel N」は N 以上
@@ -173,30 +249,37 @@ rem 負の値を取り違える。
 if "%STATUS%"=="0" goto done
 if "%STATUS%"=="1" goto file_error
 if "%STATUS%"=="2" goto wrong_arguments
-if "%STATUS%"=="3" goto warned
+if "%STATUS%"=="3" goto done
 rem Ctrl+C で止めたときの STATUS_CONTROL_C_EXIT (0xC000013A)。
 if "%STATUS%"=="-1073741510" goto interrupted
-goto program_failed
+rem cmd が main.exe を実行できなかったときの 9009。
+if "%STATUS%"=="9009" goto program_failed
+goto program_stopped
 
+rem 終了コード 0 と 3: 集計は終わり、ゼロ一覧とレポートは書けている。それでも、
+rem 保存したと伝えてレポートを見せるのは、この集計がレポートを書いたと確かめて
+rem から (下の :report_written を参照)。
+rem 終了コード 3 は、記録のあとの行 (1 行目のこともあり、そのときは何も数えて
+rem いない)、離れた同じ番号、行の途中の CR、長すぎる行のどれかで、集計が利用者
+rem の思ったものと違うかもしれないとき。どれなのか、何行目をどう直すのかは、
+rem main.exe の警告が伝える。そのときもレポートを見せ、「ただし」からの案内は、
+rem いくつドロップされても、最後に一度だけ出す (:finish)。
 :done
+call :report_written
+if not defined WRITTEN goto not_written
 set "LEAD=集計できました。"
+if "%STATUS%"=="3" set "LEAD="
+if "%STATUS%"=="3" set "WARNED=1"
 call :tell_saved
 echo レポートの内容は次のとおりです。
 type "%REPORT_PATH%"
 exit /b 0
 
-rem 終了コード 3: 集計は終わり、ゼロ一覧とレポートは書けている。記録のあとの
-rem 行 (1 行目のこともあり、そのときは何も数えていない)、離れた同じ番号、行の
-rem 途中の CR、長すぎる行のどれかで、集計が利用者の思ったものと違うかもしれ
-rem ない。どれなのか、何行目をどう直すのかは、main.exe の警告が伝える。
-:warned
-set "LEAD="
-call :tell_saved
-echo ただし、上に「警告」で始まる行が出ています。
-echo 集計の結果が、意図したものと違っているおそれがあります。
-echo 警告には、入力ファイルのどこをどう直せばよいかが書かれています。
-echo メモ帳で入力ファイルを開き、Ctrl+G で行番号を入れると、その行に移動できます。
-echo 入力ファイルを直してから、もう一度実行してください。
+:not_written
+echo main.exe は終了コード %STATUS% で終わりましたが、レポートを保存していません。
+echo 今回の集計の結果がないので、レポートは表示しません。
+set "STATUS=1"
+set "STOP=1"
 exit /b 0
 
 rem 保存したファイルの名前を、LEAD に続けて伝える。
@@ -210,6 +293,68 @@ for /f "eol=? delims=" %%F in ("%SHOWN_ZERO_LIST%") do echo   ゼロ一覧: %%F
 for /f "eol=? delims=" %%F in ("%SHOWN_REPORT%") do echo   レポート: %%F
 exit /b 0
 
+rem 集計の前に、REPORT_PATH のレポートがあるかどうかと、あればその日時 (分
+rem まで) と大きさを覚える。あるときは、今の日時 (分まで) も覚える。
+:note_report
+set "NOW_BEFORE="
+call :report_stamp
+set "REPORT_BEFORE=%STAMP%"
+set "REPORT_TIME=%STAMP_TIME%"
+if not defined REPORT_BEFORE exit /b 0
+call :now
+set "NOW_BEFORE=%NOW%"
+exit /b 0
+
+rem この集計がレポートを書いたなら WRITTEN を立てる。main.exe はレポートを
+rem 新しいファイルとして作るので、集計の前になかったレポートがあれば、書いた
+rem もの。前からあったレポートは、日時か大きさが変わっていれば書いたもの。
+rem どちらも変わっていなくても、前の日時が集計の前かあとの今と同じ分なら、
+rem この集計が同じ中身を書いたのかもしれないので、書いたものとする。
+:report_written
+set "WRITTEN="
+call :report_stamp
+if not defined STAMP exit /b 0
+set "WRITTEN=1"
+if not defined REPORT_BEFORE exit /b 0
+if not "%STAMP%"=="%REPORT_BEFORE%" exit /b 0
+if not defined NOW_BEFORE exit /b 0
+if "%REPORT_TIME%"=="%NOW_BEFORE%" exit /b 0
+call :now
+if not defined NOW exit /b 0
+if "%REPORT_TIME%"=="%NOW%" exit /b 0
+set "WRITTEN="
+exit /b 0
+
+rem REPORT_PATH のレポートがあれば、その日時と大きさを STAMP に、日時を
+rem STAMP_TIME に入れる。なければ、どちらも空。
+:report_stamp
+set "STAMP_ATTRIBUTES="
+for /f "eol=? delims=" %%F in ("%REPORT_PATH%") do (
+    set "STAMP_ATTRIBUTES=%%~aF"
+    set "STAMP=%%~tF %%~zF"
+    set "STAMP_TIME=%%~tF"
+)
+if defined STAMP_ATTRIBUTES exit /b 0
+set "STAMP="
+set "STAMP_TIME="
+exit /b 0
+
+rem 今の日時 (分まで) を、ファイルの日時と同じ形で NOW に入れる。この集計だけの
+rem フォルダーを TEMP に作り (mkdir は、同じ名前のものがあれば失敗する)、そこに
+rem 作ったファイルの日時を読んで、フォルダーごと消す。作れなければ NOW は空。
+rem mkdir は、うまくいったときに ERRORLEVEL を 0 にしないことがあるので、先に
+rem (call ) で 0 にしておく。
+:now
+set "NOW="
+set "NOW_FOLDER=%TEMP%\run.bat-%RANDOM%-%RANDOM%"
+(call )
+mkdir "%NOW_FOLDER%" 2>nul
+if errorlevel 1 exit /b 0
+type nul >"%NOW_FOLDER%\now"
+for %%G in ("%NOW_FOLDER%\now") do set "NOW=%%~tG"
+rmdir /s /q "%NOW_FOLDER%"
+exit /b 0
+
 rem 終了コード 1: 入力が開けない・読めない、出力が作れない・書けない (入力や
 rem もう一方の出力と同じファイル、ほかの集計が書き込み中も)、数値が範囲外。
 rem どれなのかは、main.exe が標準エラー出力の「理由:」の行で伝える。
@@ -220,6 +365,16 @@ exit /b 0
 
 :wrong_arguments
 echo 引数が正しくないため、集計しませんでした (理由は上に出ています)。
+call :tell_usage
+exit /b 0
+
+:mode_like_names
+echo モードには 0 か 1 を指定してください。集計はしていません。
+call :tell_usage
+set "STATUS=2"
+goto finish
+
+:tell_usage
 echo コマンドプロンプトからは、次の形で実行してください。
 echo   run.bat 入力ファイル ゼロ一覧 レポート [モード (0 か 1)]
 exit /b 0
@@ -236,8 +391,28 @@ set "STATUS=1"
 set "STOP=1"
 exit /b 0
 
+rem 0 から 3、Ctrl+C、9009 のどれでもない終了コードは、main.exe が途中で異常
+rem 終了したもの (アクセス違反の 0xC0000005 なら -1073741819)。main.exe は、
+rem 集計を終えてから出力を置き換えるので、前のファイルがそのまま残っている。
+rem 終了コードは、そのまま返す。
+:program_stopped
+echo main.exe が途中で異常終了しました (終了コード %STATUS%)。
+echo ゼロ一覧とレポートは、集計の前のままです。
+set "STOP=1"
+exit /b 0
+
+rem 警告が出たときの案内。いくつドロップされても、最後に一度だけ出す。
+:tell_warned
+echo ただし、上に「警告」で始まる行が出ています。
+echo 集計の結果が、意図したものと違っているおそれがあります。
+echo 警告には、入力ファイルのどこをどう直せばよいかが書かれています。
+echo メモ帳で入力ファイルを開き、Ctrl+G で行番号を入れると、その行に移動できます。
+echo 入力ファイルを直してから、もう一度実行してください。
+exit /b 0
+
 :finish
 if defined BACK popd
+if defined WARNED call :tell_warned
 if defined WAIT_FOR_KEY (
     echo 何かキーを押すと、このウィンドウを閉じます。
     pause >nul

@@ -7,18 +7,21 @@
 # and, in the files themselves, that the lines cmd may read before the switch
 # to code page 932 and after the switch back hold no Shift_JIS character.
 #
-#   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR INTERRUPTED_PROGRAM
+#   batch_examples_test.sh WINE UNPACKED_ZIP WORK_DIR INTERRUPTED_PROGRAM STAND_IN_PROGRAM
 #
 # Each case gets a copy of the zip's folder, UNPACKED_ZIP: main.exe at its
 # root, beside examples\. INTERRUPTED_PROGRAM stands in for main.exe where a
-# case needs the status of a main.exe that Ctrl+C ended. The Wine
-# environment (WINEPREFIX and the rest) comes from the caller.
+# case needs the status of a main.exe that Ctrl+C ended; STAND_IN_PROGRAM
+# where it needs one that crashes, or that ends with the status in
+# STAND_IN_STATUS without writing anything. The Wine environment (WINEPREFIX
+# and the rest) comes from the caller.
 set -uo pipefail
 
 wine=$1
 unpacked=$2
 work=$3
 interrupted_program=$4
+stand_in_program=$5
 mkdir -p "$work"
 
 passed=0
@@ -261,23 +264,24 @@ main.exe 入力File ゾルベンout 一般out
 
 # Status 1, whatever the file failure: the text sends the user to the 理由
 # line above, which main.exe wrote (check makes sure), and guesses no cause.
-# An out-of-range number leaves the outputs as they were: here, none.
+# An out-of-range number leaves the outputs as they were: here, none. Names
+# from the current folder reach main.exe as .\NAME, which its reasons show.
 with_out_of_range() { printf '0 *1\r\n100 *2\r\n2147483648 *3\r\n' >"$1/examples/big.txt"; }
 check "run.bat with a missing input: the file branch, nothing made" run.bat "" 1 \
-    "入力ファイルが読めません>missing.txt
+    "入力ファイルが読めません>.\\missing.txt
 $file_error" \
     examples/z.txt - examples/r.txt - -- missing.txt z.txt r.txt
 check "run.bat passes *.txt on as a name: no file list" run.bat "" 1 \
-    "入力ファイルが読めません>*.txt
+    "入力ファイルが読めません>.\\*.txt
 $file_error" \
     examples/z.txt - examples/r.txt - -- '*.txt' z.txt r.txt
 check "run.bat with the input as the zero list: the file branch, the input kept" run.bat "" 1 \
-    "出力ファイルが作れません>contributions.txt
+    "出力ファイルが作れません>.\\contributions.txt
 $file_error" \
     examples/contributions.txt "$(tr -d '\r' <"$unpacked/examples/contributions.txt")"$'\n' examples/r.txt - \
     -- contributions.txt contributions.txt r.txt
 setup=with_out_of_range check "run.bat on a number out of range: the file branch" run.bat "" 1 \
-    "入力ファイルの数値が範囲外です>big.txt:3
+    "入力ファイルの数値が範囲外です>.\\big.txt:3
 $file_error" \
     examples/z.txt - examples/r.txt - -- big.txt z.txt r.txt
 
@@ -287,6 +291,50 @@ from=. check "run.bat from the zip's folder tallies the example beside it" 'exam
     examples/zero.txt "$zero_text" examples/report.txt "$report_text" zero.txt - --
 from=. check "run.bat from the zip's folder with names of its own" 'examples\run.bat' "" 0 "$ran_named" \
     z.txt "$zero_text" r.txt "$report_text" -- 'examples\contributions.txt' z.txt r.txt
+
+# main.exe takes four arguments that begin alike for its one-key menu, which
+# would show ">" and end with status 0 on the end of input. Names from the
+# current folder reach it as .\NAME, so that names that begin with the digit
+# of the mode are tallied; a mode that begins as the names then do (no mode
+# at all) is refused before main.exe runs.
+with_january() { cp "$1/examples/contributions.txt" "$1/examples/1月.txt"; }
+setup=with_january check "run.bat 1月.txt 1月zero.txt 1月report.txt 1 tallies, never the menu" run.bat "" 0 \
+    "${done_text}$(saved_as 1月zero.txt 1月report.txt)
+${report_follows}${report_text}" \
+    examples/1月zero.txt "$zero_text" examples/1月report.txt "$report_text" -- 1月.txt 1月zero.txt 1月report.txt 1
+check "run.bat with a mode that begins as the names: refused, main.exe not run" run.bat "" 2 \
+    'モードには 0 か 1 を指定してください。集計はしていません。
+コマンドプロンプトからは、次の形で実行してください。
+  run.bat 入力ファイル ゼロ一覧 レポート [モード (0 か 1)]
+' \
+    examples/z.txt - examples/r.txt - -- contributions.txt z.txt r.txt .1
+
+# run.bat says that it saved the results, and shows the report, only when
+# this tally wrote the report: a main.exe that ends with 0 or 3 having
+# written nothing (as the menu would) is told as such, the old report kept and
+# not shown, whether there was none or one from an earlier minute. A report
+# that the tally wrote again with the same bytes, in the minute of the old
+# one, is this tally's.
+with_stand_in() { cp "$stand_in_program" "$1/main.exe"; }
+with_stand_in_and_old_report() {
+    with_stand_in "$1"
+    sjis "$report_text" >"$1/examples/report.txt"
+    touch -d '2020-01-01 00:00' "$1/examples/report.txt"
+}
+no_file=-
+while IFS='|' read -r status setup_function report; do
+    STAND_IN_STATUS=$status setup=$setup_function check "run.bat, main.exe ending with $status without writing: not called saved" \
+        run.bat "" 1 "main.exe は終了コード $status で終わりましたが、レポートを保存していません。
+今回の集計の結果がないので、レポートは表示しません。
+" \
+        examples/report.txt "${!report}" --
+done <<'EOF'
+0|with_stand_in|no_file
+3|with_stand_in_and_old_report|report_text
+EOF
+with_report_of_now() { sjis "$report_text" >"$1/examples/report.txt"; }
+setup=with_report_of_now check "run.bat: a report written again the same, within its minute, is this tally's" run.bat "" 0 \
+    "$ran_example" examples/report.txt "$report_text" --
 
 # The lines at the top of both batch files name what they tally: changed
 # there, every form that uses them follows, and the names are shown as they
@@ -322,7 +370,7 @@ waited="${ran_example}何かキーを押すと、このウィンドウを閉じ�
 started_as=explorer stdin=closed check "double-clicked, with standard input closed: the wait ends" run.bat "" 0 \
     "$waited" examples/report.txt "$report_text" --
 started_as=explorer check "double-clicked, a failed run waits too" run.bat "" 1 \
-    "入力ファイルが読めません>missing.txt
+    "入力ファイルが読めません>.\\missing.txt
 ${file_error}何かキーを押すと、このウィンドウを閉じます。
 " \
     -- missing.txt z.txt r.txt
@@ -335,8 +383,8 @@ started_as='C:\Windows\system32\cmd.exe /c ""C:\Users\me\Desktop\tally all.bat" 
 # With --strict, main.exe ends with status 3 when a line other than a blank
 # one stands after the records, or when it warns of input tallied otherwise
 # than meant. The outputs are written either way; run.bat says so, names
-# them, and sends the user to the warning, which says what to fix. It never
-# calls the report partial: after a footer line or with a split person the
+# them, shows the report, and then sends the user to the warning, which says
+# what to fix. It never calls the report partial: after a footer line or with a split person the
 # whole file was counted. The cases, with the outputs main.exe leaves:
 #   a typo line (a full-width 50 on line 3): the records before it only;
 #   a header on line 1: nothing counted at all;
@@ -372,10 +420,9 @@ with_split_person() { sjis $'100 *1\n200 *2\n-100 *1\n' >"$1/examples/split.txt"
 zero_before_typo=$'*2\n'
 zero_of_footer=$'*1\n'
 no_zero_list=''
-warned_named="${done_text}$(tally_done='' saved_as z.txt r.txt)
-$warned"
 while IFS='|' read -r name setup_function input zero_list report; do
-    setup=$setup_function check "run.bat, status 3: $name" run.bat "" 3 "$warned_named" \
+    setup=$setup_function check "run.bat, status 3: $name" run.bat "" 3 "${done_text}$(tally_done='' saved_as z.txt r.txt)
+${report_follows}${!report}${warned}" \
         examples/z.txt "${!zero_list}" examples/r.txt "${!report}" -- "$input" z.txt r.txt
 done <<'EOF'
 a typo line stopped the records|with_typo|typo.txt|zero_before_typo|report_before_typo
@@ -451,7 +498,7 @@ ${report_follows}${report_text}" \
 setup=with_typo started_as=dropped stdin=closed check "a dropped file with a typo line: status 3, then a wait" \
     run.bat "" 3 "寄付.txt を集計します。
 ${done_text}$(tally_done='' saved_beside 寄付)
-${warned}${closing}" \
+${report_follows}${report_before_typo}${warned}${closing}" \
     書類/寄付.zero.txt "$zero_before_typo" 書類/寄付.report.txt "$report_before_typo" -- 書類/寄付.txt
 
 # Several files dropped at once are each an input, never an input, a zero list
@@ -500,25 +547,60 @@ ${closing}" \
     examples/zero.txt - examples/report.txt - \
     -- 書類/may.txt "書類/my file.txt" "書類/見積&請求.txt"
 
-# A dropped file whose zero list or report would be another dropped file (the
-# outputs of an earlier run, selected with it) is not tallied, so that nothing
-# dropped is written over; the others still are, and the status says that one
-# failed.
+# Dropped outputs (*.zero.txt, *.report.txt, in any case) are no input: never
+# tallied into 寄付.zero.zero.txt and the like. A dropped file whose zero list
+# or report would be another dropped file (the outputs of an earlier run,
+# selected with it) is not tallied either, so that nothing dropped is written
+# over. Each is told in one sentence; the others are still tallied, and the
+# status says that one was not.
 with_earlier_outputs() {
     with_donations "$1"
-    : >"$1/書類/寄付.zero.txt"
+    cp "$1/examples/contributions.txt" "$1/書類/may.txt"
+    sjis $'*9\n' >"$1/書類/寄付.zero.txt"
+    sjis $'old\n' >"$1/書類/寄付 12月.Report.txt"
 }
-setup=with_earlier_outputs started_as=dropped stdin=closed check "a dropped file whose output was dropped too is left alone" \
-    run.bat "" 1 "寄付.txt を集計します。
-寄付.txt は集計しませんでした。
-保存先の 寄付.zero.txt もドロップされていたので、上書きしないようにしました。
-集計するファイルだけをドロップしてください。
+setup=with_earlier_outputs started_as=dropped stdin=closed check "dropped outputs, and the inputs whose outputs were dropped, are left alone" \
+    run.bat "" 1 "寄付.txt は、保存先の 寄付.zero.txt も一緒にドロップされたので、
+上書きしないように、集計しませんでした。
 
-$(each_tallied 寄付.zero "$empty_report")
+寄付.zero.txt は集計結果のファイルなので、集計しませんでした。
+
+寄付 12月.txt は、保存先の 寄付 12月.Report.txt も一緒にドロップされたので、
+上書きしないように、集計しませんでした。
+
+寄付 12月.Report.txt は集計結果のファイルなので、集計しませんでした。
+
+$(each_tallied may "$report_text")
 ${closing}" \
-    書類/寄付.txt "$example_records" 書類/寄付.zero.txt "" 書類/寄付.report.txt - \
-    書類/寄付.zero.report.txt "$empty_report" \
-    -- 書類/寄付.txt 書類/寄付.zero.txt
+    書類/寄付.zero.txt $'*9\n' 書類/寄付.report.txt - 書類/寄付.zero.zero.txt - 書類/寄付.zero.report.txt - \
+    "書類/寄付 12月.Report.txt" $'old\n' "書類/寄付 12月.zero.txt" - "書類/寄付 12月.Report.zero.txt" - \
+    書類/may.zero.txt "$zero_text" 書類/may.report.txt "$report_text" \
+    -- 書類/寄付.txt 書類/寄付.zero.txt "書類/寄付 12月.txt" "書類/寄付 12月.Report.txt" 書類/may.txt
+setup=with_earlier_outputs from=. started_as=console stdin=closed check "an output named alone at a command prompt is not tallied" \
+    'examples\run.bat' "" 0 "寄付.zero.txt は集計結果のファイルなので、集計しませんでした。
+" \
+    書類/寄付.zero.txt $'*9\n' 書類/寄付.zero.zero.txt - 書類/寄付.zero.report.txt - -- '書類\寄付.zero.txt'
+
+# A warning (status 3) for several dropped files: each report is shown, and
+# what to do about the warnings is said once, at the end.
+with_two_typos() {
+    with_typo "$1"
+    cp "$1/書類/寄付.txt" "$1/書類/寄付2.txt"
+    cp "$1/examples/contributions.txt" "$1/書類/may.txt"
+}
+each_warned() { # NAME: what one dropped file with the typo line shows
+    printf '%s を集計します。\n%s%s\n%s%s' "$1.txt" "$done_text" "$(tally_done='' saved_beside "$1")" \
+        "$report_follows" "$report_before_typo"
+}
+setup=with_two_typos started_as=dropped stdin=closed check "three dropped files, two with warnings: what to do said once, at the end" \
+    run.bat "" 3 "$(each_warned 寄付)
+
+$(each_warned 寄付2)
+
+$(each_tallied may "$report_text")
+${warned}${closing}" \
+    書類/寄付.report.txt "$report_before_typo" 書類/寄付2.report.txt "$report_before_typo" \
+    書類/may.report.txt "$report_text" -- 書類/寄付.txt 書類/寄付2.txt 書類/may.txt
 
 # A name with a space and an & is shown, never run as a command.
 with_ampersand_name() {
@@ -547,6 +629,27 @@ ${closing}" \
 setup=with_interrupted_main_exe check "Ctrl+C at the menu: told, never taken for 0" menu.bat "" $interrupted_status \
     "${menu%>}中断しました。
 " --
+
+# A main.exe that crashes (an access violation, -1073741819 in cmd) is told
+# apart from one that cannot run: it stopped, with its code, and the old
+# outputs are as they were; no later dropped file is tallied. run.bat ends
+# with that code, of which Wine hands the shell the low byte, 5.
+with_crashing_main_exe() {
+    with_stand_in "$1"
+    with_donations "$1"
+    sjis $'old\n' >"$1/examples/z.txt"
+    sjis $'old\n' >"$1/examples/r.txt"
+}
+crashed='main.exe が途中で異常終了しました (終了コード -1073741819)。
+ゼロ一覧とレポートは、集計の前のままです。
+'
+crash_status=5
+setup=with_crashing_main_exe check "run.bat, main.exe crashing: stopped, not \"cannot run\", the old outputs kept" \
+    run.bat "" $crash_status "$crashed" examples/z.txt $'old\n' examples/r.txt $'old\n' -- contributions.txt z.txt r.txt
+setup=with_crashing_main_exe started_as=dropped stdin=closed check "main.exe crashing on the first of two dropped files: the second left" \
+    run.bat "" $crash_status "寄付.txt を集計します。
+${crashed}${closing}" \
+    書類/寄付.zero.txt - "書類/寄付 12月.zero.txt" - -- 書類/寄付.txt "書類/寄付 12月.txt"
 
 # menu.bat: the key's status picks the branch. After a tally it says what 2
 # and 3 show; 3 gives the zero list a heading; any key but 0 to 3 ends the
@@ -604,6 +707,38 @@ setup=without_example check "menu.bat without its input: the reason pointed at, 
 ${file_error/もう一度実行して/もう一度 1 で集計して}${menu}終わります。
 " \
     examples/zero.txt - examples/report.txt - --
+
+# After a tally that failed (here a number out of range), main.exe has left
+# the outputs as they were: menu.bat shows them only as results from before
+# this tally, or says there are none, never as this tally's.
+with_out_of_range_example() { printf '0 *1\r\n100 *2\r\n2147483648 *3\r\n' >"$1/examples/contributions.txt"; }
+with_out_of_range_and_old_outputs() {
+    with_out_of_range_example "$1"
+    : >"$1/examples/zero.txt"
+    sjis "$report_text" >"$1/examples/report.txt"
+}
+range_failure="入力ファイルの数値が範囲外です>contributions.txt:3
+${file_error/もう一度実行して/もう一度 1 で集計して}"
+none_shown='最後の集計はできなかったので、表示できる結果はありません。
+'
+older_shown='最後の集計はできなかったので、次に表示するのは、それより前の結果です。
+'
+setup=with_out_of_range_example check "menu.bat after a failed tally, with no outputs from before: none shown" menu.bat "1230" 0 \
+    "${menu}${range_failure}${menu}${none_shown}${menu}${none_shown}${menu}終わります。
+" \
+    examples/zero.txt - examples/report.txt - --
+setup=with_out_of_range_and_old_outputs check "menu.bat after a failed tally: the outputs kept shown as from before" menu.bat "1230" 0 \
+    "${menu}${range_failure}${menu}${older_shown}${report_text}${menu}${older_shown}合計が 0 の人はいません。
+${menu}終わります。
+" \
+    examples/zero.txt "" examples/report.txt "$report_text" --
+
+# A main.exe that crashes at the menu is told as such, not as one that
+# cannot run; menu.bat waits for a key and ends with its code.
+setup=with_stand_in stdin=held check "menu.bat with a main.exe that crashes: said so, waits, ends" menu.bat x $crash_status \
+    "${menu%>}main.exe が途中で異常終了しました (終了コード -1073741819)。
+何かキーを押すと終了します。
+" --
 
 # The batch files as text. Each is Shift_JIS with CR LF line ends. cmd reads
 # a batch file a line at a time, in the console's code page of the moment: on

@@ -43,11 +43,13 @@ set_tests_properties(users_zip PROPERTIES FIXTURES_SETUP users_zip)
 # A stand-in for main.exe that ends as Ctrl+C ends it, for the batch files'
 # answer to that status.
 add_executable(interrupted_program windows/interrupted_program_win32.cpp)
+# A stand-in that crashes, or ends with a given status having written nothing.
+add_executable(stand_in_program windows/stand_in_program_win32.cpp)
 
 add_test(NAME batch_examples
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/batch_examples_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
           ${users_zip}/unpacked/main-${PROJECT_VERSION}-windows-x86_64 ${CMAKE_CURRENT_BINARY_DIR}/batch_examples
-          $<TARGET_FILE:interrupted_program>)
+          $<TARGET_FILE:interrupted_program> $<TARGET_FILE:stand_in_program>)
 
 # main.exe on a console of Wine's own, on a pseudo-terminal.
 add_test(NAME windows_console
