@@ -63,8 +63,8 @@ Character character_at(const char* at, const char* end, Form form) {
     }
     std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (size > left) return {1, 1};
-    char32_t c = size == 1 ? lead : lead & (0x3Fu >> (size - 1));
-    for (std::size_t k = 1; k < size; ++k) c = c << 6 | (static_cast<unsigned char>(at[k]) & 0x3Fu);
+    char32_t c = size == 1 ? lead : lead & (0x3FU >> (size - 1));
+    for (std::size_t k = 1; k < size; ++k) c = c << 6 | (static_cast<unsigned char>(at[k]) & 0x3FU);
     return {size, is_wide(c) ? 2 : 1};
 }
 

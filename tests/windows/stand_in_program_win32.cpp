@@ -20,7 +20,8 @@ LONG WINAPI end_with_the_code(EXCEPTION_POINTERS* exception) {
 int main() {
     if (const char* status = std::getenv("STAND_IN_STATUS")) return std::atoi(status);
     SetUnhandledExceptionFilter(end_with_the_code);
+    // The write to address 0 is the crash this program stands in for.
     volatile int* volatile nowhere = nullptr;
-    *nowhere = 1;
+    *nowhere = 1;  // cppcheck-suppress nullPointer
     return 0;
 }
