@@ -5,7 +5,9 @@
 #include <memory>
 #include <new>
 
+#include "tally/input_reader.h"
 #include "tally/record_loop.h"
+#include "tally/split_check.h"
 #include "text/text_input.h"
 
 namespace tally {
@@ -70,68 +72,6 @@ struct SegmentedRun {
     std::size_t room = 0;               // each reader's, in held_back
     std::unique_ptr<char[]> held_back;  // room for the segments' held-back lines
 };
-
-// `task` as the plan reads: on the plain path or not, and with progress.
-text::ReadingTask as_planned(const ReadPlan& plan, text::ReadingTask task) {
-    task.plain_only = plan.plain_only;
-    task.blocks_read = plan.blocks_read;
-    return task;
-}
-
-// What a reader of the plan reads from `begin` up to `end`.
-text::ReadingTask reading_task(const ReadPlan& plan, std::uint64_t begin, std::uint64_t end,
-                               const std::atomic<bool>* stop = nullptr) {
-    text::ReadingTask task = as_planned(plan, text::segment_of_file(begin, end));
-    task.stop = stop;
-    return task;
-}
-
-// The cut search reads a file of ordinary lines a little at a time, since
-// the line feed is near; where it is not, it reads on in larger pieces.
-constexpr std::size_t kFirstCutLook = 4096;
-constexpr std::size_t kCutSearchPiece = std::size_t{64} << 10;
-
-enum class LineStart {
-    found,
-    not_before_bound,  // none in the stretch searched
-    read_failed,
-};
-
-// Looks for the first line that begins at `offset` (at least 1) or after it
-// and before `bound`: the byte after a line feed, or the end of the file,
-// into *start. Only the bytes from offset - 1 up to bound - 1 are read, so
-// that searches up to each other's offsets read every byte once. A failed
-// read leaves the system's code in *read_error: the cut could fall
-// anywhere then, even inside a line.
-LineStart line_start_from(platform::File input, std::uint64_t offset, std::uint64_t bound, ReadAt read_at,
-                          std::uint64_t* start, int* read_error) {
-    char window[kCutSearchPiece];
-    std::size_t look = kFirstCutLook;
-    for (std::uint64_t at = offset - 1; at + 1 < bound;) {
-        std::uint64_t left = bound - 1 - at;
-        std::size_t size = left < look ? static_cast<std::size_t>(left) : look;
-        std::ptrdiff_t n = read_at(input, window, size, at);
-        if (n < 0) {
-            *read_error = platform::last_error();
-            return LineStart::read_failed;
-        }
-        if (n == 0) {
-            std::int64_t file_size = platform::regular_file_size(input);
-            *start = file_size >= 0 && static_cast<std::uint64_t>(file_size) < at
-                         ? static_cast<std::uint64_t>(file_size)
-                         : at;
-            return LineStart::found;
-        }
-        const void* line_feed = std::memchr(window, '\n', static_cast<std::size_t>(n));
-        if (line_feed != nullptr) {
-            *start = at + static_cast<std::uint64_t>(static_cast<const char*>(line_feed) - window) + 1;
-            return LineStart::found;
-        }
-        at += static_cast<std::uint64_t>(n);
-        look = kCutSearchPiece;
-    }
-    return LineStart::not_before_bound;
-}
 
 // Under the monitor: until every segment before this one is written, or the
 // records have ended before it. True when its turn has come.
@@ -301,17 +241,16 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 void work_on_segment(Segment& segment, PersonSet* people) {
     SegmentedRun& run = *segment.run;
     const ReadPlan& plan = *run.plan;
-    // The reading buffers live on this thread's stack; its reads go through
-    // a handle of its own, so that they need not wait for other threads'.
-    text::TextInput input;
-    platform::File reader = platform::open_reader_of(run.input);
-    input.start(reader, reading_task(plan, plan.at[segment.index], plan.at[segment.index + 1], &segment.stop));
     ZeroList zero_list;
     start_zero_list(zero_list, *run.zero_list->file, take_full_buffer, &segment);
     segment.tally = tally_after_cut();
     segment.tally.people = people;
-    read_segment(input, segment.tally, zero_list, &run, segment.index, &segment.so_far);
-    platform::close_reader_of(reader, run.input);
+    {
+        // The reading buffers live on this thread's stack.
+        InputReader input(run.input,
+                          reading_task(plan, plan.at[segment.index], plan.at[segment.index + 1], &segment.stop));
+        read_segment(input.text, segment.tally, zero_list, &run, segment.index, &segment.so_far);
+    }
     finish_turn(segment, zero_list);
 }
 
@@ -340,15 +279,12 @@ void take_segments(void* argument) {
 // it: the whole file's or the first segment's.
 InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const text::ReadingTask& task,
                            SegmentedRun* run, PersonSet* people) {
-    text::TextInput input;
-    platform::File reader = task.segment ? platform::open_reader_of(input_file) : input_file;
-    input.start(reader, task);
+    InputReader input(input_file, task);
     InputTally read;
-    read.mark = input.skip_byte_order_mark();
+    read.mark = input.text.skip_byte_order_mark();
     read.tally = tally_from_start();
     read.tally.people = people;
-    read_segment(input, read.tally, zero_list, run, 0);
-    if (task.segment) platform::close_reader_of(reader, input_file);
+    read_segment(input.text, read.tally, zero_list, run, 0);
     return read;
 }
 
@@ -376,18 +312,15 @@ void skip_lines_in_the_file(void* owner, ZeroList& zero_list) {
 // of the segments before it.
 void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_list, const ReadPlan& plan,
                 const Segment& from) {
-    text::TextInput input;
-    platform::File reader = platform::open_reader_of(input_file);
-    input.start(reader, reading_task(plan, plan.at[from.index], text::kToTheEnd));
+    InputReader input(input_file, reading_task(plan, plan.at[from.index], text::kToTheEnd));
     SecondPass pass{&zero_list, from.bytes_in_file};
     // The runs from that segment on are in the set already, some of them:
     // the set of this run is no more to be trusted.
     tally.people = nullptr;
     ZeroList second;
     start_zero_list(second, *zero_list.file, skip_lines_in_the_file, &pass);
-    read_segment(input, tally, second, nullptr, from.index);
+    read_segment(input.text, tally, second, nullptr, from.index);
     hand_on(second);
-    platform::close_reader_of(reader, input_file);
 }
 
 // Sets the run up: its segments, and one reader per segment unless the
@@ -496,100 +429,7 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     return read;
 }
 
-// Drops the lines of a zero list that only runs must close in.
-void drop_lines(void*, ZeroList& zero_list) { drain_zero_list(zero_list); }
-
-// The records of the file once more from its start, in one pass and a set
-// of their own, for the numbers whose records are split, as one pass finds
-// them: up to the first that comes back when `first_only` (its count is
-// known), else all of them. Writes nothing. A read that fails, or a set
-// that cannot be had, leaves them unchecked.
-SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, bool first_only) {
-    PersonSet people;
-    std::atomic<bool> found{false};
-    if (first_only) people.stop_at_first_split(&found);
-    text::ReadingTask task = reading_task(plan, 0, text::kToTheEnd, &found);
-    task.blocks_read = {};
-    text::TextInput input;
-    platform::File reader = platform::open_reader_of(input_file);
-    input.start(reader, task);
-    input.skip_byte_order_mark();
-    SegmentTally tally = tally_from_start();
-    tally.people = &people;
-    text::OutputFile nowhere;
-    ZeroList lines;
-    start_zero_list(lines, nowhere, drop_lines);
-    read_records(input, tally, lines);
-    platform::close_reader_of(reader, input_file);
-    if (input.read_failed() || !people.complete()) return {.unchecked = true};
-    if (ended_ordinarily(tally.end)) finish_tally(tally, lines);
-    return {tally.first_split.person, tally.first_split.line, people.split_count()};
-}
-
 }  // namespace
-
-ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count, ReadAt read_at) {
-    // Where each cut is looked for from: never at the very start (the first
-    // segment is the one that starts the input, where a byte order mark is
-    // looked for), nor before where the cut before it was wanted.
-    std::uint64_t from[kMostSegments + 1] = {};
-    for (int i = 1; i < count; ++i) {
-        std::uint64_t previous = i == 1 ? 1 : from[i - 1];
-        from[i] = wanted[i - 1] < previous ? previous : wanted[i - 1];
-    }
-    from[count] = text::kToTheEnd;
-    ReadPlan plan;
-    plan.count = count;
-    plan.at[0] = 0;
-    // Each cut's search stops where the next cut is looked for from (the
-    // last one's at the end of the file), so that no byte is read twice,
-    // and after kCutSearchReach bytes. A stretch with no line feed is part
-    // of a line that began before it: its cut lands where the next one
-    // does, which leaves segments empty, and the last one at the end of the
-    // file. (Where the file's size is not known, there is no such bound,
-    // and the last search goes on to the end of the file.)
-    const std::int64_t size = platform::regular_file_size(input);
-    int placed = 1;  // the first cut not placed yet
-    for (int i = 1; i < count; ++i) {
-        std::uint64_t bound = from[i + 1];
-        if (size >= 0 && bound - from[i] > kCutSearchReach) bound = from[i] + kCutSearchReach;
-        std::uint64_t at = 0;
-        int read_error = 0;
-        LineStart found = line_start_from(input, from[i], bound, read_at, &at, &read_error);
-        if (found == LineStart::read_failed) {
-            ReadPlan failed;
-            failed.read_failed = true;
-            failed.read_error = read_error;
-            return failed;
-        }
-        if (found == LineStart::not_before_bound) continue;
-        for (; placed <= i; ++placed) plan.at[placed] = at < plan.at[placed - 1] ? plan.at[placed - 1] : at;
-    }
-    for (; placed < count; ++placed) {
-        auto end = static_cast<std::uint64_t>(size);
-        plan.at[placed] = end < plan.at[placed - 1] ? plan.at[placed - 1] : end;
-    }
-    plan.at[count] = text::kToTheEnd;
-    return plan;
-}
-
-ReadPlan plan_reading(platform::File input) {
-    std::int64_t file_size = platform::regular_file_size(input);
-    if (file_size < 0) return {};
-    auto size = static_cast<std::uint64_t>(file_size);
-    if (size < kSegmentedFrom) return {};
-    int cores = platform::available_cores();
-    if (cores < 2) return {};
-    // More segments than cores, so that a segment holds back the lines of a
-    // smaller part of the file while the one before it is read.
-    std::uint64_t count = size / kShortestSegment;
-    if (count > kMostSegments) count = kMostSegments;
-    std::uint64_t wanted[kMostSegments] = {};
-    for (std::uint64_t i = 1; i < count; ++i) wanted[i - 1] = size / count * i;
-    ReadPlan plan = cut_at(input, wanted, static_cast<int>(count));
-    plan.threads = cores < plan.count ? cores : plan.count;
-    return plan;
-}
 
 InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {
     if (plan.read_failed) {
@@ -607,26 +447,7 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
                                      : read_in_one_pass(input, zero_list, plan, people);
     if (!ended_ordinarily(read.tally.end)) return read;
     finish_tally(read.tally, zero_list);
-    // Split numbers are told of a complete tally. One pass finds the first
-    // that comes back as it goes; segments read side by side know how many
-    // there are, but not which comes back first in the file, nor, when the
-    // set holds runs that do not count, how many.
-    const bool complete = people.complete();
-    // Where the set holds runs that do not count, the pass below counts
-    // again, and the set's own count would only be thrown away.
-    const std::int64_t count = in_doubt ? 0 : people.split_count();
-    // The set's memory goes before a second pass makes a set of its own.
-    people.release();
-    if (!complete) {
-        read.split.unchecked = true;
-    } else if (plan.count == 1) {
-        read.split = {read.tally.first_split.person, read.tally.first_split.line, count};
-    } else if (in_doubt) {
-        read.split = find_split_people(input, plan, false);
-    } else if (count > 0) {
-        read.split = find_split_people(input, plan, true);
-        if (!read.split.unchecked) read.split.count = count;
-    }
+    read.split = split_people_of(input, plan, read.tally, people, in_doubt);
     return read;
 }
 

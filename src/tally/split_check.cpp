@@ -1,0 +1,66 @@
+#include "tally/split_check.h"
+
+#include <atomic>
+
+#include "tally/input_reader.h"
+#include "tally/record_loop.h"
+
+namespace tally {
+namespace {
+
+// Drops the lines of a zero list that only runs must close in.
+void drop_lines(void*, ZeroList& zero_list) { drain_zero_list(zero_list); }
+
+// The records of the file once more from its start, in one pass and a set
+// of their own, for the numbers whose records are split, as one pass finds
+// them: up to the first that comes back when `first_only` (its count is
+// known), else all of them. Writes nothing. A read that fails, or a set
+// that cannot be had, leaves them unchecked.
+SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, bool first_only) {
+    PersonSet people;
+    std::atomic<bool> found{false};
+    if (first_only) people.stop_at_first_split(&found);
+    text::ReadingTask task = reading_task(plan, 0, text::kToTheEnd, &found);
+    task.blocks_read = {};
+    InputReader input(input_file, task);
+    input.text.skip_byte_order_mark();
+    SegmentTally tally = tally_from_start();
+    tally.people = &people;
+    text::OutputFile nowhere;
+    ZeroList lines;
+    start_zero_list(lines, nowhere, drop_lines);
+    read_records(input.text, tally, lines);
+    if (input.text.read_failed() || !people.complete()) return {.unchecked = true};
+    if (ended_ordinarily(tally.end)) finish_tally(tally, lines);
+    return {tally.first_split.person, tally.first_split.line, people.split_count()};
+}
+
+}  // namespace
+
+SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SegmentTally& tally, PersonSet& people,
+                            bool in_doubt) {
+    SplitPeople split;
+    // Split numbers are told of a complete tally. One pass finds the first
+    // that comes back as it goes; segments read side by side know how many
+    // there are, but not which comes back first in the file, nor, when the
+    // set holds runs that do not count, how many.
+    const bool complete = people.complete();
+    // Where the set holds runs that do not count, the pass below counts
+    // again, and the set's own count would only be thrown away.
+    const std::int64_t count = in_doubt ? 0 : people.split_count();
+    // The set's memory goes before a second pass makes a set of its own.
+    people.release();
+    if (!complete) {
+        split.unchecked = true;
+    } else if (plan.count == 1) {
+        split = {tally.first_split.person, tally.first_split.line, count};
+    } else if (in_doubt) {
+        split = find_split_people(input, plan, false);
+    } else if (count > 0) {
+        split = find_split_people(input, plan, true);
+        if (!split.unchecked) split.count = count;
+    }
+    return split;
+}
+
+}  // namespace tally
