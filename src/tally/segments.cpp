@@ -73,13 +73,29 @@ struct SegmentedRun {
     std::unique_ptr<char[]> held_back;  // room for the segments' held-back lines
 };
 
-// Under the monitor: until every segment before this one is written, or the
-// records have ended before it. True when its turn has come.
-bool await_turn(Segment& segment) {
+// The run's monitor, held from the making of this to its end: what every
+// function that reads or changes the run's shared state takes, so that no
+// call can forget to enter it.
+class MonitorHeld {
+public:
+    explicit MonitorHeld(SegmentedRun& run) : run_(run) { platform::enter(run_.monitor); }
+    ~MonitorHeld() { platform::leave(run_.monitor); }
+    MonitorHeld(const MonitorHeld&) = delete;
+    MonitorHeld& operator=(const MonitorHeld&) = delete;
+
+    // Waits until another thread wakes the monitor's waiters, the monitor
+    // left meanwhile and held again after.
+    void wait() const { platform::wait(run_.monitor); }
+
+private:
+    SegmentedRun& run_;
+};
+
+// Until every segment before this one is written, or the records have
+// ended before it. True when its turn has come.
+bool await_turn(const MonitorHeld& held, Segment& segment) {
     const SegmentedRun& run = *segment.run;
-    while (run.segments_written < segment.index && !segment.stop.load(std::memory_order_relaxed)) {
-        platform::wait(run.monitor);
-    }
+    while (run.segments_written < segment.index && !segment.stop.load(std::memory_order_relaxed)) held.wait();
     return !segment.stop.load(std::memory_order_relaxed);
 }
 
@@ -89,8 +105,8 @@ void stop_after(SegmentedRun& run, int i) {
     for (int j = i + 1; j < run.plan->count; ++j) run.segments[j].stop.store(true, std::memory_order_relaxed);
 }
 
-// Under the monitor, once segment i is combined into the prefix.
-void mark_written(SegmentedRun& run, int i) {
+// Once segment i is combined into the prefix.
+void mark_written(const MonitorHeld& /*held*/, SegmentedRun& run, int i) {
     run.segments_written = i + 1;
     if (run.prefix.end != RecordsEnd::not_yet) {
         if (run.records_end_in < 0) run.records_end_in = i;
@@ -99,36 +115,36 @@ void mark_written(SegmentedRun& run, int i) {
     platform::wake_all(run.monitor);
 }
 
-// Under the monitor, when its turn has come: whether the sums of the segment,
-// `records` records booked at most, are those of one pass.
-bool sums_sure(const Segment& segment, std::int64_t records) {
+// When its turn has come: whether the sums of the segment, `records` records
+// booked at most, are those of one pass.
+bool sums_sure(const MonitorHeld& /*held*/, const Segment& segment, std::int64_t records) {
     const SegmentedRun& run = *segment.run;
     return run.prefix.records + records < run.plan->sums_fit_below_records;
 }
 
-// Under the monitor: the segment's sums may not be those of one pass. It
-// stops, as does every segment after it, and the file is read again in one
-// pass from its start, behind the lines it has put in the file.
-void give_up(Segment& segment) {
+// The segment's sums may not be those of one pass. It stops, as does every
+// segment after it, and the file is read again in one pass from its start,
+// behind the lines it has put in the file.
+void give_up(const MonitorHeld& /*held*/, Segment& segment) {
     SegmentedRun& run = *segment.run;
     run.read_again_from = segment.index;
     stop_after(run, segment.index - 1);
     platform::wake_all(run.monitor);
 }
 
-// Under the monitor, in the segment's turn: `lines` go to the file, behind
-// every line written before them.
-void put_in_file(Segment& segment, ZeroLines lines) {
+// In the segment's turn: `lines` go to the file, behind every line written
+// before them.
+void put_in_file(const MonitorHeld& /*held*/, Segment& segment, ZeroLines lines) {
     write_zero_lines(*segment.run->zero_list, lines.bytes, lines.size);
     segment.bytes_in_file += lines.size;
 }
 
-// Under the monitor, in the segment's turn: writes what goes before the
-// segment's own lines, the lines of the runs where the segments before meet
-// it (in `seam`), then those it held back.
-void write_lines_before(Segment& segment, ZeroList& seam) {
-    put_in_file(segment, drain_zero_list(seam));
-    put_in_file(segment, {segment.held, segment.held_used});
+// In the segment's turn: writes what goes before the segment's own lines,
+// the lines of the runs where the segments before meet it (in `seam`), then
+// those it held back.
+void write_lines_before(const MonitorHeld& held, Segment& segment, ZeroList& seam) {
+    put_in_file(held, segment, drain_zero_list(seam));
+    put_in_file(held, segment, {segment.held, segment.held_used});
     segment.held_used = 0;
 }
 
@@ -139,17 +155,17 @@ void write_lines_before(Segment& segment, ZeroList& seam) {
 // in a segment before, drops them.
 void take_full_buffer(void* owner, ZeroList& zero_list) {
     Segment& segment = *static_cast<Segment*>(owner);
-    const SegmentedRun& run = *segment.run;
+    SegmentedRun& run = *segment.run;
     ZeroLines lines = drain_zero_list(zero_list);
     if (!segment.writes_to_file && run.room - segment.held_used >= lines.size) {
         std::memcpy(segment.held + segment.held_used, lines.bytes, lines.size);
         segment.held_used += lines.size;
         return;
     }
-    platform::enter(run.monitor);
-    if (await_turn(segment)) {
-        if (!sums_sure(segment, segment.so_far.records_at_most)) {
-            give_up(segment);
+    const MonitorHeld held(run);
+    if (await_turn(held, segment)) {
+        if (!sums_sure(held, segment, segment.so_far.records_at_most)) {
+            give_up(held, segment);
         } else if (!segment.writes_to_file) {
             // The segments before meet its opening run, which is all of it
             // that they need.
@@ -158,24 +174,23 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
             ZeroList seam;
             start_zero_list(seam, *run.zero_list->file);
             if (join_opening(segment.joined, segment.so_far.opening, seam)) {
-                write_lines_before(segment, seam);
+                write_lines_before(held, segment, seam);
                 segment.writes_to_file = true;
             } else {
-                give_up(segment);
+                give_up(held, segment);
             }
         }
     }
     if (segment.writes_to_file && !segment.stop.load(std::memory_order_relaxed)) {
-        put_in_file(segment, lines);
+        put_in_file(held, segment, lines);
         flush_zero_list(*run.zero_list);
     }
-    platform::leave(run.monitor);
 }
 
-// Under the monitor, in the segment's turn once it is read: combines its
-// tally into the prefix and writes the lines not written yet. False, with
-// nothing written, when a sum leaves 64 bits.
-bool combine_and_write(Segment& segment, ZeroList& zero_list) {
+// In the segment's turn once it is read: combines its tally into the prefix
+// and writes the lines not written yet. False, with nothing written, when a
+// sum leaves 64 bits.
+bool combine_and_write(const MonitorHeld& held, Segment& segment, ZeroList& zero_list) {
     SegmentedRun& run = *segment.run;
     if (segment.writes_to_file) {
         // Its opening run joined the prefix when it began to write.
@@ -189,9 +204,9 @@ bool combine_and_write(Segment& segment, ZeroList& zero_list) {
         start_zero_list(seam, *run.zero_list->file);
         if (!combine(all, segment.tally, seam)) return false;
         run.prefix = all;
-        write_lines_before(segment, seam);
+        write_lines_before(held, segment, seam);
     }
-    put_in_file(segment, drain_zero_list(zero_list));
+    put_in_file(held, segment, drain_zero_list(zero_list));
     flush_zero_list(*run.zero_list);
     return true;
 }
@@ -200,15 +215,14 @@ bool combine_and_write(Segment& segment, ZeroList& zero_list) {
 // the segments before, or it gives up.
 void finish_turn(Segment& segment, ZeroList& zero_list) {
     SegmentedRun& run = *segment.run;
-    platform::enter(run.monitor);
-    if (await_turn(segment)) {
-        if (sums_sure(segment, segment.tally.records) && combine_and_write(segment, zero_list)) {
-            mark_written(run, segment.index);
+    const MonitorHeld held(run);
+    if (await_turn(held, segment)) {
+        if (sums_sure(held, segment, segment.tally.records) && combine_and_write(held, segment, zero_list)) {
+            mark_written(held, run, segment.index);
         } else {
-            give_up(segment);
+            give_up(held, segment);
         }
     }
-    platform::leave(run.monitor);
 }
 
 // Reads records into `tally`, whose lines so far are `lines_before` (its
@@ -254,6 +268,11 @@ void work_on_segment(Segment& segment, PersonSet* people) {
     finish_turn(segment, zero_list);
 }
 
+// The next segment not taken yet, taken; -1 when none is left.
+int take_next_segment(const MonitorHeld& /*held*/, SegmentedRun& run) {
+    return run.segments_taken < run.plan->count ? run.segments_taken++ : -1;
+}
+
 // A reader's work: the segments not taken yet, in order, until none is left.
 // A segment taken waits for no segment but those before it, which are all
 // taken already and so are being read: the first one not written yet never
@@ -262,9 +281,7 @@ void take_segments(void* argument) {
     Reader& reader = *static_cast<Reader*>(argument);
     SegmentedRun& run = *reader.run;
     for (;;) {
-        platform::enter(run.monitor);
-        int index = run.segments_taken < run.plan->count ? run.segments_taken++ : -1;
-        platform::leave(run.monitor);
+        int index = take_next_segment(MonitorHeld(run), run);
         if (index < 0) return;
         Segment& segment = run.segments[index];
         // Nothing of it matters once the records have ended before it.
@@ -387,10 +404,11 @@ InputTally read_first_segment(SegmentedRun& run) {
     const ReadPlan& plan = *run.plan;
     InputTally read =
         read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run, run.people);
-    platform::enter(run.monitor);
-    run.prefix = read.tally;
-    mark_written(run, 0);
-    platform::leave(run.monitor);
+    {
+        const MonitorHeld held(run);
+        run.prefix = read.tally;
+        mark_written(held, run, 0);
+    }
     return read;
 }
 
