@@ -1,20 +1,8 @@
 // The person numbers of the runs closed so far, and those among them whose
 // records are split into runs apart, counted as they come back.
 //
-// Each is a NumberSet: the 32-bit numbers in chunks of 4,096, each chunk
-// kept in the form its numbers need. A chunk that holds few is a list of
-// their offsets, two bytes each, in a room of lists that the chunks share;
-// one that holds more than kDenseFrom becomes a bit per number (512 bytes)
-// in a room by chunk, set aside once, of which the system gives memory
-// only to the pages written. So numbers close together take a bit each,
-// numbers far apart two bytes each, and memory grows with how many numbers
-// there are and how they spread, never with the length of the file: a few
-// KiB for a typical file, at most some 580 MiB a set (512 MiB of bits,
-// 60 MiB of lists, 4 MiB of chunks) for numbers spread over all of 32
-// bits. The lists move as they grow; the room of lists is packed again
-// once more than an eighth of it is lists that moved (its end given back
-// to the system where that is a good part of it), and where it is full, a
-// chunk takes its bit form.
+// Each is a pair of NumberSets (tally/number_set.h): the numbers seen, and
+// those seen again.
 //
 // Numbers come in batches, which the record loop gathers without a branch:
 // the words or lists of a batch are fetched ahead first, so that their
@@ -31,138 +19,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "tally/number_set.h"
+
 namespace tally {
-
-class NumberSet {
-public:
-    // Chunks of 2^12 numbers.
-    static constexpr int kChunkBits = 12;
-    static constexpr std::uint32_t kChunkSize = std::uint32_t{1} << kChunkBits;
-    // A list of more numbers than this takes the bit form, which is
-    // kChunkSize / 8 bytes; a list of this many takes half as much.
-    static constexpr std::uint32_t kDenseFrom = 128;
-
-    NumberSet() = default;
-    ~NumberSet() { release(); }
-    NumberSet(const NumberSet&) = delete;
-    NumberSet& operator=(const NumberSet&) = delete;
-
-    // Sets the rooms aside, that of the lists `list_bytes` long (tests give
-    // less); false when the system cannot.
-    static constexpr std::size_t kListBytes = std::size_t{60} << 20;
-    bool open(std::size_t list_bytes = kListBytes);
-    void release();
-    // Whether the system refused memory for a chunk's bits: the set is then
-    // no longer to be trusted.
-    bool failed() const { return failed_; }
-
-    // Adds `number`; true when it was there already.
-    bool add(std::uint32_t number);
-
-    // Asks for what add() will read for `number` to be fetched: the entry
-    // of its chunk, then what that points to.
-    void fetch_chunk(std::uint32_t number) const;
-    void fetch(std::uint32_t number) const;
-
-    // How often the room of lists was packed: each pass over it frees an
-    // eighth of it at least, so that the passes cost no more than the lists.
-    std::size_t lists_packed() const { return lists_.packs; }
-
-    // Whether the chunk of `number` is in bit form (which it keeps).
-    bool in_bits(std::uint32_t number) const;
-    // Whether `chunk` holds any number.
-    bool holds_any_of(std::uint32_t chunk) const { return chunks_[chunk].where != 0; }
-
-    // The chunks that may hold numbers: from first_chunk() up to, not
-    // including, end_chunk().
-    std::uint32_t first_chunk() const { return first_chunk_; }
-    std::uint32_t end_chunk() const { return end_chunk_; }
-    // The numbers of `chunk` into `once` and `twice`, bits that a count
-    // clears (kChunkWords words): those not in `once` yet go there, the
-    // others to `twice`. Returns the chunk's form.
-    static constexpr std::uint32_t kChunkWords = kChunkSize / 64;
-    enum class Form : std::uint8_t { none, list, bits };
-    Form count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const;
-    // For a chunk in list form, after count_in(): how many of its numbers
-    // are in `twice`, which loses them, and `once` cleared where they are.
-    std::uint32_t count_out(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const;
-
-private:
-    static constexpr std::size_t kChunks = std::size_t{1} << (32 - kChunkBits);
-    static constexpr std::size_t kBitBytes = (std::size_t{1} << 32) / 8;
-    // The room of lists; a list that finds none left, even once it is
-    // packed, takes the bit form instead.
-    struct ListRoom {
-        unsigned char* bytes = nullptr;
-        // Where the next list goes, the bytes of lists that have moved on,
-        // and the end as far as memory was given to it when it was last
-        // packed.
-        std::size_t end = 0;
-        std::size_t moved = 0;
-        std::size_t touched = 0;
-        std::size_t committed = 0;  // ready for use from the start
-        std::size_t packs = 0;      // how often it was packed
-    };
-
-    // A chunk, in four bytes: where its numbers are, and, for a list, how
-    // many (which tells its capacity).
-    struct Chunk {
-        // 0: none yet; kInBits: the bit form; else 1 + the list's offset in
-        // the room of lists, in kListAlign bytes.
-        std::uint32_t where : 24;
-        std::uint32_t count : 8;
-    };
-    static constexpr std::uint32_t kInBits = (std::uint32_t{1} << 24) - 1;
-    static constexpr std::size_t kListAlign = 4;
-    // Each list is headed by four bytes: its chunk's index, its capacity
-    // in eights from bit kCapacityShift, and kFreeList once it has moved.
-    using ListHead = std::uint32_t;
-    static constexpr int kCapacityShift = 32 - kChunkBits;
-    static constexpr std::uint32_t kFreeList = std::uint32_t{1} << 31;
-    static_assert(sizeof(Chunk) == 4 && kListBytes / kListAlign < kInBits);
-    // The bytes of a list of `capacity` entries, its head included, and
-    // those of the list that `head` heads.
-    static std::size_t list_bytes(std::uint32_t capacity);
-    static std::size_t list_bytes_of(ListHead head);
-
-    std::uint16_t* list_of(std::uint32_t where) const;
-    bool set_bit(std::uint32_t number);
-    bool add_to_list(std::uint32_t number);
-    // add_to_list() where the chunk has no list yet or its list is full.
-    [[gnu::noinline]] bool add_to_full_list(std::uint32_t number);
-    // A list of `capacity` for `chunk`: its `where`, or 0 when the room is
-    // full even once packed.
-    std::uint32_t new_list(std::uint32_t chunk, std::uint32_t capacity);
-    void drop_list(std::uint32_t where);
-    void pack_lists();
-    void note_chunk(std::uint32_t chunk);
-    // The chunk's numbers from its list into bits, which it keeps from then
-    // on; false, and the set failed, when the system refuses the memory.
-    bool into_bits(std::uint32_t chunk);
-
-    std::size_t list_bytes_ = kListBytes;
-    Chunk* chunks_ = nullptr;
-    std::uint64_t* bits_ = nullptr;
-    ListRoom lists_;
-    std::uint32_t first_chunk_ = 0;
-    std::uint32_t end_chunk_ = 0;
-    bool failed_ = false;
-};
-
-// A number whose chunk is in bit form takes a few instructions, inline where
-// the numbers are added; a list takes the call.
-inline bool NumberSet::set_bit(std::uint32_t number) {
-    const std::uint64_t bit = std::uint64_t{1} << (number % 64);
-    std::uint64_t& word = bits_[number / 64];
-    const bool was_set = (word & bit) != 0;
-    word |= bit;
-    return was_set;
-}
-
-inline bool NumberSet::add(std::uint32_t number) {
-    if (chunks_[number >> kChunkBits].where == kInBits) return set_bit(number);
-    return add_to_list(number);
-}
 
 class PersonSet {
 public:

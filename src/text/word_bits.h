@@ -130,4 +130,24 @@ inline void two_eight_digits_values(std::uint64_t first, std::uint64_t second, s
 #endif
 }
 
+// Whether any of the `count` 16-bit entries at `entries` is `key`. The
+// entries are read whole, eight at a time, up to a multiple of eight: the
+// ones past `count` must be there and be no key looked for.
+inline bool holds_u16(const std::uint16_t* entries, std::uint32_t count, std::uint16_t key) {
+#if defined(TALLY_HAS_SSE2)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(key));
+    __m128i found = _mm_setzero_si128();
+    for (std::uint32_t i = 0; i < count; i += 8) {
+        found = _mm_or_si128(found,
+                             _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + i)), wanted));
+    }
+    return _mm_movemask_epi8(found) != 0;
+#else
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (entries[i] == key) return true;
+    }
+    return false;
+#endif
+}
+
 }  // namespace text

@@ -1,0 +1,253 @@
+#include "tally/number_set.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "text/word_bits.h"
+
+namespace tally {
+
+namespace {
+
+constexpr std::size_t kPage = 4096;
+// A list's entries are in the order they came, and are searched eight at a
+// time (text::holds_u16()): the entries past its count are kNoEntry, which is
+// no offset.
+constexpr std::uint16_t kNoEntry = 0xFFFF;
+
+// The capacity of a list of `count` entries: a multiple of eight, for
+// text::holds_u16(), some quarter more than the one before.
+constexpr std::uint8_t kCapacities[NumberSet::kDenseFrom / 8 + 1] = {0,  8,  16, 24, 32,  40,  56,  56, 72,
+                                                                     72, 96, 96, 96, 128, 128, 128, 128};
+
+std::uint32_t capacity_of(std::uint32_t count) { return kCapacities[(count + 7) / 8]; }
+
+}  // namespace
+
+bool NumberSet::open(std::size_t list_bytes) {
+    release();
+    list_bytes_ = list_bytes;
+    chunks_ = static_cast<Chunk*>(platform::zeroed_room(kChunks * sizeof(Chunk), false));
+    // The bits and the lists are made ready as they are needed; the chunks
+    // are read wherever the numbers fall.
+    bits_ = static_cast<std::uint64_t*>(platform::reserved_room(kBitBytes));
+    lists_.bytes = static_cast<unsigned char*>(platform::reserved_room(list_bytes_));
+    if (chunks_ == nullptr || bits_ == nullptr || lists_.bytes == nullptr) {
+        release();
+        return false;
+    }
+    first_chunk_ = UINT32_MAX;
+    end_chunk_ = 0;
+    return true;
+}
+
+void NumberSet::release() {
+    platform::release_room(chunks_, kChunks * sizeof(Chunk));
+    platform::release_room(bits_, kBitBytes);
+    platform::release_room(lists_.bytes, list_bytes_);
+    lists_ = ListRoom{};
+    failed_ = false;
+    chunks_ = nullptr;
+    bits_ = nullptr;
+    first_chunk_ = end_chunk_ = 0;
+}
+
+std::uint16_t* NumberSet::list_of(std::uint32_t where) const {
+    return reinterpret_cast<std::uint16_t*>(lists_.bytes + (where - 1) * kListAlign + sizeof(ListHead));
+}
+
+std::size_t NumberSet::list_bytes(std::uint32_t capacity) {
+    return sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
+}
+
+std::size_t NumberSet::list_bytes_of(ListHead head) { return list_bytes(head_capacity(head)); }
+
+// The room is packed once more than an eighth of it is lists that moved,
+// and it holds more than kPackFrom bytes.
+constexpr std::size_t kPackFrom = std::size_t{256} << 10;
+
+std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
+    ListRoom& room = lists_;
+    const std::size_t bytes = list_bytes(capacity);
+    if (room.moved > room.end / 8 && room.end > kPackFrom) pack_lists();
+    // A full room is packed only where that frees an eighth of it: a room
+    // packed for every new list once it is nearly full would cost a pass over
+    // all of it for each. Else the chunk takes its bit form.
+    if (room.end + bytes > list_bytes_) {
+        if (room.moved < list_bytes_ / 8) return 0;
+        pack_lists();
+        if (room.end + bytes > list_bytes_) return 0;
+    }
+    if (room.end + bytes > room.committed) {
+        constexpr std::size_t kStep = std::size_t{64} << 10;
+        std::size_t made_ready = (room.end + bytes + kStep - 1) / kStep * kStep;
+        if (made_ready > list_bytes_) made_ready = list_bytes_;
+        if (!platform::commit_room(room.bytes + room.committed, made_ready - room.committed)) return 0;
+        room.committed = made_ready;
+    }
+    const ListHead head = head_of(chunk, capacity);
+    std::memcpy(room.bytes + room.end, &head, sizeof head);
+    auto where = static_cast<std::uint32_t>(room.end / kListAlign + 1);
+    room.end += bytes;
+    return where;
+}
+
+void NumberSet::drop_list(std::uint32_t where) {
+    ListRoom& room = lists_;
+    unsigned char* at = room.bytes + (where - 1) * kListAlign;
+    ListHead head;
+    std::memcpy(&head, at, sizeof head);
+    head |= kFreeList;
+    std::memcpy(at, &head, sizeof head);
+    room.moved += list_bytes_of(head);
+}
+
+void NumberSet::pack_lists() {
+    ListRoom& room = lists_;
+    ++room.packs;
+    // Every list that has not moved slides down over those that have, in
+    // order, and its chunk learns where it now is.
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < room.end;) {
+        ListHead head;
+        std::memcpy(&head, room.bytes + from, sizeof head);
+        const std::size_t bytes = list_bytes_of(head);
+        if (!has_moved(head)) {
+            if (to != from) std::memmove(room.bytes + to, room.bytes + from, bytes);
+            chunks_[chunk_of(head)].where = static_cast<std::uint32_t>(to / kListAlign + 1);
+            to += bytes;
+        }
+        from += bytes;
+    }
+    // The pages past the new end go back to the system where they are a
+    // quarter of those touched (lists that took their bit form, say): fewer
+    // would only be touched again as the lists grow, each a page fault.
+    const std::size_t touched = room.touched > room.end ? room.touched : room.end;
+    room.end = to;
+    room.moved = 0;
+    const std::size_t keep = (room.end + kPage - 1) / kPage * kPage;
+    if (touched - keep > touched / 4) {
+        platform::discard_room(room.bytes + keep, touched - keep);
+        room.touched = keep;
+    } else {
+        room.touched = touched;
+    }
+}
+
+bool NumberSet::into_bits(std::uint32_t chunk) {
+    const std::size_t first_word = std::size_t{chunk} * (kChunkSize / 64);
+    if (!platform::commit_room(bits_ + first_word, kChunkSize / 8)) {
+        failed_ = true;
+        return false;
+    }
+    Chunk& c = chunks_[chunk];
+    if (c.where != 0) {
+        const std::uint16_t* list = list_of(c.where);
+        for (std::uint32_t i = 0; i < c.count; ++i) {
+            bits_[first_word + list[i] / 64] |= std::uint64_t{1} << (list[i] % 64);
+        }
+        drop_list(c.where);
+    }
+    c = {kInBits, 0};
+    return true;
+}
+
+bool NumberSet::add_to_list(std::uint32_t number) {
+    const std::uint32_t chunk = number >> kChunkBits;
+    const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
+    Chunk& c = chunks_[chunk];
+    // Most numbers find their chunk's list and, when it is new to it, room
+    // left in it: that takes no call and no register saved.
+    if (c.where != 0) {
+        std::uint16_t* list = list_of(c.where);
+        if (text::holds_u16(list, c.count, offset)) return true;
+        if (c.count != capacity_of(c.count)) {
+            list[c.count++] = offset;
+            return false;
+        }
+    }
+    return add_to_full_list(number);
+}
+
+bool NumberSet::add_to_full_list(std::uint32_t number) {
+    const std::uint32_t chunk = number >> kChunkBits;
+    const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
+    Chunk& c = chunks_[chunk];
+    if (c.where == 0) note_chunk(chunk);
+    if (c.count == kDenseFrom) return into_bits(chunk) && set_bit(number);
+    const std::uint32_t capacity = capacity_of(c.count + 1);
+    std::uint32_t moved_to = new_list(chunk, capacity);
+    if (moved_to == 0) return into_bits(chunk) && set_bit(number);
+    // The room may have been packed: the list is where the chunk says.
+    std::uint16_t* list = list_of(moved_to);
+    if (c.where != 0) {
+        std::memcpy(list, list_of(c.where), std::size_t{c.count} * sizeof(std::uint16_t));
+        drop_list(c.where);
+    }
+    for (std::uint32_t i = c.count; i < capacity; ++i) list[i] = kNoEntry;
+    c.where = moved_to;
+    list[c.count++] = offset;
+    return false;
+}
+
+void NumberSet::fetch_chunk(std::uint32_t number) const { text::fetch_ahead(&chunks_[number >> kChunkBits]); }
+
+void NumberSet::fetch(std::uint32_t number) const {
+    std::uint32_t where = chunks_[number >> kChunkBits].where;
+    if (where == kInBits) {
+        text::fetch_ahead(&bits_[number / 64]);
+    } else if (where != 0) {
+        // The lines that text::holds_u16() reads, and no more.
+        const unsigned char* list = lists_.bytes + (where - 1) * kListAlign;
+        const std::size_t bytes = list_bytes(capacity_of(chunks_[number >> kChunkBits].count));
+        for (std::size_t at = 0; at < bytes; at += 64) text::fetch_ahead(list + at);
+        text::fetch_ahead(list + bytes - 1);
+    }
+}
+
+bool NumberSet::in_bits(std::uint32_t number) const { return chunks_[number >> kChunkBits].where == kInBits; }
+
+void NumberSet::note_chunk(std::uint32_t chunk) {
+    if (chunk < first_chunk_) first_chunk_ = chunk;
+    if (chunk >= end_chunk_) end_chunk_ = chunk + 1;
+}
+
+NumberSet::Form NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const {
+    const Chunk& c = chunks_[chunk];
+    if (c.where == kInBits) {
+        const std::uint64_t* words = bits_ + static_cast<std::size_t>(chunk) * kChunkWords;
+        for (std::uint32_t w = 0; w < kChunkWords; ++w) {
+            twice[w] |= once[w] & words[w];
+            once[w] |= words[w];
+        }
+        return Form::bits;
+    }
+    if (c.where == 0) return Form::none;
+    const std::uint16_t* list = list_of(c.where);
+    for (std::uint32_t i = 0; i < c.count; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
+        std::uint64_t& word = once[list[i] / 64];
+        twice[list[i] / 64] |= word & bit;
+        word |= bit;
+    }
+    return Form::list;
+}
+
+std::uint32_t NumberSet::count_out(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const {
+    const Chunk& c = chunks_[chunk];
+    if (c.where == 0 || c.where == kInBits) return 0;
+    const std::uint16_t* list = list_of(c.where);
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < c.count; ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
+        const std::uint32_t w = list[i] / 64;
+        count += (twice[w] & bit) != 0 ? 1 : 0;
+        twice[w] &= ~bit;
+        once[w] = 0;
+    }
+    return count;
+}
+
+}  // namespace tally
