@@ -17,13 +17,6 @@ constexpr std::size_t kPage = 4096;
 // no offset.
 constexpr std::uint16_t kNoEntry = 0xFFFF;
 
-// The capacity of a list of `count` entries: a multiple of eight, for
-// text::holds_u16(), some quarter more than the one before.
-constexpr std::uint8_t kCapacities[NumberSet::kDenseFrom / 8 + 1] = {0,  8,  16, 24, 32,  40,  56,  56, 72,
-                                                                     72, 96, 96, 96, 128, 128, 128, 128};
-
-std::uint32_t capacity_of(std::uint32_t count) { return kCapacities[(count + 7) / 8]; }
-
 }  // namespace
 
 bool NumberSet::open(std::size_t list_bytes) {
@@ -52,14 +45,6 @@ void NumberSet::release() {
     chunks_ = nullptr;
     bits_ = nullptr;
     first_chunk_ = end_chunk_ = 0;
-}
-
-std::uint16_t* NumberSet::list_of(std::uint32_t where) const {
-    return reinterpret_cast<std::uint16_t*>(lists_.bytes + (where - 1) * kListAlign + sizeof(ListHead));
-}
-
-std::size_t NumberSet::list_bytes(std::uint32_t capacity) {
-    return sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
 }
 
 std::size_t NumberSet::list_bytes_of(ListHead head) { return list_bytes(head_capacity(head)); }
@@ -154,23 +139,6 @@ bool NumberSet::into_bits(std::uint32_t chunk) {
     return true;
 }
 
-bool NumberSet::add_to_list(std::uint32_t number) {
-    const std::uint32_t chunk = number >> kChunkBits;
-    const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
-    Chunk& c = chunks_[chunk];
-    // Most numbers find their chunk's list and, when it is new to it, room
-    // left in it: that takes no call and no register saved.
-    if (c.where != 0) {
-        std::uint16_t* list = list_of(c.where);
-        if (text::holds_u16(list, c.count, offset)) return true;
-        if (c.count != capacity_of(c.count)) {
-            list[c.count++] = offset;
-            return false;
-        }
-    }
-    return add_to_full_list(number);
-}
-
 bool NumberSet::add_to_full_list(std::uint32_t number) {
     const std::uint32_t chunk = number >> kChunkBits;
     const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
@@ -191,23 +159,6 @@ bool NumberSet::add_to_full_list(std::uint32_t number) {
     list[c.count++] = offset;
     return false;
 }
-
-void NumberSet::fetch_chunk(std::uint32_t number) const { text::fetch_ahead(&chunks_[number >> kChunkBits]); }
-
-void NumberSet::fetch(std::uint32_t number) const {
-    std::uint32_t where = chunks_[number >> kChunkBits].where;
-    if (where == kInBits) {
-        text::fetch_ahead(&bits_[number / 64]);
-    } else if (where != 0) {
-        // The lines that text::holds_u16() reads, and no more.
-        const unsigned char* list = lists_.bytes + (where - 1) * kListAlign;
-        const std::size_t bytes = list_bytes(capacity_of(chunks_[number >> kChunkBits].count));
-        for (std::size_t at = 0; at < bytes; at += 64) text::fetch_ahead(list + at);
-        text::fetch_ahead(list + bytes - 1);
-    }
-}
-
-bool NumberSet::in_bits(std::uint32_t number) const { return chunks_[number >> kChunkBits].where == kInBits; }
 
 void NumberSet::note_chunk(std::uint32_t chunk) {
     if (chunk < first_chunk_) first_chunk_ = chunk;

@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/word_bits.h"
+
 namespace tally {
 
 class NumberSet {
@@ -115,6 +117,11 @@ private:
     static_assert(sizeof(Chunk) == 4 && kListBytes / kListAlign < kInBits);
     // The bytes of a list of `capacity` entries, its head included, and
     // those of the list that `head` heads.
+    // The capacity of a list of `count` entries: a multiple of eight, for
+    // text::holds_u16(), some quarter more than the one before.
+    static constexpr std::uint8_t kCapacities[kDenseFrom / 8 + 1] = {0,  8,  16, 24, 32,  40,  56,  56, 72,
+                                                                     72, 96, 96, 96, 128, 128, 128, 128};
+    static std::uint32_t capacity_of(std::uint32_t count) { return kCapacities[(count + 7) / 8]; }
     static std::size_t list_bytes(std::uint32_t capacity);
     static std::size_t list_bytes_of(ListHead head);
 
@@ -150,6 +157,50 @@ inline bool NumberSet::set_bit(std::uint32_t number) {
     const bool was_set = (word & bit) != 0;
     word |= bit;
     return was_set;
+}
+
+// The steps that every number takes, inline where the numbers are added; a
+// full list, a new one and the room of lists take calls.
+inline std::uint16_t* NumberSet::list_of(std::uint32_t where) const {
+    return reinterpret_cast<std::uint16_t*>(lists_.bytes + (where - 1) * kListAlign + sizeof(ListHead));
+}
+
+inline std::size_t NumberSet::list_bytes(std::uint32_t capacity) {
+    return sizeof(ListHead) + std::size_t{capacity} * sizeof(std::uint16_t);
+}
+
+inline void NumberSet::fetch_chunk(std::uint32_t number) const { text::fetch_ahead(&chunks_[number >> kChunkBits]); }
+
+inline void NumberSet::fetch(std::uint32_t number) const {
+    std::uint32_t where = chunks_[number >> kChunkBits].where;
+    if (where == kInBits) {
+        text::fetch_ahead(&bits_[number / 64]);
+    } else if (where != 0) {
+        // The lines that text::holds_u16() reads, and no more.
+        const unsigned char* list = lists_.bytes + (where - 1) * kListAlign;
+        const std::size_t bytes = list_bytes(capacity_of(chunks_[number >> kChunkBits].count));
+        for (std::size_t at = 0; at < bytes; at += 64) text::fetch_ahead(list + at);
+        text::fetch_ahead(list + bytes - 1);
+    }
+}
+
+inline bool NumberSet::in_bits(std::uint32_t number) const { return chunks_[number >> kChunkBits].where == kInBits; }
+
+inline bool NumberSet::add_to_list(std::uint32_t number) {
+    const std::uint32_t chunk = number >> kChunkBits;
+    const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
+    Chunk& c = chunks_[chunk];
+    // Most numbers find their chunk's list and, when it is new to it, room
+    // left in it: that takes no call and no register saved.
+    if (c.where != 0) {
+        std::uint16_t* list = list_of(c.where);
+        if (text::holds_u16(list, c.count, offset)) return true;
+        if (c.count != capacity_of(c.count)) {
+            list[c.count++] = offset;
+            return false;
+        }
+    }
+    return add_to_full_list(number);
 }
 
 inline bool NumberSet::add(std::uint32_t number) {

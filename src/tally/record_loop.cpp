@@ -17,35 +17,21 @@ static_assert(text::kTextPadding >= kCommonScanReach);
 // the common form.
 static_assert(text::kTextPadding >= 32 && kLongestCommonLine <= 32);
 
-// The shortest record line: "0*0" and its line feed.
-constexpr std::int64_t kShortestRecordLine = 4;
-
 // What the record loop works with from line to line.
 struct Booking {
     SegmentTally& tally;
     ZeroList& zero_list;
-    BookingSoFar* so_far;  // nullptr: nobody asks
     // The tally's lines before the window being booked: the line of the
     // window's first line is one more.
     std::int64_t lines_before = 0;
     // Runs whose numbers are gathered for the tally's set: fewer than a
     // batch between lines, so that a line has room for one more.
     ClosedRuns closed;
-    bool opening_told = false;
     // One record for all lines: a scan that finds a record fills every
     // field, and a fresh record per line would cost stores that the
     // compiler keeps whenever the plain scan is a call of its own.
     ContributionRecord record;
 };
-
-// Once the opening run has closed, those who ask learn it, before the
-// tally's first zero-list line of its own.
-void tell_opening(Booking& b) {
-    if (b.so_far != nullptr && !b.opening_told && opening_settled(b.tally)) {
-        b.so_far->opening = opening_run_of(b.tally);
-        b.opening_told = true;
-    }
-}
 
 // Books the record of line `line`, scanned as `scanned`; not_yet when it
 // was one.
@@ -56,7 +42,6 @@ RecordsEnd book_line(Booking& b, ScanResult scanned, std::int64_t line) {
     }
     // A full batch goes to the set before another run is gathered.
     if (b.closed.count == PersonSet::kBatch) add_closed_runs(b.tally, b.closed);
-    tell_opening(b);
     return RecordsEnd::not_yet;
 }
 
@@ -68,9 +53,9 @@ bool has_cr_inside(const char* at, std::size_t length) {
 }
 
 // Books lines of the common form from `at` on with add_settled_record(),
-// up to the first line of another form (or the end of the window), or a
-// full batch of closed runs. The reading position, the line count and the
-// record stay in registers.
+// up to the first line of another form (or the end of the window), a full
+// batch of closed runs, or a full room of zero-list lines. The reading
+// position, the line count and the record stay in registers.
 template <bool checked, Gathering gathering>
 RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) {
     // The tally is worked on in a copy of its own, which never has its
@@ -100,6 +85,8 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
         if constexpr (gathering != Gathering::nothing) {
             if (closed.count == PersonSet::kBatch) break;
         }
+        // A full room of lines goes to the caller.
+        if (room_full(b.zero_list)) break;
     }
     // Each line taken is a record booked, but for one out of range.
     t.records += lines - lines_before - (end == RecordsEnd::out_of_range ? 1 : 0);
@@ -129,8 +116,9 @@ RecordsEnd book_settled_lines_as_needed(const char*& at, std::int64_t& lines, Bo
 }
 
 // Books the lines of `window` from its start, where they stand, up to the
-// first line that is not whole in it or longer than a piece (not_yet), or
-// to the end of the records; `*at` and `*lines` then tell what was taken,
+// first line that is not whole in it or longer than a piece, or a full room
+// of zero-list lines (not_yet), or to the end of the records; `*at` and
+// `*lines` then tell what was taken,
 // and `*last` the last line, when the records ended at one that is not a
 // record. Lines of the common form take the word-at-a-time scan and, once
 // the opening run is settled, the shorter step, without a check on the
@@ -141,15 +129,16 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
     const char* at = window.begin;
     std::int64_t lines = 0;
     RecordsEnd end = RecordsEnd::not_yet;
-    while (end == RecordsEnd::not_yet) {
+    while (end == RecordsEnd::not_yet && !room_full(b.zero_list)) {
         while (!opening_settled(b.tally)) {
             std::size_t length = scan_common_line(at, &b.record);
             if (length == 0) break;
             at += length;
             ++lines;
             end = book_line(b, ScanResult::record, b.lines_before + lines);
-            if (end != RecordsEnd::not_yet) break;
+            if (end != RecordsEnd::not_yet || room_full(b.zero_list)) break;
         }
+        if (room_full(b.zero_list)) break;
         if (end == RecordsEnd::not_yet && opening_settled(b.tally)) {
             end = book_settled_lines_as_needed(at, lines, b);
             if (b.closed.count == PersonSet::kBatch) {
@@ -157,7 +146,7 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
                 if (end == RecordsEnd::not_yet) continue;
             }
         }
-        if (end != RecordsEnd::not_yet) break;
+        if (end != RecordsEnd::not_yet || room_full(b.zero_list)) break;
         // A line of another form, where it stands if it is whole here.
         std::size_t length = window.line_at(at);
         if (length == 0) break;
@@ -174,23 +163,22 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
 
 }  // namespace
 
-void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, BookingSoFar* so_far) {
-    const std::int64_t lines_before = tally.lines;  // the reader counts from 1 again
+bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list) {
+    // The tally's lines before the reader's first: the reader counts its own
+    // from 1, and may have read some in an earlier call.
+    const std::int64_t lines_before = tally.lines - input.line_number();
     ClosedRunsRoom closed_runs;
-    Booking b{tally, zero_list, so_far, lines_before, closed_runs_in(closed_runs), false, {}};
+    Booking b{tally, zero_list, lines_before, closed_runs_in(closed_runs), {}};
     RecordsEnd end = RecordsEnd::not_yet;
     const char* last = nullptr;  // the last line taken, when it is not a record
-    while (end == RecordsEnd::not_yet) {
+    while (end == RecordsEnd::not_yet && !room_full(zero_list)) {
         text::LineWindow window = input.window();
         b.lines_before = lines_before + input.line_number();
-        if (so_far != nullptr) {
-            so_far->records_at_most = tally.records + (window.end - window.begin) / kShortestRecordLine + 1;
-        }
         const char* at = nullptr;
         std::int64_t lines = 0;
         end = book_window(b, window, &at, &lines, &last);
         input.consume(static_cast<std::size_t>(at - window.begin), lines);
-        if (end != RecordsEnd::not_yet) break;
+        if (end != RecordsEnd::not_yet || room_full(zero_list)) break;
         // The next line is not whole in the window: the plain path.
         last = input.next_piece();
         if (last == nullptr) {
@@ -219,9 +207,10 @@ void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
         end = RecordsEnd::read_failed;
         tally.read_error = input.read_error();
     }
-    tally.lines += input.line_number();
+    tally.lines = lines_before + input.line_number();
     tally.end = end;
     if (end == RecordsEnd::not_a_record && !is_blank_line(last)) tally.first_other_line = input.line_number();
+    return end == RecordsEnd::not_yet && room_full(zero_list);
 }
 
 std::int64_t find_later_record(text::TextInput& input, std::int64_t* first_other_line) {

@@ -1,5 +1,7 @@
 // The record loop: reads the input up to the first line that is not a
-// record, booking each record in the tally as it comes.
+// record, booking each record in the tally as it comes. It returns to its
+// caller where the zero list's room is full, as a compressor returns when
+// its output buffer is full.
 #pragma once
 
 #include <cstdint>
@@ -10,23 +12,13 @@
 
 namespace tally {
 
-// What the record loop tells of its booking while it goes on, for a hook
-// of the zero list's, which may run in the middle of it (the tally itself
-// is then worked on in registers, and its copy in memory is stale).
-struct BookingSoFar {
-    // The records booked by the end of the lines being booked, at most: set
-    // before each window of lines and each plain piece.
-    std::int64_t records_at_most = 0;
-    // The opening run alone, as opening_run_of() gives it: set once it has
-    // closed, before any zero-list line of the tally's own.
-    SegmentTally opening = tally_after_cut();
-};
-
-// Reads and books records until they end or the reader has nothing more.
-// Adds the lines read to `tally.lines` and sets `tally.end` (and
-// `tally.read_error` on a read error, which ends them whatever the last
-// piece read was). Keeps `*so_far` up to date, when given.
-void read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, BookingSoFar* so_far = nullptr);
+// Reads and books records until they end or the reader has nothing more,
+// or until the room of a zero list that holds its lines is full: then it
+// returns true, with the tally and the reading position current, for the
+// caller to take the lines and call again to go on. Adds the lines read to
+// `tally.lines` and sets `tally.end` (and `tally.read_error` on a read error,
+// which ends them whatever the last piece read was). It never waits.
+bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list);
 
 // After the records ended, with the reader just past the line or piece that
 // ended them: reads on to the first later line or piece that has the form of

@@ -20,8 +20,7 @@ struct Segment {
     SegmentedRun* run = nullptr;
     int index = 0;                  // it reads from plan->at[index] up to plan->at[index + 1]
     std::atomic<bool> stop{false};  // the records ended in a segment before
-    SegmentTally tally;             // what it has read, once it is read
-    BookingSoFar so_far;            // what its record loop tells while it reads
+    SegmentTally tally;             // what it has read: all of it once it is read
     // Zero-list lines held back beyond the zero list's own buffer, in the
     // room of the thread that reads it.
     char* held = nullptr;  // run->room bytes
@@ -148,13 +147,12 @@ void write_lines_before(const MonitorHeld& held, Segment& segment, ZeroList& sea
     segment.held_used = 0;
 }
 
-// The hook of a later segment's zero list, whose buffer is full: holds its
-// lines back while there is room; else waits until every segment before
-// this one is written, then writes what goes before its own lines and
-// writes straight to the file from then on; or, when the records have ended
-// in a segment before, drops them.
-void take_full_buffer(void* owner, ZeroList& zero_list) {
-    Segment& segment = *static_cast<Segment*>(owner);
+// When the room of a later segment's zero list is full, its record loop
+// returns here, with its tally as it stands: holds the lines back while there
+// is room; else waits until every segment before this one is written, then
+// writes what goes before its own lines and writes straight to the file from
+// then on; or, when the records have ended in a segment before, drops them.
+void take_full_room(Segment& segment, ZeroList& zero_list) {
     SegmentedRun& run = *segment.run;
     ZeroLines lines = drain_zero_list(zero_list);
     if (!segment.writes_to_file && run.room - segment.held_used >= lines.size) {
@@ -164,7 +162,7 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
     }
     const MonitorHeld held(run);
     if (await_turn(held, segment)) {
-        if (!sums_sure(held, segment, segment.so_far.records_at_most)) {
+        if (!sums_sure(held, segment, segment.tally.records)) {
             give_up(held, segment);
         } else if (!segment.writes_to_file) {
             // The segments before meet its opening run, which is all of it
@@ -173,7 +171,8 @@ void take_full_buffer(void* owner, ZeroList& zero_list) {
             segment.joined.people = segment.tally.people;
             ZeroList seam;
             start_zero_list(seam, *run.zero_list->file);
-            if (join_opening(segment.joined, segment.so_far.opening, seam)) {
+            // Its opening run has closed: it has lines of its own.
+            if (join_opening(segment.joined, opening_run_of(segment.tally), seam)) {
                 write_lines_before(held, segment, seam);
                 segment.writes_to_file = true;
             } else {
@@ -226,16 +225,17 @@ void finish_turn(Segment& segment, ZeroList& zero_list) {
 }
 
 // Reads records into `tally`, whose lines so far are `lines_before` (its
-// reader counts from 1 again). When they end, the segments after segment
-// `index` of `run`, if any, are told to stop; when they end at a line that
-// is not a record, it reads on, past the segment's end if need be, for a
-// later line that has a record's form. A read that fails there ends the
-// tally as one that fails among the records does: what the run says about
-// the lines after the records would rest on part of them.
-void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index,
-                  BookingSoFar* so_far = nullptr) {
+// reader counts from 1 again); where the zero list holds its lines, those of
+// segment `index` of `run`, a full room goes to take_full_room() before the
+// loop goes on. When they end, the segments after it, if any, are told to
+// stop; when they end at a line that is not a record, it reads on, past the
+// segment's end if need be, for a later line that has a record's form. A
+// read that fails there ends the tally as one that fails among the records
+// does: what the run says about the lines after the records would rest on
+// part of them.
+void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index) {
     std::int64_t lines_before = tally.lines;
-    read_records(input, tally, zero_list, so_far);
+    while (read_records(input, tally, zero_list)) take_full_room(run->segments[index], zero_list);
     if (run != nullptr && tally.end != RecordsEnd::not_yet) stop_after(*run, index);
     if (tally.end != RecordsEnd::not_a_record) return;
     input.read_on_to_the_end();
@@ -251,19 +251,20 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 }
 
 // A segment after the first, read on a reader's thread: its tally starts at
-// a cut, and its zero-list lines go through the hook until its turn.
+// a cut, and its zero list holds its lines for take_full_room() until its
+// turn.
 void work_on_segment(Segment& segment, PersonSet* people) {
     SegmentedRun& run = *segment.run;
     const ReadPlan& plan = *run.plan;
     ZeroList zero_list;
-    start_zero_list(zero_list, *run.zero_list->file, take_full_buffer, &segment);
+    start_held_zero_list(zero_list, *run.zero_list->file);
     segment.tally = tally_after_cut();
     segment.tally.people = people;
     {
         // The reading buffers live on this thread's stack.
         InputReader input(run.input,
                           reading_task(plan, plan.at[segment.index], plan.at[segment.index + 1], &segment.stop));
-        read_segment(input.text, segment.tally, zero_list, &run, segment.index, &segment.so_far);
+        read_segment(input.text, segment.tally, zero_list, &run, segment.index);
     }
     finish_turn(segment, zero_list);
 }

@@ -8,10 +8,17 @@ void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer
     zero_list.file = &file;
     zero_list.when_full = when_full;
     zero_list.owner = owner;
+    zero_list.holds = false;
     zero_list.used = 0;
 }
 
+void start_held_zero_list(ZeroList& zero_list, text::OutputFile& file) {
+    start_zero_list(zero_list, file);
+    zero_list.holds = true;
+}
+
 void hand_on(ZeroList& zero_list) {
+    if (zero_list.holds) return;
     if (zero_list.when_full != nullptr) {
         zero_list.when_full(zero_list.owner, zero_list);
     } else {

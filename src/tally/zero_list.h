@@ -1,8 +1,11 @@
 // Where the zero-list lines of closed runs go: "*", the person number, CR LF.
 // The lines collect in a fixed buffer. When it fills, it goes to the file,
 // or, when the zero list was given a hook, to the hook's owner, which takes
-// the lines away (a segment of the input holds them back until the segments
-// before it are written).
+// the lines away without waiting (a second pass drops those in the file
+// already); or, in a zero list that holds its lines, they stay until the
+// record loop has returned to its caller, which takes them (a segment of the
+// input holds them back until the segments before it are written, and may
+// wait for that).
 #pragma once
 
 #include <bit>
@@ -28,6 +31,7 @@ using TakeFullBuffer = void (*)(void* owner, ZeroList& zero_list);
 struct ZeroList {
     text::OutputFile* file = nullptr;    // every write's failure is kept there
     TakeFullBuffer when_full = nullptr;  // nullptr: a full buffer goes to the file
+    bool holds = false;                  // a full buffer stays for the record loop's caller
     void* owner = nullptr;
     std::size_t used = 0;
     char bytes[kZeroListBuffer + kLongestZeroLine];
@@ -36,9 +40,17 @@ struct ZeroList {
 void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer when_full = nullptr,
                      void* owner = nullptr);
 
-// Hands the buffered lines to the hook, or to the file; called by
-// add_zero_line() when the buffer is full.
+// A zero list whose full buffer stays, for the caller of the record loop to
+// take with drain_zero_list().
+void start_held_zero_list(ZeroList& zero_list, text::OutputFile& file);
+
+// Hands the buffered lines to the hook, or to the file, unless the zero list
+// holds them; called by add_zero_line() when the buffer is full.
 void hand_on(ZeroList& zero_list);
+
+// Whether the buffer of a zero list that holds its lines is full: no line
+// may be added before its lines are taken.
+inline bool room_full(const ZeroList& zero_list) { return zero_list.used > kZeroListBuffer; }
 
 // Lines taken out of a zero list's buffer.
 struct ZeroLines {
