@@ -128,21 +128,22 @@ void add_batches(void* argument) {
     }
 }
 
-// Threads that add to a set each, the sets then taken into one: a number
+// Threads that add to a set each, the sets then counted together: a number
 // that comes back within one set, or that two sets hold, is counted once,
-// and numbers added after count with those taken in.
-TEST(PersonSet, SetsOfThreadsTakenIntoOneCountEachNumberThatComesBackOnce) {
+// and numbers added to one of them after count with the others.
+TEST(PersonSet, SetsOfThreadsCountEachNumberThatComesBackOnce) {
     for (const Shape& shape : shapes()) {
         SCOPED_TRACE(shape.name);
         Expected expected = count_plainly(shape.numbers);
         for (int threads : {2, 4}) {
-            std::vector<std::unique_ptr<PersonSet>> sets;
+            tally::ThreadSets sets;
             std::vector<Adder> adders;
             for (int i = 0; i < threads; ++i) {
-                sets.push_back(std::make_unique<PersonSet>(true));
-                ASSERT_TRUE(sets.back()->complete());
-                adders.push_back({sets.back().get(), &shape.numbers, threads, i});
+                sets.sets[i] = std::make_unique<PersonSet>(true);
+                ASSERT_TRUE(sets.sets[i]->complete());
+                adders.push_back({sets.sets[i].get(), &shape.numbers, threads, i});
             }
+            sets.count = threads;
             std::vector<platform::Thread> running(static_cast<std::size_t>(threads));
             for (int i = 1; i < threads; ++i) {
                 ASSERT_TRUE(platform::start_thread(&running[static_cast<std::size_t>(i)], add_batches,
@@ -151,33 +152,34 @@ TEST(PersonSet, SetsOfThreadsTakenIntoOneCountEachNumberThatComesBackOnce) {
             add_batches(&adders[0]);
             for (int i = 1; i < threads; ++i) {
                 platform::join_thread(running[static_cast<std::size_t>(i)]);
-                sets[0]->take_in(std::move(sets[static_cast<std::size_t>(i)]));
             }
-            ASSERT_TRUE(sets[0]->complete());
-            EXPECT_EQ(sets[0]->split_count(), expected.split) << threads << " threads";
+            ASSERT_TRUE(tally::complete(sets));
+            EXPECT_EQ(tally::split_count(sets), expected.split) << threads << " threads";
             // Every number is there now: added once more, each comes back.
             const std::int32_t* all = shape.numbers.data();
             for (std::size_t at = 0; at < shape.numbers.size(); at += PersonSet::kBatch) {
-                sets[0]->add(all + at,
-                             static_cast<int>(std::min<std::size_t>(PersonSet::kBatch, shape.numbers.size() - at)));
+                sets.sets[0]->add(
+                    all + at, static_cast<int>(std::min<std::size_t>(PersonSet::kBatch, shape.numbers.size() - at)));
             }
-            EXPECT_EQ(sets[0]->split_count(), expected.distinct);
+            EXPECT_EQ(tally::split_count(sets), expected.distinct);
         }
     }
 }
 
-// A set that could not be had, or failed, leaves the set it is taken into
+// A set that could not be had, or failed, leaves the sets of the run
 // without a count: nobody can say which numbers came back.
-TEST(PersonSet, TakingInASetThatFailedFailsTheSet) {
-    PersonSet people(true);
-    auto other = std::make_unique<PersonSet>(true);
+TEST(PersonSet, ASetThatFailedLeavesTheRunsSetsWithoutACount) {
+    tally::ThreadSets sets;
+    sets.sets[0] = std::make_unique<PersonSet>(true);
+    sets.sets[1] = std::make_unique<PersonSet>(true);
+    sets.count = 2;
     const std::int32_t numbers[] = {1, 2, 3};
-    people.add(numbers, 3);
-    other->add(numbers, 3);
-    other->release();
-    people.take_in(std::move(other));
-    EXPECT_FALSE(people.complete());
-    EXPECT_EQ(people.split_count(), 0);
+    sets.sets[0]->add(numbers, 3);
+    sets.sets[1]->add(numbers, 3);
+    EXPECT_EQ(tally::split_count(sets), 3);
+    sets.sets[1]->release();
+    EXPECT_FALSE(tally::complete(sets));
+    EXPECT_EQ(tally::split_count(sets), 0);
 }
 
 TEST(NumberSet, AChunkTurnsIntoBitsOnceItsListIsFull) {

@@ -28,7 +28,6 @@ void PersonSet::release() {
     seen_.release();
     split_.release();
     complete_ = false;
-    taken_in_ = nullptr;
 }
 
 int PersonSet::add(const std::int32_t* numbers, int count) {
@@ -58,21 +57,20 @@ void PersonSet::fetch_ahead_of(const std::int32_t* numbers, int i, int count) co
     if (i + kFetchAhead < count) seen_.fetch(static_cast<std::uint32_t>(numbers[i + kFetchAhead]));
 }
 
-void PersonSet::take_in(std::unique_ptr<PersonSet> other) {
-    // At the end of the chain, which is as long as there are threads.
-    PersonSet* last = this;
-    while (last->taken_in_ != nullptr) last = last->taken_in_.get();
-    last->taken_in_ = std::move(other);
-}
-
-bool PersonSet::complete() const {
-    for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
-        if (!set->complete_ || set->seen_.failed() || set->split_.failed()) return false;
+bool complete(const ThreadSets& sets) {
+    for (int i = 0; i < sets.count; ++i) {
+        if (sets.sets[i] == nullptr || !sets.sets[i]->complete()) return false;
     }
-    return true;
+    return sets.count > 0;
 }
 
-std::int64_t PersonSet::count_range(std::uint32_t from, std::uint32_t to) const {
+void release(ThreadSets& sets) {
+    for (int i = 0; i < sets.count; ++i) {
+        if (sets.sets[i] != nullptr) sets.sets[i]->release();
+    }
+}
+
+std::int64_t count_range(const ThreadSets& sets, std::uint32_t from, std::uint32_t to) {
     // Chunk by chunk, a bit per number: once in the numbers seen of some
     // set, twice in those of another, or among the split marks of one.
     std::uint64_t once[NumberSet::kChunkWords] = {};
@@ -82,18 +80,19 @@ std::int64_t PersonSet::count_range(std::uint32_t from, std::uint32_t to) const 
     using Form = NumberSet::Form;
     for (std::uint32_t chunk = from; chunk < to; ++chunk) {
         Form form = Form::none;
-        for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
-            if (chunk + kCountAhead < set->seen_.end_chunk()) {
-                set->seen_.fetch((chunk + kCountAhead) << NumberSet::kChunkBits);
+        for (int i = 0; i < sets.count; ++i) {
+            const PersonSet& set = *sets.sets[i];
+            if (chunk + kCountAhead < set.seen().end_chunk()) {
+                set.seen().fetch((chunk + kCountAhead) << NumberSet::kChunkBits);
             }
             // A set's split marks are among its numbers seen: a chunk that
             // holds none of these holds none of those.
-            if (!set->seen_.holds_any_of(chunk)) continue;
-            form = std::max(form, set->seen_.count_in(chunk, once, twice));
+            if (!set.seen().holds_any_of(chunk)) continue;
+            form = std::max(form, set.seen().count_in(chunk, once, twice));
             // A split mark counts as twice at once (what goes to `none` is
             // never read). A chunk of split marks in bit form is one of
             // numbers seen in bit form too.
-            set->split_.count_in(chunk, twice, none);
+            set.seen_again().count_in(chunk, twice, none);
         }
         if (form == Form::bits) {
             for (std::uint32_t w = 0; w < NumberSet::kChunkWords; ++w) {
@@ -102,9 +101,10 @@ std::int64_t PersonSet::count_range(std::uint32_t from, std::uint32_t to) const 
             }
         } else if (form == Form::list) {
             // Only the words of the lists' numbers: the rest are clear.
-            for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
-                if (!set->seen_.holds_any_of(chunk)) continue;
-                count += set->seen_.count_out(chunk, once, twice) + set->split_.count_out(chunk, once, twice);
+            for (int i = 0; i < sets.count; ++i) {
+                const PersonSet& set = *sets.sets[i];
+                if (!set.seen().holds_any_of(chunk)) continue;
+                count += set.seen().count_out(chunk, once, twice) + set.seen_again().count_out(chunk, once, twice);
             }
         }
     }
@@ -115,7 +115,7 @@ namespace {
 
 // A share of the chunks whose split numbers a thread counts.
 struct CountShare {
-    const PersonSet* people = nullptr;
+    const ThreadSets* sets = nullptr;
     std::uint32_t from = 0;
     std::uint32_t to = 0;
     std::int64_t count = 0;
@@ -125,32 +125,32 @@ struct CountShare {
 
 void count_share(void* argument) {
     auto& share = *static_cast<CountShare*>(argument);
-    share.count = share.people->count_range(share.from, share.to);
+    share.count = count_range(*share.sets, share.from, share.to);
 }
 
 }  // namespace
 
-std::int64_t PersonSet::count_splits() const {
-    if (taken_in_ == nullptr) return splits_;
+std::int64_t split_count(const ThreadSets& sets) {
+    if (!complete(sets)) return 0;
+    if (sets.count == 1) return sets.sets[0]->split_count();
     std::uint32_t first = UINT32_MAX;
     std::uint32_t end = 0;
-    int sets = 0;
-    for (const PersonSet* set = this; set != nullptr; set = set->taken_in_.get()) {
-        if (set->seen_.first_chunk() < first) first = set->seen_.first_chunk();
-        if (set->seen_.end_chunk() > end) end = set->seen_.end_chunk();
-        ++sets;
+    for (int i = 0; i < sets.count; ++i) {
+        const NumberSet& seen = sets.sets[i]->seen();
+        if (seen.first_chunk() < first) first = seen.first_chunk();
+        if (seen.end_chunk() > end) end = seen.end_chunk();
     }
     if (first >= end) return 0;
     // The threads whose sets these are are done: as many count a share of
     // the chunks each, the calling thread one of them.
     constexpr int kMostShares = 64;
     CountShare shares[kMostShares];
-    const int count = sets < kMostShares ? sets : kMostShares;
+    const int count = sets.count < kMostShares ? sets.count : kMostShares;
     const std::uint32_t step =
         (end - first + static_cast<std::uint32_t>(count) - 1) / static_cast<std::uint32_t>(count);
     for (int i = 0; i < count; ++i) {
         CountShare& share = shares[i];
-        share.people = this;
+        share.sets = &sets;
         const std::uint64_t from = first + static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(i);
         share.from = from < end ? static_cast<std::uint32_t>(from) : end;
         share.to = end - share.from > step ? share.from + step : end;
@@ -168,7 +168,5 @@ std::int64_t PersonSet::count_splits() const {
     }
     return splits;
 }
-
-std::int64_t PersonSet::split_count() const { return complete() ? count_splits() : 0; }
 
 }  // namespace tally

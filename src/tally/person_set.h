@@ -39,34 +39,26 @@ public:
     // of the first whose number an earlier run had, or -1.
     int add(const std::int32_t* numbers, int count);
 
-    // Takes `other`, another thread's set that is done: from then on, its
-    // numbers count as if they had been added here (the set's own add()
-    // does not look there).
-    void take_in(std::unique_ptr<PersonSet> other);
-
     // Has `flag` set once a number comes back.
     void stop_at_first_split(std::atomic<bool>* flag) { stop_at_split_ = flag; }
 
-    // The numbers added more than once.
-    std::int64_t split_count() const;
+    // The numbers added more than once (0 when the set is not complete).
+    std::int64_t split_count() const { return complete() ? splits_ : 0; }
     // Gives the room back: no number is kept from then on.
     void release();
 
     bool side_by_side() const { return side_by_side_; }
 
-    // The numbers that come back, here and in the sets taken in, among
-    // those of chunks `from` up to `to`.
-    std::int64_t count_range(std::uint32_t from, std::uint32_t to) const;
+    // Whether the room could be had, and the system gave every page asked
+    // for: without it, no number is kept.
+    bool complete() const { return complete_ && !seen_.failed() && !split_.failed(); }
 
-    // Whether the room could be had, here and in the sets taken in:
-    // without it, no number is kept.
-    bool complete() const;
+    // For a count over several sets: the numbers seen, and those seen again.
+    const NumberSet& seen() const { return seen_; }
+    const NumberSet& seen_again() const { return split_; }
 
 private:
     void fetch_ahead_of(const std::int32_t* numbers, int i, int count) const;
-    // The numbers that come back here and in the sets taken in, counted
-    // by as many threads as there are sets.
-    std::int64_t count_splits() const;
 
     bool side_by_side_;
     bool complete_ = false;
@@ -74,7 +66,30 @@ private:
     NumberSet split_;
     std::int64_t splits_ = 0;
     std::atomic<bool>* stop_at_split_ = nullptr;
-    std::unique_ptr<PersonSet> taken_in_;  // and those it took in, in turn
 };
+
+// The sets of the threads that read one input side by side, the calling
+// thread's first: the run owns them, in one array, and once the threads are
+// done counts the numbers that come back, within one set or across them.
+struct ThreadSets {
+    static constexpr int kMost = 64;
+    std::unique_ptr<PersonSet> sets[kMost];
+    int count = 0;
+};
+
+// Whether every set is complete; without that, nobody can say which numbers
+// came back.
+bool complete(const ThreadSets& sets);
+
+// The numbers that come back, in one set or across them, among those of
+// chunks `from` up to `to`.
+std::int64_t count_range(const ThreadSets& sets, std::uint32_t from, std::uint32_t to);
+
+// The numbers that come back, counted by as many threads as there are sets
+// (0 when they are not all complete).
+std::int64_t split_count(const ThreadSets& sets);
+
+// Gives every set's room back.
+void release(ThreadSets& sets);
 
 }  // namespace tally

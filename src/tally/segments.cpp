@@ -42,10 +42,9 @@ struct Reader {
     platform::Thread thread;
     bool started = false;
     char* room = nullptr;  // where its segment holds lines back
-    // Where the runs of its segments go: the run's own set for the calling
-    // thread, a set of its own for each other one.
+    // Where the runs of its segments go: its set among the run's (none when
+    // the room for sets could not be had).
     PersonSet* people = nullptr;
-    std::unique_ptr<PersonSet> own_people;
 };
 
 struct SegmentedRun {
@@ -59,8 +58,9 @@ struct SegmentedRun {
     // The segment whose lines the records end among, once one is written;
     // -1 before.
     int records_end_in = -1;
-    // Where the runs go that are settled where the segments meet, and, in
-    // the end, every run.
+    // The sets of the readers, one each; the first, the calling thread's,
+    // is also where the last run goes.
+    ThreadSets* sets = nullptr;
     PersonSet* people = nullptr;
     // The segment from which the rest of the file is read again in one pass,
     // its sums being in doubt; 0 when none is.
@@ -306,8 +306,8 @@ InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const
     return read;
 }
 
-InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, PersonSet& people) {
-    return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr, &people);
+InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, PersonSet* people) {
+    return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr, people);
 }
 
 // The hook of the zero list of a second pass: the lines that the segment
@@ -344,11 +344,11 @@ void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_l
 // Sets the run up: its segments, and one reader per segment unless the
 // plan says fewer (the calling thread is one of them), each with its share
 // of the room to hold lines back. False when the threads cannot meet.
-bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, const ReadPlan& plan,
-            PersonSet& people) {
+bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets) {
     if (!platform::open_monitor(&run.monitor)) return false;
     run.plan = &plan;
-    run.people = &people;
+    run.sets = &sets;
+    run.people = sets.sets[0].get();
     run.input = input_file;
     run.zero_list = &zero_list;
     for (int i = 0; i < plan.count; ++i) {
@@ -372,28 +372,30 @@ bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, c
 
 void start_readers(SegmentedRun& run) {
     run.readers[0].people = run.people;
+    ThreadSets& sets = *run.sets;
     for (int i = 1; i < run.reader_count && !run.plan->one_thread; ++i) {
         Reader& reader = run.readers[i];
-        if (run.people->complete()) {
+        if (run.people != nullptr && run.people->complete()) {
             // A thread whose set cannot be had is not started: the others
             // read its share, and every number is still kept.
-            reader.own_people.reset(new (std::nothrow) PersonSet(true));
-            if (reader.own_people == nullptr || !reader.own_people->complete()) {
-                reader.own_people = nullptr;
+            std::unique_ptr<PersonSet>& set = sets.sets[sets.count];
+            set.reset(new (std::nothrow) PersonSet(true));
+            if (set == nullptr || !set->complete()) {
+                set = nullptr;
                 continue;
             }
-            reader.people = reader.own_people.get();
+            reader.people = set.get();
+            ++sets.count;
         }
         reader.started = platform::start_thread(&reader.thread, take_segments, &reader);
     }
 }
 
-// Once every reader is done: the sets of all go with the run's.
+// Once every reader is done, their sets may be counted.
 void join_readers(SegmentedRun& run) {
     for (int i = 1; i < run.reader_count; ++i) {
         Reader& reader = run.readers[i];
         if (reader.started) platform::join_thread(reader.thread);
-        if (reader.own_people != nullptr) run.people->take_in(std::move(reader.own_people));
     }
     platform::close_monitor(run.monitor);
 }
@@ -427,13 +429,14 @@ bool people_in_doubt(const SegmentedRun& run) {
     return false;
 }
 
-InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, PersonSet& people,
+InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets,
                             bool* in_doubt) {
     SegmentedRun run;
-    if (!set_up(run, input_file, zero_list, plan, people)) {
+    if (!set_up(run, input_file, zero_list, plan, sets)) {
         // In one pass, then, from the start: the search for the cuts may
         // have moved the file's position.
-        return read_from_start(input_file, zero_list, reading_task(plan, 0, text::kToTheEnd), nullptr, &people);
+        return read_from_start(input_file, zero_list, reading_task(plan, 0, text::kToTheEnd), nullptr,
+                               sets.sets[0].get());
     }
     start_readers(run);
     InputTally read = read_first_segment(run);
@@ -442,7 +445,7 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     take_segments(&run.readers[0]);
     join_readers(run);
     read.tally = run.prefix;
-    read.tally.people = &people;
+    read.tally.people = run.people;
     if (run.read_again_from > 0) read_again(input_file, read.tally, zero_list, plan, run.segments[run.read_again_from]);
     *in_doubt = people_in_doubt(run);
     return read;
@@ -458,15 +461,18 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
         failed.tally.read_error = plan.read_error;
         return failed;
     }
-    // Segments read side by side add their runs to a set each, and then to
-    // this one.
-    PersonSet people(plan.count > 1);
+    // Each thread that reads adds its runs to a set of its own; the first
+    // is the calling thread's. (Without the room for one, the tally is
+    // done all the same, unchecked.)
+    ThreadSets sets;
+    sets.sets[0].reset(new (std::nothrow) PersonSet(plan.count > 1));
+    sets.count = 1;
     bool in_doubt = false;
-    InputTally read = plan.count > 1 ? read_in_segments(input, zero_list, plan, people, &in_doubt)
-                                     : read_in_one_pass(input, zero_list, plan, people);
+    InputTally read = plan.count > 1 ? read_in_segments(input, zero_list, plan, sets, &in_doubt)
+                                     : read_in_one_pass(input, zero_list, plan, sets.sets[0].get());
     if (!ended_ordinarily(read.tally.end)) return read;
     finish_tally(read.tally, zero_list);
-    read.split = split_people_of(input, plan, read.tally, people, in_doubt);
+    read.split = split_people_of(input, plan, read.tally, sets, in_doubt);
     return read;
 }
 

@@ -37,20 +37,20 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
 
 }  // namespace
 
-SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SegmentTally& tally, PersonSet& people,
+SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SegmentTally& tally, ThreadSets& sets,
                             bool in_doubt) {
     SplitPeople split;
     // Split numbers are told of a complete tally. One pass finds the first
     // that comes back as it goes; segments read side by side know how many
     // there are, but not which comes back first in the file, nor, when the
     // set holds runs that do not count, how many.
-    const bool complete = people.complete();
+    const bool all_complete = complete(sets);
     // Where the set holds runs that do not count, the pass below counts
     // again, and the set's own count would only be thrown away.
-    const std::int64_t count = in_doubt ? 0 : people.split_count();
-    // The set's memory goes before a second pass makes a set of its own.
-    people.release();
-    if (!complete) {
+    const std::int64_t count = in_doubt ? 0 : split_count(sets);
+    // The sets' memory goes before a second pass makes a set of its own.
+    release(sets);
+    if (!all_complete) {
         split.unchecked = true;
     } else if (plan.count == 1) {
         split = {tally.first_split.person, tally.first_split.line, count};

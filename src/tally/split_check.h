@@ -13,10 +13,10 @@
 namespace tally {
 
 // The split numbers of the complete `tally` of the input read as `plan`
-// says, whose runs went to `people` (which this releases): `in_doubt` when
-// the set holds runs that do not count (of segments after the records'
+// says, whose runs went to `sets` (which this releases): `in_doubt` when
+// the sets hold runs that do not count (of segments after the records'
 // end, or read again).
-SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SegmentTally& tally, PersonSet& people,
+SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SegmentTally& tally, ThreadSets& sets,
                             bool in_doubt);
 
 }  // namespace tally
