@@ -139,7 +139,7 @@ TEST(PersonSet, SetsOfThreadsCountEachNumberThatComesBackOnce) {
             tally::ThreadSets sets;
             std::vector<Adder> adders;
             for (int i = 0; i < threads; ++i) {
-                sets.sets[i] = std::make_unique<PersonSet>(true);
+                sets.sets[i] = std::make_unique<PersonSet>();
                 ASSERT_TRUE(sets.sets[i]->complete());
                 adders.push_back({sets.sets[i].get(), &shape.numbers, threads, i});
             }
@@ -170,8 +170,8 @@ TEST(PersonSet, SetsOfThreadsCountEachNumberThatComesBackOnce) {
 // without a count: nobody can say which numbers came back.
 TEST(PersonSet, ASetThatFailedLeavesTheRunsSetsWithoutACount) {
     tally::ThreadSets sets;
-    sets.sets[0] = std::make_unique<PersonSet>(true);
-    sets.sets[1] = std::make_unique<PersonSet>(true);
+    sets.sets[0] = std::make_unique<PersonSet>();
+    sets.sets[1] = std::make_unique<PersonSet>();
     sets.count = 2;
     const std::int32_t numbers[] = {1, 2, 3};
     sets.sets[0]->add(numbers, 3);

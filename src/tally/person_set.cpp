@@ -19,7 +19,7 @@ constexpr std::uint32_t kCountAhead = 8;
 
 }  // namespace
 
-PersonSet::PersonSet(bool side_by_side) : side_by_side_(side_by_side) {
+PersonSet::PersonSet() {
     complete_ = seen_.open() && split_.open();
     if (!complete_) release();
 }

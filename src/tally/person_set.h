@@ -25,10 +25,7 @@ namespace tally {
 
 class PersonSet {
 public:
-    // `side_by_side`: the set of one of the threads that read segments of a
-    // file side by side, whose first number to come back another pass
-    // finds.
-    explicit PersonSet(bool side_by_side = false);
+    PersonSet();
     PersonSet(const PersonSet&) = delete;
     PersonSet& operator=(const PersonSet&) = delete;
 
@@ -47,8 +44,6 @@ public:
     // Gives the room back: no number is kept from then on.
     void release();
 
-    bool side_by_side() const { return side_by_side_; }
-
     // Whether the room could be had, and the system gave every page asked
     // for: without it, no number is kept.
     bool complete() const { return complete_ && !seen_.failed() && !split_.failed(); }
@@ -60,7 +55,6 @@ public:
 private:
     void fetch_ahead_of(const std::int32_t* numbers, int i, int count) const;
 
-    bool side_by_side_;
     bool complete_ = false;
     NumberSet seen_;
     NumberSet split_;

@@ -21,6 +21,7 @@ static_assert(text::kTextPadding >= 32 && kLongestCommonLine <= 32);
 struct Booking {
     SegmentTally& tally;
     ZeroList& zero_list;
+    RunSink* runs;  // nullptr: nobody asks which numbers come back
     // The tally's lines before the window being booked: the line of the
     // window's first line is one more.
     std::int64_t lines_before = 0;
@@ -37,11 +38,11 @@ struct Booking {
 // was one.
 RecordsEnd book_line(Booking& b, ScanResult scanned, std::int64_t line) {
     if (scanned == ScanResult::not_record) return RecordsEnd::not_a_record;
-    if (scanned == ScanResult::out_of_range || !add_record(b.tally, b.record, b.zero_list, line, &b.closed)) {
+    if (scanned == ScanResult::out_of_range || !add_record(b.tally, b.record, b.zero_list, line, &b.closed, b.runs)) {
         return RecordsEnd::out_of_range;
     }
     // A full batch goes to the set before another run is gathered.
-    if (b.closed.count == PersonSet::kBatch) add_closed_runs(b.tally, b.closed);
+    if (b.closed.count == PersonSet::kBatch) add_closed_runs(b.runs, b.closed);
     return RecordsEnd::not_yet;
 }
 
@@ -99,7 +100,7 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
 // sums, gathering what its set needs.
 template <bool checked>
 RecordsEnd book_settled_lines_gathering(const char*& at, std::int64_t& lines, Booking& b) {
-    switch (gathering_for(b.tally)) {
+    switch (gathering_for(b.runs)) {
         case Gathering::nothing:
             return book_settled_lines<checked, Gathering::nothing>(at, lines, b);
         case Gathering::persons:
@@ -142,7 +143,7 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
         if (end == RecordsEnd::not_yet && opening_settled(b.tally)) {
             end = book_settled_lines_as_needed(at, lines, b);
             if (b.closed.count == PersonSet::kBatch) {
-                add_closed_runs(b.tally, b.closed);
+                add_closed_runs(b.runs, b.closed);
                 if (end == RecordsEnd::not_yet) continue;
             }
         }
@@ -163,12 +164,12 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
 
 }  // namespace
 
-bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list) {
+bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, RunSink* runs) {
     // The tally's lines before the reader's first: the reader counts its own
     // from 1, and may have read some in an earlier call.
     const std::int64_t lines_before = tally.lines - input.line_number();
     ClosedRunsRoom closed_runs;
-    Booking b{tally, zero_list, lines_before, closed_runs_in(closed_runs), {}};
+    Booking b{tally, zero_list, runs, lines_before, closed_runs_in(closed_runs), {}};
     RecordsEnd end = RecordsEnd::not_yet;
     const char* last = nullptr;  // the last line taken, when it is not a record
     while (end == RecordsEnd::not_yet && !room_full(zero_list)) {
@@ -199,7 +200,7 @@ bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
                                                            : EndPiece::whole_line;
         }
     }
-    add_closed_runs(tally, b.closed);
+    add_closed_runs(runs, b.closed);
     // A failed read ends the records wherever it came: also where the last
     // piece read ended them, which the failure cut short (a number may have
     // lost digits) or after which nothing more could be read.

@@ -17,8 +17,9 @@ namespace tally {
 // returns true, with the tally and the reading position current, for the
 // caller to take the lines and call again to go on. Adds the lines read to
 // `tally.lines` and sets `tally.end` (and `tally.read_error` on a read error,
-// which ends them whatever the last piece read was). It never waits.
-bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list);
+// which ends them whatever the last piece read was). The numbers of the runs
+// it settles go to `runs`, when given. It never waits.
+bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, RunSink* runs = nullptr);
 
 // After the records ended, with the reader just past the line or piece that
 // ended them: reads on to the first later line or piece that has the form of

@@ -21,6 +21,7 @@ struct Segment {
     int index = 0;                  // it reads from plan->at[index] up to plan->at[index + 1]
     std::atomic<bool> stop{false};  // the records ended in a segment before
     SegmentTally tally;             // what it has read: all of it once it is read
+    RunSink runs;                   // where the numbers of its runs go: its reader's set
     // Zero-list lines held back beyond the zero list's own buffer, in the
     // room of the thread that reads it.
     char* held = nullptr;  // run->room bytes
@@ -59,9 +60,10 @@ struct SegmentedRun {
     // -1 before.
     int records_end_in = -1;
     // The sets of the readers, one each; the first, the calling thread's,
-    // is also where the last run goes.
+    // is also where the runs of the first segment go.
     ThreadSets* sets = nullptr;
     PersonSet* people = nullptr;
+    RunSink* runs = nullptr;  // the run's own: the first set
     // The segment from which the rest of the file is read again in one pass,
     // its sums being in doubt; 0 when none is.
     int read_again_from = 0;
@@ -168,11 +170,10 @@ void take_full_room(Segment& segment, ZeroList& zero_list) {
             // The segments before meet its opening run, which is all of it
             // that they need.
             segment.joined = run.prefix;
-            segment.joined.people = segment.tally.people;
             ZeroList seam;
             start_zero_list(seam, *run.zero_list->file);
             // Its opening run has closed: it has lines of its own.
-            if (join_opening(segment.joined, opening_run_of(segment.tally), seam)) {
+            if (join_opening(segment.joined, opening_run_of(segment.tally), seam, &segment.runs)) {
                 write_lines_before(held, segment, seam);
                 segment.writes_to_file = true;
             } else {
@@ -198,10 +199,9 @@ bool combine_and_write(const MonitorHeld& held, Segment& segment, ZeroList& zero
         run.prefix = all;
     } else {
         SegmentTally all = run.prefix;
-        all.people = segment.tally.people;
         ZeroList seam;
         start_zero_list(seam, *run.zero_list->file);
-        if (!combine(all, segment.tally, seam)) return false;
+        if (!combine(all, segment.tally, seam, &segment.runs)) return false;
         run.prefix = all;
         write_lines_before(held, segment, seam);
     }
@@ -233,9 +233,10 @@ void finish_turn(Segment& segment, ZeroList& zero_list) {
 // read that fails there ends the tally as one that fails among the records
 // does: what the run says about the lines after the records would rest on
 // part of them.
-void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index) {
+void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index,
+                  RunSink* runs) {
     std::int64_t lines_before = tally.lines;
-    while (read_records(input, tally, zero_list)) take_full_room(run->segments[index], zero_list);
+    while (read_records(input, tally, zero_list, runs)) take_full_room(run->segments[index], zero_list);
     if (run != nullptr && tally.end != RecordsEnd::not_yet) stop_after(*run, index);
     if (tally.end != RecordsEnd::not_a_record) return;
     input.read_on_to_the_end();
@@ -259,12 +260,12 @@ void work_on_segment(Segment& segment, PersonSet* people) {
     ZeroList zero_list;
     start_held_zero_list(zero_list, *run.zero_list->file);
     segment.tally = tally_after_cut();
-    segment.tally.people = people;
+    segment.runs = RunSink{people, false, {}};
     {
         // The reading buffers live on this thread's stack.
         InputReader input(run.input,
                           reading_task(plan, plan.at[segment.index], plan.at[segment.index + 1], &segment.stop));
-        read_segment(input.text, segment.tally, zero_list, &run, segment.index);
+        read_segment(input.text, segment.tally, zero_list, &run, segment.index, &segment.runs);
     }
     finish_turn(segment, zero_list);
 }
@@ -296,18 +297,17 @@ void take_segments(void* argument) {
 // Reads the input from its start, up to `end`, into a tally that starts
 // it: the whole file's or the first segment's.
 InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const text::ReadingTask& task,
-                           SegmentedRun* run, PersonSet* people) {
+                           SegmentedRun* run, RunSink* runs) {
     InputReader input(input_file, task);
     InputTally read;
     read.mark = input.text.skip_byte_order_mark();
     read.tally = tally_from_start();
-    read.tally.people = people;
-    read_segment(input.text, read.tally, zero_list, run, 0);
+    read_segment(input.text, read.tally, zero_list, run, 0, runs);
     return read;
 }
 
-InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, PersonSet* people) {
-    return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr, people);
+InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, RunSink* runs) {
+    return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr, runs);
 }
 
 // The hook of the zero list of a second pass: the lines that the segment
@@ -332,23 +332,24 @@ void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_l
                 const Segment& from) {
     InputReader input(input_file, reading_task(plan, plan.at[from.index], text::kToTheEnd));
     SecondPass pass{&zero_list, from.bytes_in_file};
-    // The runs from that segment on are in the set already, some of them:
-    // the set of this run is no more to be trusted.
-    tally.people = nullptr;
+    // The runs from that segment on are in the sets already, some of them:
+    // they are not added again, and the sets are no more to be trusted.
     ZeroList second;
     start_zero_list(second, *zero_list.file, skip_lines_in_the_file, &pass);
-    read_segment(input.text, tally, second, nullptr, from.index);
+    read_segment(input.text, tally, second, nullptr, from.index, nullptr);
     hand_on(second);
 }
 
 // Sets the run up: its segments, and one reader per segment unless the
 // plan says fewer (the calling thread is one of them), each with its share
 // of the room to hold lines back. False when the threads cannot meet.
-bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets) {
+bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets,
+            RunSink& runs) {
     if (!platform::open_monitor(&run.monitor)) return false;
     run.plan = &plan;
     run.sets = &sets;
-    run.people = sets.sets[0].get();
+    run.people = runs.people;
+    run.runs = &runs;
     run.input = input_file;
     run.zero_list = &zero_list;
     for (int i = 0; i < plan.count; ++i) {
@@ -379,7 +380,7 @@ void start_readers(SegmentedRun& run) {
             // A thread whose set cannot be had is not started: the others
             // read its share, and every number is still kept.
             std::unique_ptr<PersonSet>& set = sets.sets[sets.count];
-            set.reset(new (std::nothrow) PersonSet(true));
+            set.reset(new (std::nothrow) PersonSet());
             if (set == nullptr || !set->complete()) {
                 set = nullptr;
                 continue;
@@ -406,7 +407,7 @@ void join_readers(SegmentedRun& run) {
 InputTally read_first_segment(SegmentedRun& run) {
     const ReadPlan& plan = *run.plan;
     InputTally read =
-        read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run, run.people);
+        read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run, run.runs);
     {
         const MonitorHeld held(run);
         run.prefix = read.tally;
@@ -430,13 +431,12 @@ bool people_in_doubt(const SegmentedRun& run) {
 }
 
 InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets,
-                            bool* in_doubt) {
+                            RunSink& runs, bool* in_doubt) {
     SegmentedRun run;
-    if (!set_up(run, input_file, zero_list, plan, sets)) {
+    if (!set_up(run, input_file, zero_list, plan, sets, runs)) {
         // In one pass, then, from the start: the search for the cuts may
         // have moved the file's position.
-        return read_from_start(input_file, zero_list, reading_task(plan, 0, text::kToTheEnd), nullptr,
-                               sets.sets[0].get());
+        return read_from_start(input_file, zero_list, reading_task(plan, 0, text::kToTheEnd), nullptr, &runs);
     }
     start_readers(run);
     InputTally read = read_first_segment(run);
@@ -445,7 +445,6 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     take_segments(&run.readers[0]);
     join_readers(run);
     read.tally = run.prefix;
-    read.tally.people = run.people;
     if (run.read_again_from > 0) read_again(input_file, read.tally, zero_list, plan, run.segments[run.read_again_from]);
     *in_doubt = people_in_doubt(run);
     return read;
@@ -464,15 +463,18 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     // Each thread that reads adds its runs to a set of its own; the first
     // is the calling thread's. (Without the room for one, the tally is
     // done all the same, unchecked.)
+    // One pass looks for the first number that comes back as it goes;
+    // segments read side by side leave that to another pass.
     ThreadSets sets;
-    sets.sets[0].reset(new (std::nothrow) PersonSet(plan.count > 1));
+    sets.sets[0].reset(new (std::nothrow) PersonSet());
     sets.count = 1;
+    RunSink runs{sets.sets[0].get(), plan.count == 1, {}};
     bool in_doubt = false;
-    InputTally read = plan.count > 1 ? read_in_segments(input, zero_list, plan, sets, &in_doubt)
-                                     : read_in_one_pass(input, zero_list, plan, sets.sets[0].get());
+    InputTally read = plan.count > 1 ? read_in_segments(input, zero_list, plan, sets, runs, &in_doubt)
+                                     : read_in_one_pass(input, zero_list, plan, &runs);
     if (!ended_ordinarily(read.tally.end)) return read;
-    finish_tally(read.tally, zero_list);
-    read.split = split_people_of(input, plan, read.tally, sets, in_doubt);
+    finish_tally(read.tally, zero_list, &runs);
+    read.split = split_people_of(input, plan, runs.first_split, sets, in_doubt);
     return read;
 }
 

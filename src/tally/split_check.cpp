@@ -25,19 +25,19 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
     InputReader input(input_file, task);
     input.text.skip_byte_order_mark();
     SegmentTally tally = tally_from_start();
-    tally.people = &people;
+    RunSink runs{&people, true, {}};
     text::OutputFile nowhere;
     ZeroList lines;
     start_zero_list(lines, nowhere, drop_lines);
-    read_records(input.text, tally, lines);
+    read_records(input.text, tally, lines, &runs);
     if (input.text.read_failed() || !people.complete()) return {.unchecked = true};
-    if (ended_ordinarily(tally.end)) finish_tally(tally, lines);
-    return {tally.first_split.person, tally.first_split.line, people.split_count()};
+    if (ended_ordinarily(tally.end)) finish_tally(tally, lines, &runs);
+    return {runs.first_split.person, runs.first_split.line, people.split_count()};
 }
 
 }  // namespace
 
-SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SegmentTally& tally, ThreadSets& sets,
+SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SplitPerson& first, ThreadSets& sets,
                             bool in_doubt) {
     SplitPeople split;
     // Split numbers are told of a complete tally. One pass finds the first
@@ -53,7 +53,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Se
     if (!all_complete) {
         split.unchecked = true;
     } else if (plan.count == 1) {
-        split = {tally.first_split.person, tally.first_split.line, count};
+        split = {first.person, first.line, count};
     } else if (in_doubt) {
         split = find_split_people(input, plan, false);
     } else if (count > 0) {

@@ -12,11 +12,12 @@
 
 namespace tally {
 
-// The split numbers of the complete `tally` of the input read as `plan`
-// says, whose runs went to `sets` (which this releases): `in_doubt` when
-// the sets hold runs that do not count (of segments after the records'
-// end, or read again).
-SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SegmentTally& tally, ThreadSets& sets,
+// The split numbers of the complete tally of the input read as `plan` says,
+// whose runs went to `sets` (which this releases): `first`, the first run
+// that came back as one pass found it (plan.count 1); `in_doubt` when the
+// sets hold runs that do not count (of segments after the records' end, or
+// read again).
+SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SplitPerson& first, ThreadSets& sets,
                             bool in_doubt);
 
 }  // namespace tally

@@ -10,41 +10,41 @@ void keep_opening_run(SegmentTally& t, const PersonRun& run) {
     t.opening = Opening::kept;
 }
 
-// Adds the number of a run settled here to the tally's set, if it has one,
-// and notes it if it comes back first.
-void note_person(SegmentTally& t, const PersonRun& run) {
-    if (t.people != nullptr && t.people->add(&run.person, 1) == 0 && t.first_split.line == 0) {
-        t.first_split = {run.person, run.line};
-    }
+// Adds the number of a settled run to the sink's set, if there is one, and
+// notes it if it comes back first.
+void note_person(RunSink* runs, const PersonRun& run) {
+    if (runs == nullptr || runs->people == nullptr) return;
+    if (runs->people->add(&run.person, 1) == 0 && runs->first_split.line == 0)
+        runs->first_split = {run.person, run.line};
 }
 
 // Closes a run: the opening run while it is pending is kept for combine().
-void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list) {
+void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list, RunSink* runs) {
     if (t.opening == Opening::pending) {
         keep_opening_run(t, run);
         return;
     }
     settle_run(t, run, zero_list);
-    note_person(t, run);
+    note_person(runs, run);
 }
 
 }  // namespace
 
-void add_closed_runs(SegmentTally& t, ClosedRuns& closed) {
-    if (t.people != nullptr && closed.count > 0) {
-        int first = t.people->add(closed.person, static_cast<int>(closed.count));
-        if (first >= 0 && t.first_split.line == 0) t.first_split = {closed.person[first], closed.line[first]};
+void add_closed_runs(RunSink* runs, ClosedRuns& closed) {
+    if (runs != nullptr && runs->people != nullptr && closed.count > 0) {
+        int first = runs->people->add(closed.person, static_cast<int>(closed.count));
+        if (first >= 0 && runs->first_split.line == 0) runs->first_split = {closed.person[first], closed.line[first]};
     }
     closed.count = 0;
 }
 
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line,
-                ClosedRuns* closed) {
+                ClosedRuns* closed, RunSink* runs) {
     if (closed == nullptr) {
         ClosedRunsRoom room;
         ClosedRuns now = closed_runs_in(room);
-        bool added = add_record(t, record, zero_list, line, &now);
-        add_closed_runs(t, now);
+        bool added = add_record(t, record, zero_list, line, &now, runs);
+        add_closed_runs(runs, now);
         return added;
     }
     if (opening_settled(t)) {
@@ -62,7 +62,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     } else if (record.person != person_of_open_run(next.open, record)) {
         // The opening run closes here and is kept apart; the record begins a
         // new run, which goes on from an empty one.
-        close_run(next, next.open, zero_list);
+        close_run(next, next.open, zero_list, runs);
         next.open = PersonRun{0, 0, line};
         ++next.runs;
     }
@@ -73,7 +73,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
     return true;
 }
 
-bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
+bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam, RunSink* runs) {
     if (left.end != RecordsEnd::not_yet || right.runs == 0) return true;
     // The right's opening run goes on from the left's last run when that
     // has no number yet, or has the number of the right's first record.
@@ -86,7 +86,7 @@ bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam)
     } else {
         run.line += left.lines;
         if (left.runs > 0) {
-            close_run(left, left.open, seam);
+            close_run(left, left.open, seam, runs);
         } else {
             left.starts_with_person_0 = right.starts_with_person_0;
         }
@@ -98,7 +98,7 @@ bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam)
     }
     // The opening run closed inside the right; the runs settled there come
     // after it.
-    close_run(left, run, seam);
+    close_run(left, run, seam, runs);
     left.open = PersonRun{};
     return true;
 }
@@ -143,8 +143,8 @@ bool append_after_opening(SegmentTally& left, const SegmentTally& right) {
     return true;
 }
 
-bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam) {
-    return join_opening(left, right, seam) && append_after_opening(left, right);
+bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam, RunSink* runs) {
+    return join_opening(left, right, seam, runs) && append_after_opening(left, right);
 }
 
 SegmentTally opening_run_of(const SegmentTally& t) {
@@ -160,8 +160,8 @@ SegmentTally opening_run_of(const SegmentTally& t) {
     return opening;
 }
 
-void finish_tally(SegmentTally& t, ZeroList& zero_list) {
-    if (t.runs > 0) close_run(t, t.open, zero_list);
+void finish_tally(SegmentTally& t, ZeroList& zero_list, RunSink* runs) {
+    if (t.runs > 0) close_run(t, t.open, zero_list, runs);
 }
 
 Summary summary_of(const SegmentTally& t) {

@@ -120,12 +120,16 @@ struct SegmentTally {
     std::int32_t top_single = 0;
     std::int32_t top_single_person = 0;
     std::int64_t grand_total = 0;
+};
 
-    // Where the numbers of the runs settled here go, when anyone asks which
-    // of them come back; and the first run settled here whose number was
-    // there already, in a tally read in one pass (segments read side by side
-    // find theirs in another pass, so combine() leaves it be).
-    PersonSet* people = nullptr;
+// Where the numbers of settled runs go, when anyone asks which of them come
+// back: the set the caller gives, and whether it asks for the first run that
+// comes back as one pass finds it (segments read side by side find theirs in
+// another pass); then that run, once found. A tally holds no sink: whoever
+// books into it hands one to the steps that settle runs.
+struct RunSink {
+    PersonSet* people = nullptr;  // nullptr: nobody asks
+    bool first_wanted = false;
     SplitPerson first_split;
 };
 
@@ -167,16 +171,17 @@ struct ClosedRunsRoom {
 
 inline ClosedRuns closed_runs_in(ClosedRunsRoom& room) { return {room.person, room.line, 0}; }
 
-// Adds the gathered runs' numbers to the tally's set, if it has one, and
+// Adds the gathered runs' numbers to the sink's set, if there is one, and
 // notes the first that comes back. None is left gathered after it.
-void add_closed_runs(SegmentTally& t, ClosedRuns& closed);
+void add_closed_runs(RunSink* runs, ClosedRuns& closed);
 
 // Books one record, that of line `line`. False, with nothing booked, when a
 // sum would leave the 64-bit range. A run that closes is gathered in
 // `*closed`, which must have room for one more; without it, its number goes
-// to the set at once.
+// to the sink's set at once, as does that of a run that closes now in any
+// other way.
 bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zero_list, std::int64_t line = 0,
-                ClosedRuns* closed = nullptr);
+                ClosedRuns* closed = nullptr, RunSink* runs = nullptr);
 
 // Whether the opening run has closed (or, in a tally that starts the input,
 // a first record is booked): from then on add_settled_record() books
@@ -219,10 +224,10 @@ inline std::int32_t person_of_open_run(const PersonRun& open, const Contribution
 // run's `line` is left as it was.
 enum class Gathering : std::uint8_t { nothing, persons, persons_and_lines };
 
-// What the runs closed from here on need gathered.
-inline Gathering gathering_for(const SegmentTally& t) {
-    if (t.people == nullptr || !t.people->complete()) return Gathering::nothing;
-    return t.people->side_by_side() || t.first_split.line != 0 ? Gathering::persons : Gathering::persons_and_lines;
+// What the runs closed from here on need gathered for `runs`.
+inline Gathering gathering_for(const RunSink* runs) {
+    if (runs == nullptr || runs->people == nullptr || !runs->people->complete()) return Gathering::nothing;
+    return runs->first_wanted && runs->first_split.line == 0 ? Gathering::persons_and_lines : Gathering::persons;
 }
 
 // add_record() for a tally whose opening run is settled, except that the
@@ -278,7 +283,7 @@ inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record
 // lines go to `seam`; the caller writes them before the lines of `right`'s
 // own runs. Nothing of `right` counts when the records end in `left`.
 // False, with `left` left in an unspecified state, when a sum leaves 64 bits.
-bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam);
+bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam, RunSink* runs = nullptr);
 
 // combine() in its two steps, for a caller that must write the seam's
 // lines before `right` is read to its end. join_opening() needs no more of
@@ -286,12 +291,12 @@ bool combine(SegmentTally& left, const SegmentTally& right, ZeroList& seam);
 // opening run to `left`'s last run and writes the lines of the runs that
 // close where they meet. append_after_opening() then adds the rest of the
 // whole `right`, which must have the same opening run.
-bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam);
+bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam, RunSink* runs = nullptr);
 bool append_after_opening(SegmentTally& left, const SegmentTally& right);
 
 // Closes the last run once the records have ended, in a tally that starts
 // the input.
-void finish_tally(SegmentTally& t, ZeroList& zero_list);
+void finish_tally(SegmentTally& t, ZeroList& zero_list, RunSink* runs = nullptr);
 
 // The report's figures of a finished tally.
 Summary summary_of(const SegmentTally& t);
