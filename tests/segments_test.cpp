@@ -573,6 +573,79 @@ TEST(Segments, SplitPersonsAsOnePassFindsThem) {
     }
 }
 
+// Ledgers whose numbers rise (no set is filled while they do), fall, rise
+// and then go back once (the runs read so far are read again into the set),
+// rise in each segment but overlap (the file is read once more), meet at
+// the cuts with a run of either side, or go through zero and the negative
+// numbers: the split numbers as one pass finds them, at every cut and every
+// pair of line starts, however the threads take the segments, in one pass
+// on both paths, and with no room to hold lines back.
+TEST(Segments, SplitPersonsInLedgersThatRiseFallOrGoBack) {
+    const std::string inputs[] = {
+        "1 *1\n2 *2\n3 *3\n4 *4\n5 *5\n6 *6\n",    "1 *1\n1 *1\n0 *0\n2 *3\n1 *4\n1 *4\n5 *9\n",
+        "1 *9\n2 *8\n3 *7\n4 *6\n5 *5\n",          "1 *1\n2 *2\n3 *3\n4 *4\n5 *2\n",
+        "1 *1\n2 *5\n3 *6\n4 *3\n5 *8\n",          "1 *5\n2 *3\n3 *5\n4 *7\n",
+        "1 *1\n1 *2\n1 *3\n1 *1\n1 *2\n1 *3\n",    "1 *-3\n1 *-1\n0 *2\n1 *2\n1 *-1\n",
+        "1 *2\n1 *2\n1 *3\n1 *3\n1 *4\nx\n1 *1\n",
+    };
+    for (const std::string& bytes : inputs) {
+        const reference::Outcome expected = reference::tally_bytes(bytes);
+        std::vector<std::vector<std::uint64_t>> cut_sets = {{}};
+        std::vector<std::uint64_t> line_starts = {0};
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') line_starts.push_back(i + 1);
+        }
+        for (std::uint64_t a : line_starts) {
+            cut_sets.push_back({a});
+            for (std::uint64_t b : line_starts) {
+                if (a < b) cut_sets.push_back({a, b});
+            }
+        }
+        for (const std::vector<std::uint64_t>& cuts : cut_sets) {
+            for (int threads : {0, 2}) {
+                for (bool plain_only : {false, true}) {
+                    testing_support::ReadingWay way{
+                        .plain_only = plain_only, .cuts = cuts, .no_room = threads == 2, .threads = threads};
+                    std::string diff =
+                        testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
+                    ASSERT_EQ(diff, "") << testing_support::describe(way) << "\n" << testing::PrintToString(bytes);
+                }
+            }
+        }
+    }
+}
+
+// A large ledger sorted by number, the same going back once near its end,
+// and the same records shuffled: in one pass and in segments alike.
+TEST(Segments, LargeLedgersRisingGoingBackAndShuffled) {
+    std::vector<std::string> runs;
+    for (int person = 1; person <= 20000; ++person) {
+        std::string run;
+        for (int k = 0; k < 1 + person % 3; ++k)
+            run += std::to_string(person % 7 - 3) + " *" + std::to_string(person) + "\n";
+        runs.push_back(run);
+    }
+    std::string rising;
+    for (const std::string& run : runs) rising += run;
+    std::string going_back = rising + "5 *19000\n5 *20001\n";
+    std::vector<std::string> shuffled = runs;
+    std::uint64_t state = 12345;
+    for (std::size_t i = shuffled.size() - 1; i > 0; --i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        std::swap(shuffled[i], shuffled[(state >> 33) % (i + 1)]);
+    }
+    std::string shuffled_bytes;
+    for (const std::string& run : shuffled) shuffled_bytes += run;
+    for (const std::string* bytes : {&rising, &going_back, &shuffled_bytes}) {
+        const reference::Outcome expected = reference::tally_bytes(*bytes);
+        for (int segments : {1, 2, 7}) {
+            testing_support::ReadingWay way{.cuts = even_cuts(bytes->size(), segments), .threads = 2};
+            EXPECT_EQ(testing_support::differences(expected, testing_support::run_record_path(*bytes, way).outcome), "")
+                << testing_support::describe(way) << ", " << expected.split_people << " split";
+        }
+    }
+}
+
 // Person numbers spread over all of 32 bits, each in a page of its own, some
 // of them coming back: the same as one pass, in one pass and in segments.
 TEST(Segments, SplitPersonsSpreadOverAllOf32Bits) {

@@ -102,10 +102,12 @@ ReadPlan cut_at(platform::File input, const std::uint64_t* wanted, int count, Re
 ReadPlan plan_reading(platform::File input) {
     std::int64_t file_size = platform::regular_file_size(input);
     if (file_size < 0) return {};
+    ReadPlan one_pass;
+    one_pass.rereadable = true;
     auto size = static_cast<std::uint64_t>(file_size);
-    if (size < kSegmentedFrom) return {};
+    if (size < kSegmentedFrom) return one_pass;
     int cores = platform::available_cores();
-    if (cores < 2) return {};
+    if (cores < 2) return one_pass;
     // More segments than cores, so that a segment holds back the lines of a
     // smaller part of the file while the one before it is read.
     std::uint64_t count = size / kShortestSegment;
@@ -114,6 +116,7 @@ ReadPlan plan_reading(platform::File input) {
     for (std::uint64_t i = 1; i < count; ++i) wanted[i - 1] = size / count * i;
     ReadPlan plan = cut_at(input, wanted, static_cast<int>(count));
     plan.threads = cores < plan.count ? cores : plan.count;
+    plan.rereadable = !plan.read_failed;
     return plan;
 }
 

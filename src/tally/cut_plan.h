@@ -54,6 +54,9 @@ struct ReadPlan {
     text::BlockCallback blocks_read;  // told of every block read, when set
     // Tests lower it, so that small inputs are read again in one pass too.
     std::int64_t sums_fit_below_records = kSumsFitBelowRecords;
+    // The input is a regular file read from its start, which can be read
+    // again with positioned reads (segments always are).
+    bool rereadable = false;
     // A read failed while the cuts were looked for (the plan is then one
     // segment): the input is not read at all, and its tally ends there.
     bool read_failed = false;

@@ -61,6 +61,8 @@ public:
     bool in_bits(std::uint32_t number) const;
     // Whether `chunk` holds any number.
     bool holds_any_of(std::uint32_t chunk) const { return chunks_[chunk].where != 0; }
+    // Whether it holds any number from `from` up to `to`, both included.
+    bool holds_any_in(std::uint32_t from, std::uint32_t to) const;
 
     // The chunks that may hold numbers: from first_chunk() up to, not
     // including, end_chunk().

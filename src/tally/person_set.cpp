@@ -64,6 +64,14 @@ bool complete(const ThreadSets& sets) {
     return sets.count > 0;
 }
 
+bool any_number_in(const ThreadSets& sets) {
+    for (int i = 0; i < sets.count; ++i) {
+        const NumberSet& seen = sets.sets[i]->seen();
+        if (seen.first_chunk() < seen.end_chunk()) return true;
+    }
+    return false;
+}
+
 void release(ThreadSets& sets) {
     for (int i = 0; i < sets.count; ++i) {
         if (sets.sets[i] != nullptr) sets.sets[i]->release();

@@ -86,4 +86,7 @@ std::int64_t split_count(const ThreadSets& sets);
 // Gives every set's room back.
 void release(ThreadSets& sets);
 
+// Whether any of the sets holds a number.
+bool any_number_in(const ThreadSets& sets);
+
 }  // namespace tally

@@ -34,6 +34,10 @@ struct Booking {
     ContributionRecord record;
 };
 
+// Whether the loop goes back to its caller: the room of a zero list that
+// holds its lines is full, or a lazy sink wants filling.
+bool must_return(const Booking& b) { return room_full(b.zero_list) || (b.runs != nullptr && b.runs->wants_filling); }
+
 // Books the record of line `line`, scanned as `scanned`; not_yet when it
 // was one.
 RecordsEnd book_line(Booking& b, ScanResult scanned, std::int64_t line) {
@@ -130,16 +134,16 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
     const char* at = window.begin;
     std::int64_t lines = 0;
     RecordsEnd end = RecordsEnd::not_yet;
-    while (end == RecordsEnd::not_yet && !room_full(b.zero_list)) {
+    while (end == RecordsEnd::not_yet && !must_return(b)) {
         while (!opening_settled(b.tally)) {
             std::size_t length = scan_common_line(at, &b.record);
             if (length == 0) break;
             at += length;
             ++lines;
             end = book_line(b, ScanResult::record, b.lines_before + lines);
-            if (end != RecordsEnd::not_yet || room_full(b.zero_list)) break;
+            if (end != RecordsEnd::not_yet || must_return(b)) break;
         }
-        if (room_full(b.zero_list)) break;
+        if (must_return(b)) break;
         if (end == RecordsEnd::not_yet && opening_settled(b.tally)) {
             end = book_settled_lines_as_needed(at, lines, b);
             if (b.closed.count == PersonSet::kBatch) {
@@ -147,7 +151,7 @@ RecordsEnd book_window(Booking& b, const text::LineWindow& window, const char** 
                 if (end == RecordsEnd::not_yet) continue;
             }
         }
-        if (end != RecordsEnd::not_yet || room_full(b.zero_list)) break;
+        if (end != RecordsEnd::not_yet || must_return(b)) break;
         // A line of another form, where it stands if it is whole here.
         std::size_t length = window.line_at(at);
         if (length == 0) break;
@@ -172,14 +176,14 @@ bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     Booking b{tally, zero_list, runs, lines_before, closed_runs_in(closed_runs), {}};
     RecordsEnd end = RecordsEnd::not_yet;
     const char* last = nullptr;  // the last line taken, when it is not a record
-    while (end == RecordsEnd::not_yet && !room_full(zero_list)) {
+    while (end == RecordsEnd::not_yet && !must_return(b)) {
         text::LineWindow window = input.window();
         b.lines_before = lines_before + input.line_number();
         const char* at = nullptr;
         std::int64_t lines = 0;
         end = book_window(b, window, &at, &lines, &last);
         input.consume(static_cast<std::size_t>(at - window.begin), lines);
-        if (end != RecordsEnd::not_yet || room_full(zero_list)) break;
+        if (end != RecordsEnd::not_yet || must_return(b)) break;
         // The next line is not whole in the window: the plain path.
         last = input.next_piece();
         if (last == nullptr) {
@@ -211,7 +215,7 @@ bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     tally.lines = lines_before + input.line_number();
     tally.end = end;
     if (end == RecordsEnd::not_a_record && !is_blank_line(last)) tally.first_other_line = input.line_number();
-    return end == RecordsEnd::not_yet && room_full(zero_list);
+    return end == RecordsEnd::not_yet && must_return(b);
 }
 
 std::int64_t find_later_record(text::TextInput& input, std::int64_t* first_other_line) {

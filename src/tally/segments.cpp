@@ -22,6 +22,7 @@ struct Segment {
     std::atomic<bool> stop{false};  // the records ended in a segment before
     SegmentTally tally;             // what it has read: all of it once it is read
     RunSink runs;                   // where the numbers of its runs go: its reader's set
+    std::uint64_t read_end = 0;     // where its records were read up to
     // Zero-list lines held back beyond the zero list's own buffer, in the
     // room of the thread that reads it.
     char* held = nullptr;  // run->room bytes
@@ -63,7 +64,7 @@ struct SegmentedRun {
     // is also where the runs of the first segment go.
     ThreadSets* sets = nullptr;
     PersonSet* people = nullptr;
-    RunSink* runs = nullptr;  // the run's own: the first set
+    RunSink first_runs;  // those of the first segment: the first set
     // The segment from which the rest of the file is read again in one pass,
     // its sums being in doubt; 0 when none is.
     int read_again_from = 0;
@@ -224,6 +225,37 @@ void finish_turn(Segment& segment, ZeroList& zero_list) {
     }
 }
 
+// Where a reader began, and how to read that stretch again for a lazy sink
+// that wants filling.
+struct Stretch {
+    platform::File input;
+    const ReadPlan* plan = nullptr;
+    std::uint64_t begin = 0;
+    bool from_start = false;  // the input's start: a byte order mark skipped, the tally from the start
+};
+
+// Drops the lines of a zero list whose lines are written already.
+void drop_lines(void* /*owner*/, ZeroList& zero_list) { drain_zero_list(zero_list); }
+
+// Fills a lazy sink that wants it: the stretch is read again up to `end`,
+// the sink no longer lazy, so that the runs settled there go to its set in
+// order (and the first that comes back is found, where it is wanted), as do
+// the numbers it kept apart. Returns the run left open at `end`, as read
+// again: with its first line, which the lazy reading did not keep.
+PersonRun fill(RunSink& runs, const Stretch& stretch, std::uint64_t end) {
+    stop_being_lazy(runs);
+    text::ReadingTask task = reading_task(*stretch.plan, stretch.begin, end);
+    task.blocks_read = {};
+    InputReader again(stretch.input, task);
+    if (stretch.from_start) again.text.skip_byte_order_mark();
+    SegmentTally tally = stretch.from_start ? tally_from_start() : tally_after_cut();
+    text::OutputFile nowhere;
+    ZeroList lines;
+    start_zero_list(lines, nowhere, drop_lines);
+    read_records(again.text, tally, lines, &runs);
+    return tally.open;
+}
+
 // Reads records into `tally`, whose lines so far are `lines_before` (its
 // reader counts from 1 again); where the zero list holds its lines, those of
 // segment `index` of `run`, a full room goes to take_full_room() before the
@@ -234,9 +266,22 @@ void finish_turn(Segment& segment, ZeroList& zero_list) {
 // does: what the run says about the lines after the records would rest on
 // part of them.
 void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_list, SegmentedRun* run, int index,
-                  RunSink* runs) {
+                  RunSink* runs, const Stretch* stretch = nullptr) {
     std::int64_t lines_before = tally.lines;
-    while (read_records(input, tally, zero_list, runs)) take_full_room(run->segments[index], zero_list);
+    for (;;) {
+        const bool returned = read_records(input, tally, zero_list, runs);
+        if (runs != nullptr && runs->wants_filling && stretch != nullptr) {
+            // The open run goes on from here; where the first run that comes
+            // back is wanted, with the line where it starts.
+            const PersonRun open = fill(*runs, *stretch, input.position());
+            if (runs->first_wanted) tally.open.line = lines_before + open.line;
+            if (tally.end != RecordsEnd::not_yet) break;
+            continue;
+        }
+        if (!returned) break;
+        take_full_room(run->segments[index], zero_list);
+    }
+    if (run != nullptr) run->segments[index].read_end = input.position();
     if (run != nullptr && tally.end != RecordsEnd::not_yet) stop_after(*run, index);
     if (tally.end != RecordsEnd::not_a_record) return;
     input.read_on_to_the_end();
@@ -261,13 +306,17 @@ void work_on_segment(Segment& segment, PersonSet* people) {
     start_held_zero_list(zero_list, *run.zero_list->file);
     segment.tally = tally_after_cut();
     segment.runs = RunSink{people, false, {}};
+    segment.runs.lazy = people != nullptr;
+    const Stretch stretch{run.input, &plan, plan.at[segment.index], false};
     {
         // The reading buffers live on this thread's stack.
         InputReader input(run.input,
                           reading_task(plan, plan.at[segment.index], plan.at[segment.index + 1], &segment.stop));
-        read_segment(input.text, segment.tally, zero_list, &run, segment.index, &segment.runs);
+        read_segment(input.text, segment.tally, zero_list, &run, segment.index, &segment.runs, &stretch);
     }
     finish_turn(segment, zero_list);
+    // A run settled where it meets the segments before may not have risen.
+    if (segment.runs.wants_filling) fill(segment.runs, stretch, segment.read_end);
 }
 
 // The next segment not taken yet, taken; -1 when none is left.
@@ -297,17 +346,15 @@ void take_segments(void* argument) {
 // Reads the input from its start, up to `end`, into a tally that starts
 // it: the whole file's or the first segment's.
 InputTally read_from_start(platform::File input_file, ZeroList& zero_list, const text::ReadingTask& task,
-                           SegmentedRun* run, RunSink* runs) {
+                           SegmentedRun* run, RunSink* runs, const Stretch* stretch = nullptr,
+                           std::uint64_t* read_end = nullptr) {
     InputReader input(input_file, task);
     InputTally read;
     read.mark = input.text.skip_byte_order_mark();
     read.tally = tally_from_start();
-    read_segment(input.text, read.tally, zero_list, run, 0, runs);
+    read_segment(input.text, read.tally, zero_list, run, 0, runs, stretch);
+    if (read_end != nullptr) *read_end = input.text.position();
     return read;
-}
-
-InputTally read_in_one_pass(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, RunSink* runs) {
-    return read_from_start(input_file, zero_list, as_planned(plan, text::whole_file()), nullptr, runs);
 }
 
 // The hook of the zero list of a second pass: the lines that the segment
@@ -349,7 +396,8 @@ bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, c
     run.plan = &plan;
     run.sets = &sets;
     run.people = runs.people;
-    run.runs = &runs;
+    run.first_runs = RunSink{runs.people, false, {}};
+    run.first_runs.lazy = runs.people != nullptr;
     run.input = input_file;
     run.zero_list = &zero_list;
     for (int i = 0; i < plan.count; ++i) {
@@ -406,8 +454,9 @@ void join_readers(SegmentedRun& run) {
 // comes after the later segments are told to stop.
 InputTally read_first_segment(SegmentedRun& run) {
     const ReadPlan& plan = *run.plan;
-    InputTally read =
-        read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run, run.runs);
+    const Stretch stretch{run.input, &plan, 0, true};
+    InputTally read = read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run,
+                                      &run.first_runs, &stretch);
     {
         const MonitorHeld held(run);
         run.prefix = read.tally;
@@ -430,8 +479,15 @@ bool people_in_doubt(const SegmentedRun& run) {
     return false;
 }
 
+// The ranges that the lazy sinks of a run's segments kept of the numbers
+// they were given, none of which is in a set.
+void add_lazy_ranges(const SegmentedRun& run, LazyRanges& ranges) {
+    add_lazy_range(run.first_runs, ranges);
+    for (int i = 1; i < run.plan->count; ++i) add_lazy_range(run.segments[i].runs, ranges);
+}
+
 InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets,
-                            RunSink& runs, bool* in_doubt) {
+                            RunSink& runs, bool* in_doubt, LazyRanges& ranges) {
     SegmentedRun run;
     if (!set_up(run, input_file, zero_list, plan, sets, runs)) {
         // In one pass, then, from the start: the search for the cuts may
@@ -447,6 +503,7 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     read.tally = run.prefix;
     if (run.read_again_from > 0) read_again(input_file, read.tally, zero_list, plan, run.segments[run.read_again_from]);
     *in_doubt = people_in_doubt(run);
+    add_lazy_ranges(run, ranges);
     return read;
 }
 
@@ -465,16 +522,38 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     // done all the same, unchecked.)
     // One pass looks for the first number that comes back as it goes;
     // segments read side by side leave that to another pass.
+    // While the numbers rise, none goes to a set (see RunSink): one pass
+    // reads the file again if they go back, and so only a file that can be
+    // read again starts so.
     ThreadSets sets;
     sets.sets[0].reset(new (std::nothrow) PersonSet());
     sets.count = 1;
     RunSink runs{sets.sets[0].get(), plan.count == 1, {}};
     bool in_doubt = false;
-    InputTally read = plan.count > 1 ? read_in_segments(input, zero_list, plan, sets, runs, &in_doubt)
-                                     : read_in_one_pass(input, zero_list, plan, &runs);
+    LazyRanges ranges;
+    const Stretch whole{input, &plan, 0, true};
+    std::uint64_t read_end = 0;
+    InputTally read;
+    if (plan.count > 1) {
+        read = read_in_segments(input, zero_list, plan, sets, runs, &in_doubt, ranges);
+        // The last run, settled here, goes to the first set, unless no set
+        // holds any number: then it is a range of one number.
+        runs.lazy = runs.people != nullptr && !any_number_in(sets);
+    } else {
+        runs.lazy = runs.people != nullptr && plan.rereadable;
+        read =
+            read_from_start(input, zero_list, as_planned(plan, text::whole_file()), nullptr, &runs, &whole, &read_end);
+    }
     if (!ended_ordinarily(read.tally.end)) return read;
     finish_tally(read.tally, zero_list, &runs);
-    read.split = split_people_of(input, plan, runs.first_split, sets, in_doubt);
+    if (runs.wants_filling) {
+        // In one pass, the last run did not rise: every run before it goes
+        // to the set, and then it.
+        const PersonRun last = fill(runs, whole, read_end);
+        add_settled_run(&runs, last);
+    }
+    add_lazy_range(runs, ranges);
+    read.split = split_people_of(input, plan, runs.first_split, sets, in_doubt, ranges);
     return read;
 }
 

@@ -35,16 +35,57 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
     return {runs.first_split.person, runs.first_split.line, people.split_count()};
 }
 
+// Whether any set holds a number from `low` up to `high` (signed, both
+// included), a set keeping a number as its 32 bits.
+bool any_set_holds(const ThreadSets& sets, std::int64_t low, std::int64_t high) {
+    auto held = [&](std::uint32_t from, std::uint32_t to) {
+        for (int i = 0; i < sets.count; ++i) {
+            if (sets.sets[i]->seen().holds_any_in(from, to)) return true;
+        }
+        return false;
+    };
+    constexpr std::int64_t kWrap = std::int64_t{1} << 32;
+    if (low >= 0) return held(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
+    if (high < 0) return held(static_cast<std::uint32_t>(low + kWrap), static_cast<std::uint32_t>(high + kWrap));
+    return held(static_cast<std::uint32_t>(low + kWrap), UINT32_MAX) || held(0, static_cast<std::uint32_t>(high));
+}
+
+// Whether no lazy range meets another, nor holds a number of any set: then
+// no number of theirs comes back.
+bool ranges_apart(const LazyRanges& ranges, const ThreadSets& sets) {
+    if (ranges.count > LazyRanges::kMost) return false;
+    for (int i = 0; i < ranges.count; ++i) {
+        for (int j = i + 1; j < ranges.count; ++j) {
+            if (ranges.lowest[i] <= ranges.highest[j] && ranges.lowest[j] <= ranges.highest[i]) return false;
+        }
+        if (any_set_holds(sets, ranges.lowest[i], ranges.highest[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+void add_lazy_range(const RunSink& runs, LazyRanges& ranges) {
+    if (!runs.lazy || runs.wants_filling || !holds_any(runs)) return;
+    if (ranges.count == LazyRanges::kMost) {
+        ++ranges.count;  // more than it can hold: not apart
+        return;
+    }
+    ranges.lowest[ranges.count] = lowest_of(runs);
+    ranges.highest[ranges.count++] = highest_of(runs);
+}
+
 SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SplitPerson& first, ThreadSets& sets,
-                            bool in_doubt) {
+                            bool in_doubt, const LazyRanges& ranges) {
     SplitPeople split;
     // Split numbers are told of a complete tally. One pass finds the first
     // that comes back as it goes; segments read side by side know how many
     // there are, but not which comes back first in the file, nor, when the
     // set holds runs that do not count, how many.
     const bool all_complete = complete(sets);
+    // Where lazy sinks kept numbers that may meet others', the pass below
+    // counts them all.
+    in_doubt = in_doubt || (all_complete && !ranges_apart(ranges, sets));
     // Where the set holds runs that do not count, the pass below counts
     // again, and the set's own count would only be thrown away.
     const std::int64_t count = in_doubt ? 0 : split_count(sets);
@@ -52,7 +93,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     release(sets);
     if (!all_complete) {
         split.unchecked = true;
-    } else if (plan.count == 1) {
+    } else if (plan.count == 1 && !in_doubt) {
         split = {first.person, first.line, count};
     } else if (in_doubt) {
         split = find_split_people(input, plan, false);

@@ -12,12 +12,27 @@
 
 namespace tally {
 
+// The ranges of the numbers that lazy sinks kept none of.
+struct LazyRanges {
+    static constexpr int kMost = kMostSegments + 2;
+    std::int64_t lowest[kMost] = {};
+    std::int64_t highest[kMost] = {};
+    int count = 0;
+};
+
+// Adds the range of a sink still lazy that holds any number.
+void add_lazy_range(const RunSink& runs, LazyRanges& ranges);
+
 // The split numbers of the complete tally of the input read as `plan` says,
 // whose runs went to `sets` (which this releases): `first`, the first run
 // that came back as one pass found it (plan.count 1); `in_doubt` when the
 // sets hold runs that do not count (of segments after the records' end, or
 // read again).
+//
+// `ranges` are those of the numbers that lazy sinks were given and kept
+// none of, each rising within itself: where one meets another or a set's
+// numbers, the input is read once more with a set of its own.
 SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SplitPerson& first, ThreadSets& sets,
-                            bool in_doubt);
+                            bool in_doubt, const LazyRanges& ranges);
 
 }  // namespace tally

@@ -10,27 +10,80 @@ void keep_opening_run(SegmentTally& t, const PersonRun& run) {
     t.opening = Opening::kept;
 }
 
+// A lazy sink's own number, in order.
+void note_in_order(RunSink& runs, std::int32_t number) {
+    if (runs.wants_filling) return;
+    if (!runs.any) {
+        runs.lowest = number;
+        runs.highest = number;
+        runs.any = true;
+    } else if (number > runs.highest) {
+        runs.highest = number;
+    } else {
+        runs.wants_filling = true;
+    }
+}
+
+// A lazy sink's number settled where segments meet.
+void note_in_front(RunSink& runs, std::int32_t number) {
+    if (runs.front_count == RunSink::kMostFront) {
+        runs.wants_filling = true;
+        return;
+    }
+    const bool rises = runs.front_count == 0 || number > runs.front[runs.front_count - 1];
+    runs.front[runs.front_count++] = number;
+    if (!rises || (runs.any && number >= runs.lowest)) runs.wants_filling = true;
+}
+
+// Where a run is settled: among the runs in order, or where segments meet,
+// before the segment's own.
+enum class Settled : std::uint8_t { in_order, in_front };
+
 // Adds the number of a settled run to the sink's set, if there is one, and
 // notes it if it comes back first.
-void note_person(RunSink* runs, const PersonRun& run) {
+void note_person(RunSink* runs, const PersonRun& run, Settled where) {
     if (runs == nullptr || runs->people == nullptr) return;
-    if (runs->people->add(&run.person, 1) == 0 && runs->first_split.line == 0)
+    if (runs->lazy) {
+        if (where == Settled::in_order) {
+            note_in_order(*runs, run.person);
+        } else {
+            note_in_front(*runs, run.person);
+        }
+        return;
+    }
+    if (runs->people->add(&run.person, 1) == 0 && runs->first_split.line == 0) {
         runs->first_split = {run.person, run.line};
+    }
 }
 
 // Closes a run: the opening run while it is pending is kept for combine().
-void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list, RunSink* runs) {
+void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list, RunSink* runs,
+               Settled where = Settled::in_order) {
     if (t.opening == Opening::pending) {
         keep_opening_run(t, run);
         return;
     }
     settle_run(t, run, zero_list);
-    note_person(runs, run);
+    note_person(runs, run, where);
 }
 
 }  // namespace
 
+void add_settled_run(RunSink* runs, const PersonRun& run) { note_person(runs, run, Settled::in_order); }
+
+void stop_being_lazy(RunSink& runs) {
+    runs.lazy = false;
+    runs.wants_filling = false;
+    if (runs.people != nullptr && runs.front_count > 0) runs.people->add(runs.front, runs.front_count);
+    runs.front_count = 0;
+}
+
 void add_closed_runs(RunSink* runs, ClosedRuns& closed) {
+    if (runs != nullptr && runs->lazy) {
+        for (std::int64_t i = 0; i < closed.count && !runs->wants_filling; ++i) note_in_order(*runs, closed.person[i]);
+        closed.count = 0;
+        return;
+    }
     if (runs != nullptr && runs->people != nullptr && closed.count > 0) {
         int first = runs->people->add(closed.person, static_cast<int>(closed.count));
         if (first >= 0 && runs->first_split.line == 0) runs->first_split = {closed.person[first], closed.line[first]};
@@ -86,7 +139,7 @@ bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam,
     } else {
         run.line += left.lines;
         if (left.runs > 0) {
-            close_run(left, left.open, seam, runs);
+            close_run(left, left.open, seam, runs, Settled::in_front);
         } else {
             left.starts_with_person_0 = right.starts_with_person_0;
         }
@@ -98,7 +151,7 @@ bool join_opening(SegmentTally& left, const SegmentTally& right, ZeroList& seam,
     }
     // The opening run closed inside the right; the runs settled there come
     // after it.
-    close_run(left, run, seam, runs);
+    close_run(left, run, seam, runs, Settled::in_front);
     left.open = PersonRun{};
     return true;
 }

@@ -127,11 +127,42 @@ struct SegmentTally {
 // comes back as one pass finds it (segments read side by side find theirs in
 // another pass); then that run, once found. A tally holds no sink: whoever
 // books into it hands one to the steps that settle runs.
+//
+// A lazy sink adds nothing to its set while the numbers it is given rise:
+// a run above every run settled before it cannot come back, so only the
+// range is kept, which the caller holds against the others' at the end. The
+// first number that does not rise makes it want filling: its caller reads
+// what it read so far again into the set, the sink no longer lazy, and goes
+// on. Numbers settled where segments meet come before a segment's own, and
+// are kept apart (`front`): they must rise among themselves and stay below
+// its own.
 struct RunSink {
     PersonSet* people = nullptr;  // nullptr: nobody asks
     bool first_wanted = false;
     SplitPerson first_split;
+    bool lazy = false;
+    bool wants_filling = false;
+    bool any = false;  // of its own numbers, in order: the first and the last
+    std::int32_t lowest = 0;
+    std::int32_t highest = 0;
+    static constexpr int kMostFront = 4;
+    std::int32_t front[kMostFront] = {};
+    int front_count = 0;
 };
+
+// Whether a lazy sink was given any number; and the range of them all.
+inline bool holds_any(const RunSink& runs) { return runs.any || runs.front_count > 0; }
+inline std::int32_t lowest_of(const RunSink& runs) { return runs.front_count > 0 ? runs.front[0] : runs.lowest; }
+inline std::int32_t highest_of(const RunSink& runs) {
+    return runs.any ? runs.highest : runs.front[runs.front_count - 1];
+}
+
+// Leaves lazy: from now on the sink's numbers go to its set, those kept
+// apart first. The caller adds the others by reading them again.
+void stop_being_lazy(RunSink& runs);
+
+// Gives the sink the number of a run settled after all the others.
+void add_settled_run(RunSink* runs, const PersonRun& run);
 
 // The tally of a segment that starts the input: nothing comes before it.
 inline SegmentTally tally_from_start() { return {}; }
@@ -227,6 +258,7 @@ enum class Gathering : std::uint8_t { nothing, persons, persons_and_lines };
 // What the runs closed from here on need gathered for `runs`.
 inline Gathering gathering_for(const RunSink* runs) {
     if (runs == nullptr || runs->people == nullptr || !runs->people->complete()) return Gathering::nothing;
+    if (runs->lazy) return Gathering::persons;
     return runs->first_wanted && runs->first_split.line == 0 ? Gathering::persons_and_lines : Gathering::persons;
 }
 

@@ -33,6 +33,7 @@ void TextInput::start(platform::File file, const ReadingTask& task) {
     file_ = file;
     positioned_ = task.segment;
     next_offset_ = task.begin;
+    block_start_ = task.segment ? task.begin : 0;
     segment_end_ = task.end;
     stop_ = task.stop;
     blocks_read_ = task.blocks_read;
@@ -75,6 +76,7 @@ std::ptrdiff_t TextInput::read_more(std::size_t at, std::size_t room) {
 void TextInput::refill() {
     std::size_t rest = data_end_ - begin_;
     std::memmove(block_, block_ + begin_, rest);
+    block_start_ += begin_;
     begin_ = 0;
     data_end_ = rest;
     std::ptrdiff_t n = read_more(rest, kBlockSize - rest);

@@ -138,6 +138,10 @@ public:
 
     // The line of the last line or piece taken, from 1 at the reader's start.
     std::int64_t line_number() const { return line_number_; }
+
+    // Where in the file the next byte not taken yet stands (for a whole
+    // file, counted from where it stood at the start).
+    std::uint64_t position() const { return block_start_ + begin_; }
     // Of the last piece from next_piece(): whether a CR was dropped from it
     // that stood anywhere but right before its line's line feed (a CR
     // belongs to the piece of the byte after it); and whether it goes on a
@@ -168,6 +172,7 @@ private:
     platform::File file_;
     bool positioned_ = false;  // positioned reads from next_offset_ up to segment_end_
     std::uint64_t next_offset_ = 0;
+    std::uint64_t block_start_ = 0;  // where in the file block_[0] stands
     std::uint64_t segment_end_ = kToTheEnd;
     const std::atomic<bool>* stop_ = nullptr;
     BlockCallback blocks_read_;

@@ -18,6 +18,8 @@ tally::ReadPlan plan_for(platform::File input, const ReadingWay& way) {
     plan.one_thread = way.one_thread;
     plan.threads = way.threads;
     if (way.no_room) plan.memory = 0;
+    // A file of the test's own, read from its start, as a file by name is.
+    plan.rereadable = true;
     if (way.sums_fit_below_records != 0) plan.sums_fit_below_records = way.sums_fit_below_records;
     return plan;
 }
