@@ -69,6 +69,9 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
     ClosedRuns closed = b.closed;
     ContributionRecord record;
     const std::int64_t lines_before = lines;
+    // Each line adds one zero-list line at most: the room is looked at
+    // again once as many lines are booked as surely fit.
+    const std::int64_t lines_to_look = lines + lines_that_fit(b.zero_list);
     RecordsEnd end = RecordsEnd::not_yet;
     for (;;) {
         // The next line's start comes from a search for the line feed,
@@ -90,8 +93,7 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
         if constexpr (gathering != Gathering::nothing) {
             if (closed.count == PersonSet::kBatch) break;
         }
-        // A full room of lines goes to the caller.
-        if (room_full(b.zero_list)) break;
+        if (lines == lines_to_look) break;
     }
     // Each line taken is a record booked, but for one out of range.
     t.records += lines - lines_before - (end == RecordsEnd::out_of_range ? 1 : 0);

@@ -52,6 +52,14 @@ void hand_on(ZeroList& zero_list);
 // may be added before its lines are taken.
 inline bool room_full(const ZeroList& zero_list) { return zero_list.used > kZeroListBuffer; }
 
+// How many lines may go to a zero list, each one at most, before its room is
+// looked at again: for one that holds its lines, as many as surely fit.
+inline std::int64_t lines_that_fit(const ZeroList& zero_list) {
+    if (!zero_list.holds) return INT64_MAX / 2;
+    if (room_full(zero_list)) return 0;
+    return static_cast<std::int64_t>((kZeroListBuffer - zero_list.used) / kLongestZeroLine) + 1;
+}
+
 // Lines taken out of a zero list's buffer.
 struct ZeroLines {
     const char* bytes = nullptr;
