@@ -278,7 +278,8 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
             if (tally.end != RecordsEnd::not_yet) break;
             continue;
         }
-        if (!returned) break;
+        // Only a segment of a run has a zero list that holds its lines.
+        if (!returned || run == nullptr) break;
         take_full_room(run->segments[index], zero_list);
     }
     if (run != nullptr) run->segments[index].read_end = input.position();
@@ -441,9 +442,9 @@ void start_readers(SegmentedRun& run) {
 }
 
 // Once every reader is done, their sets may be counted.
-void join_readers(SegmentedRun& run) {
+void join_readers(const SegmentedRun& run) {
     for (int i = 1; i < run.reader_count; ++i) {
-        Reader& reader = run.readers[i];
+        const Reader& reader = run.readers[i];
         if (reader.started) platform::join_thread(reader.thread);
     }
     platform::close_monitor(run.monitor);
