@@ -13,36 +13,25 @@
 
 namespace {
 
-std::string to_cp932(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "iconv lacks CP932";
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 16, '\0');
-    char* in_p = in.data();
-    char* out_p = out.data();
-    size_t in_left = in.size();
-    size_t out_left = out.size();
-    size_t converted = iconv(cd, &in_p, &in_left, &out_p, &out_left);
-    iconv_close(cd);
-    EXPECT_NE(converted, static_cast<size_t>(-1)) << "cannot convert " << utf8;
-    out.resize(out.size() - out_left);
-    return out;
-}
-
-std::string from_cp932(const std::string& bytes) {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    std::string in = bytes;
+// `text` converted by iconv from the character set `from` to `to`.
+std::string converted(const std::string& text, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "iconv lacks " << to << " or " << from;
+    std::string in = text;
     std::string out(in.size() * 3 + 16, '\0');
     char* in_p = in.data();
     char* out_p = out.data();
     size_t in_left = in.size();
     size_t out_left = out.size();
-    size_t converted = iconv(cd, &in_p, &in_left, &out_p, &out_left);
+    size_t done = iconv(cd, &in_p, &in_left, &out_p, &out_left);
     iconv_close(cd);
-    EXPECT_NE(converted, static_cast<size_t>(-1)) << "cannot convert " << bytes;
+    EXPECT_NE(done, static_cast<size_t>(-1)) << "cannot convert " << text;
     out.resize(out.size() - out_left);
     return out;
 }
+
+std::string to_cp932(const std::string& utf8) { return converted(utf8, "CP932", "UTF-8"); }
+std::string from_cp932(const std::string& bytes) { return converted(bytes, "UTF-8", "CP932"); }
 
 struct Entry {
     const char* bytes;

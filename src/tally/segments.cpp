@@ -234,9 +234,6 @@ struct Stretch {
     bool from_start = false;  // the input's start: a byte order mark skipped, the tally from the start
 };
 
-// Drops the lines of a zero list whose lines are written already.
-void drop_lines(void* /*owner*/, ZeroList& zero_list) { drain_zero_list(zero_list); }
-
 // Fills a lazy sink that wants it: the stretch is read again up to `end`,
 // the sink no longer lazy, so that the runs settled there go to its set in
 // order (and the first that comes back is found, where it is wanted), as do

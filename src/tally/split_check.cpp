@@ -8,9 +8,6 @@
 namespace tally {
 namespace {
 
-// Drops the lines of a zero list that only runs must close in.
-void drop_lines(void*, ZeroList& zero_list) { drain_zero_list(zero_list); }
-
 // The records of the file once more from its start, in one pass and a set
 // of their own, for the numbers whose records are split, as one pass finds
 // them: up to the first that comes back when `first_only` (its count is

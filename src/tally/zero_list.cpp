@@ -17,6 +17,8 @@ void start_held_zero_list(ZeroList& zero_list, text::OutputFile& file) {
     zero_list.holds = true;
 }
 
+void drop_lines(void* /*owner*/, ZeroList& zero_list) { drain_zero_list(zero_list); }
+
 void hand_on(ZeroList& zero_list) {
     if (zero_list.holds) return;
     if (zero_list.when_full != nullptr) {

@@ -44,6 +44,10 @@ void start_zero_list(ZeroList& zero_list, text::OutputFile& file, TakeFullBuffer
 // take with drain_zero_list().
 void start_held_zero_list(ZeroList& zero_list, text::OutputFile& file);
 
+// A hook that drops the lines of a full buffer: for a zero list whose lines
+// are written already, or that only runs must close in.
+void drop_lines(void* owner, ZeroList& zero_list);
+
 // Hands the buffered lines to the hook, or to the file, unless the zero list
 // holds them; called by add_zero_line() when the buffer is full.
 void hand_on(ZeroList& zero_list);
