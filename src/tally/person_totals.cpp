@@ -8,6 +8,8 @@ namespace {
 
 // The first table's slots: 48 KiB.
 constexpr std::size_t kFirstSlots = 4096;
+// A table this large or larger asks for large pages.
+constexpr std::size_t kLargeTable = std::size_t{4} << 20;
 // How far ahead of its turn a number's slot is fetched.
 constexpr int kFetchAhead = 16;
 
@@ -58,11 +60,13 @@ void PersonTotals::add_one(std::int32_t number, std::int64_t sum) {
     }
 }
 
-// Half as many slots again, the numbers moved over; false, with the table
-// given back, when the system refuses the room.
+// Twice the slots, the numbers moved over; false, with the table given
+// back, when the system refuses the room. (Growing by half took a third more
+// time on the benchmark file, for a fifth less memory at most.)
 bool PersonTotals::grow() {
-    const std::size_t slots = slots_ == 0 ? kFirstSlots : slots_ + slots_ / 2;
-    void* room = platform::zeroed_room(room_bytes(slots), false);
+    const std::size_t slots = slots_ == 0 ? kFirstSlots : slots_ * 2;
+    // Large pages for a large table: far fewer page faults as it fills.
+    void* room = platform::zeroed_room(room_bytes(slots), room_bytes(slots) >= kLargeTable);
     if (room == nullptr) {
         no_room_ = true;
         wanted_bytes_ = room_bytes(slots);

@@ -3,7 +3,7 @@
 // its runs.
 //
 // A table of numbers and their sums, open addressing with linear probing,
-// which grows by half as it fills: 12 bytes a slot, 13 to 21 a number. Each
+// which doubles as it fills: 12 bytes a slot, 14 to 28 a number. Each
 // thread that reads keeps a table of its own (tables shared between cores
 // spend their time passing cache lines about); they are added together once
 // the threads are done.
