@@ -67,8 +67,8 @@ private:
     std::int32_t* numbers_ = nullptr;
     std::int64_t* sums_ = nullptr;
     std::size_t slots_ = 0;
-    std::size_t count_ = 0;       // numbers in the slots
-    std::size_t grow_at_ = 0;     // the count that makes it grow
+    std::size_t count_ = 0;    // numbers in the slots
+    std::size_t grow_at_ = 0;  // the count that makes it grow
     bool has_zero_ = false;
     std::int64_t zero_total_ = 0;
     bool no_room_ = false;
