@@ -33,7 +33,7 @@ public:
     void add(const PersonTotals& other);
 
     // How many numbers the table holds.
-    std::int64_t count() const { return count_ + (has_zero_ ? 1 : 0); }
+    std::int64_t count() const { return static_cast<std::int64_t>(count_) + (has_zero_ ? 1 : 0); }
 
     // Whether every sum was added: not when the system refused the room to
     // grow (then `wanted_bytes()` is what was asked for), nor when a total
