@@ -725,3 +725,20 @@ TEST(Segments, ByPersonAtEveryCut) {
         }
     }
 }
+
+// The file read again by person after segments in doubt is read from its
+// start, wherever the reads before left the file's position (positioned
+// reads move it on some systems): here, at its end.
+TEST(Segments, ByPersonReadAgainFromTheStartWhereverThePositionStands) {
+    const std::string bytes = "5 *7\n1 *3\n-5 *7\n2 *7\n-2 *7\n4 *0\n-4 *9\n-1 *3\n";
+    testing_support::InputFile input(bytes);
+    testing_support::ReadingWay way{.cuts = {10, 20}, .sums_fit_below_records = 2, .by_person = true};
+    const tally::ReadPlan plan = testing_support::plan_for(input.file(), way);
+    char rest[256];
+    while (platform::read_some(input.file(), rest, sizeof rest) > 0) {
+    }
+    testing_support::MemorySink zero_list;
+    reference::Outcome actual = testing_support::run_record_path(input.file(), zero_list.file(), plan, true).outcome;
+    actual.zero_list = zero_list.bytes();
+    EXPECT_EQ(testing_support::differences(reference::tally_bytes(bytes, true), actual), "");
+}

@@ -580,8 +580,12 @@ InputTally tally_by_person(platform::File input, ZeroList& zero_list, const Read
         }
     }
     if (read_whole) {
+        // Once in segments, the file is read again from its start (the
+        // reads so far may have moved its position); else from where it
+        // stands.
+        const text::ReadingTask task = plan.count == 1 ? whole : reading_task(plan, 0, text::kToTheEnd);
         std::uint64_t read_end = 0;
-        const InputTally again = read_from_start(input, runs_lines, whole, nullptr, &runs, nullptr, &read_end);
+        const InputTally again = read_from_start(input, runs_lines, task, nullptr, &runs, nullptr, &read_end);
         read.tally = again.tally;
         read.mark = again.mark;
     }
