@@ -52,6 +52,111 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
     return {runs.first_split.person, runs.first_split.line, people.split_count()};
 }
 
+// The segments of the plan read once more, side by side, each on its own,
+// for where the runs of the `known` numbers stand in it; then put together
+// in order, as one pass would read them, for the first run whose number an
+// earlier run had. `found` false where this cannot tell: the room for the
+// sightings could not be had, a read failed, or a sum left 64 bits.
+struct SideBySide {
+    platform::File input;
+    const ReadPlan* plan = nullptr;
+    const KnownSplits* known = nullptr;
+    Sightings sightings[kMostSegments];
+    SegmentTally tallies[kMostSegments];
+    bool read_failed[kMostSegments] = {};
+    std::atomic<int> next{0};
+};
+
+void read_sightings_of(SideBySide& run, int index) {
+    const ReadPlan& plan = *run.plan;
+    InputReader input(run.input, reading_task(plan, plan.at[index], plan.at[index + 1]));
+    SegmentTally& tally = run.tallies[index];
+    if (index == 0) {
+        input.text.skip_byte_order_mark();
+        tally = tally_from_start();
+    } else {
+        tally = tally_after_cut();
+    }
+    RunSink runs;
+    runs.sightings = &run.sightings[index];
+    text::OutputFile nowhere;
+    ZeroList lines;
+    start_zero_list(lines, nowhere, drop_lines);
+    read_records(input.text, tally, lines, &runs);
+    run.read_failed[index] = input.text.read_failed();
+}
+
+void take_sightings(void* argument) {
+    auto& run = *static_cast<SideBySide*>(argument);
+    for (int i = run.next++; i < run.plan->count; i = run.next++) read_sightings_of(run, i);
+}
+
+SplitPerson first_split_side_by_side(platform::File input, const ReadPlan& plan, const KnownSplits& known,
+                                     bool* found) {
+    *found = false;
+    auto run = std::make_unique<SideBySide>();
+    run->input = input;
+    run->plan = &plan;
+    run->known = &known;
+    for (int i = 0; i < plan.count; ++i) {
+        if (!open_sightings(run->sightings[i], known)) return {};
+    }
+    // As many threads as read the segments the first time, the calling
+    // thread one of them.
+    const int threads = plan.one_thread ? 1 : plan.threads > 0 && plan.threads < plan.count ? plan.threads : plan.count;
+    platform::Thread others[kMostSegments];
+    bool started[kMostSegments] = {};
+    for (int i = 1; i < threads; ++i) started[i] = platform::start_thread(&others[i], take_sightings, run.get());
+    take_sightings(run.get());
+    for (int i = 1; i < threads; ++i) {
+        if (started[i]) platform::join_thread(others[i]);
+    }
+
+    // The segments in order, each joined to those before it as one pass
+    // would read on: the runs settled where they meet come before the
+    // segment's own, whose lines count from the segment's start.
+    const auto numbers = static_cast<std::size_t>(known.count());
+    std::unique_ptr<std::int64_t[]> runs_of(new (std::nothrow) std::int64_t[numbers]());
+    if (runs_of == nullptr) return {};
+    SplitPerson first;
+    auto sighted = [&](std::int64_t j, std::int64_t line) {
+        std::int64_t& seen = runs_of[static_cast<std::size_t>(j)];
+        if (seen > 0 && (first.line == 0 || line < first.line)) {
+            first = {static_cast<std::int32_t>(known.number_at(j)), line};
+        }
+        ++seen;
+    };
+    SegmentTally all = run->tallies[0];
+    text::OutputFile nowhere;
+    ZeroList seam;
+    start_zero_list(seam, nowhere, drop_lines);
+    for (int i = 0; i < plan.count; ++i) {
+        if (run->read_failed[i]) return {};
+        Sightings& own = run->sightings[i];
+        std::int64_t lines_before = 0;
+        if (i > 0) {
+            if (all.end != RecordsEnd::not_yet) break;
+            lines_before = all.lines;
+            RunSink front;
+            front.sightings = &own;
+            if (!combine(all, run->tallies[i], seam, &front)) return {};
+            if (own.front_full) return {};
+            for (int f = 0; f < own.front_count; ++f) sighted(own.front_index[f], own.front_line[f]);
+        }
+        for (std::size_t j = 0; j < numbers; ++j) {
+            if (own.first[j] != 0) sighted(static_cast<std::int64_t>(j), lines_before + own.first[j]);
+            if (own.second[j] != 0) sighted(static_cast<std::int64_t>(j), lines_before + own.second[j]);
+        }
+    }
+    if (ended_ordinarily(all.end) && all.runs > 0) {
+        // The last run, which closes once the records have ended.
+        const std::int64_t j = known.index_of(all.open.person);
+        if (j >= 0) sighted(j, all.open.line);
+    }
+    *found = true;
+    return first;
+}
+
 // Whether any set holds a number from `low` up to `high` (signed, both
 // included), a set keeping a number as its 32 bits.
 bool any_set_holds(const ThreadSets& sets, std::int64_t low, std::int64_t high) {
@@ -105,15 +210,19 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     in_doubt = in_doubt || (all_complete && !ranges_apart(ranges, sets));
     // Where the set holds runs that do not count, the pass below counts
     // again, and the set's own count would only be thrown away.
-    const std::int64_t count = in_doubt ? 0 : split_count(sets);
-    // Where few numbers come back, the pass that finds the first of them
-    // keeps only those; else a set of its own.
+    //
+    // Where few numbers come back, they are listed as they are counted, and
+    // the pass that finds the first of them keeps only those; else it keeps
+    // a set of its own.
+    std::int64_t count = 0;
     KnownSplits known;
     bool few = false;
-    if (all_complete && count > 0 && count <= KnownSplits::kMost && plan.count > 1 && known.open(count)) {
-        few = split_numbers(sets, known.numbers(), count) == count;
-        if (few) known.numbers_written();
+    if (!in_doubt && all_complete && plan.count > 1 && known.open(KnownSplits::kMost)) {
+        count = split_numbers(sets, known.numbers(), KnownSplits::kMost);
+        few = count >= 0;
+        if (few) known.numbers_written(count);
     }
+    if (!in_doubt && !few) count = split_count(sets);
     // The sets' memory goes before a second pass makes a set of its own.
     release(sets);
     if (!all_complete) {
@@ -123,8 +232,17 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     } else if (in_doubt) {
         split = find_split_people(input, plan, false);
     } else if (count > 0) {
-        split = find_split_people(input, plan, true, few ? &known : nullptr);
-        if (!split.unchecked) split.count = count;
+        // Few enough to be sighted in every segment at once: the segments
+        // are read side by side once more; else in one pass.
+        bool found = false;
+        if (few && count <= Sightings::kMostNumbers) {
+            const SplitPerson first_back = first_split_side_by_side(input, plan, known, &found);
+            if (found) split = {first_back.person, first_back.line, count};
+        }
+        if (!found) {
+            split = find_split_people(input, plan, true, few ? &known : nullptr);
+            if (!split.unchecked) split.count = count;
+        }
     }
     return split;
 }

@@ -46,6 +46,14 @@ void note_person(RunSink* runs, const PersonRun& run, Settled where) {
         runs->totals->add(run.person, run.sum);
         return;
     }
+    if (runs != nullptr && runs->sightings != nullptr) {
+        if (where == Settled::in_front) {
+            add_front_sighting(*runs->sightings, run.person, run.line);
+        } else {
+            add_sightings(*runs->sightings, &run.person, &run.line, 1);
+        }
+        return;
+    }
     if (runs != nullptr && runs->known != nullptr) {
         if (runs->known->add(&run.person, 1) == 0 && runs->first_split.line == 0) {
             runs->first_split = {run.person, run.line};
@@ -101,6 +109,11 @@ void stop_being_lazy(RunSink& runs) {
 void add_closed_runs(RunSink* runs, ClosedRuns& closed) {
     if (runs != nullptr && runs->totals != nullptr) {
         runs->totals->add(closed.person, closed.sum, static_cast<int>(closed.count));
+        closed.count = 0;
+        return;
+    }
+    if (runs != nullptr && runs->sightings != nullptr) {
+        add_sightings(*runs->sightings, closed.person, closed.line, static_cast<int>(closed.count));
         closed.count = 0;
         return;
     }

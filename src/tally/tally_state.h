@@ -156,6 +156,9 @@ struct RunSink {
     // In the pass that finds which of the numbers known to come back comes
     // back first: those numbers (no set is asked then).
     KnownSplits* known = nullptr;
+    // In that pass read in segments side by side, where the known numbers'
+    // runs stand in this sink's segment.
+    Sightings* sightings = nullptr;
 };
 
 // Whether a lazy sink was given any number; and the range of them all.
@@ -275,6 +278,7 @@ inline Gathering gathering_for(const RunSink* runs) {
     if (runs != nullptr && runs->known != nullptr) {
         return runs->first_split.line == 0 ? Gathering::persons_and_lines : Gathering::nothing;
     }
+    if (runs != nullptr && runs->sightings != nullptr) return Gathering::persons_and_lines;
     if (runs == nullptr || runs->people == nullptr || !runs->people->complete()) return Gathering::nothing;
     if (runs->lazy) return Gathering::persons;
     return runs->first_wanted && runs->first_split.line == 0 ? Gathering::persons_and_lines : Gathering::persons;
