@@ -815,6 +815,23 @@ ${menu}終わります。
 " \
     examples/zero.txt "" examples/report.txt "$report_text" --
 
+# A tally at the menu that gives the split warning offers, as run.bat does,
+# to tally again by person: 1 does it, and the report and the zero list then
+# shown are the new ones; 0 leaves the first tally's, and back at the menu 2
+# shows them.
+with_split_example_warned="${menu}${done_text}ゼロ一覧とレポートを保存しました。
+${warned/もう一度実行して/もう一度 1 で集計して}${by_person_offer}"
+setup=with_split_example check "menu.bat, split records, 1 at the offer: tallied by person, then shown" menu.bat 11230 0 \
+    "${with_split_example_warned}${done_text}${retallied}${tallied#集計できました。}${menu}${by_person_report}${menu}合計が 0 の人の番号は、次のとおりです。
+${by_person_zero}${menu}終わります。
+" \
+    examples/zero.txt "$by_person_zero" examples/report.txt "$by_person_report" --
+setup=with_split_example check "menu.bat, split records, 0 at the offer: the first tally's outputs kept" menu.bat 1020 0 \
+    "${with_split_example_warned}${by_person_declined}2 でレポートを、3 でゼロ一覧 (合計が 0 の人の番号) を表示できます。
+${menu}${split_report}${menu}終わります。
+" \
+    examples/zero.txt "" examples/report.txt "$split_report" --
+
 # A main.exe that crashes at the menu is told as such, not as one that
 # cannot run; menu.bat waits for a key and ends with its code.
 setup=with_stand_in stdin=held check "menu.bat with a main.exe that crashes: said so, waits, ends" menu.bat x $crash_status \
