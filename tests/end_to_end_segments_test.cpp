@@ -67,7 +67,11 @@ TEST(EndToEndSegments, WhatMattersAtTheCut) {
         {"the records end early after the cut, with a record next", "5 *1\n", "x\n1 *-2147483649\n", false},
     };
     for (const Case& c : cases) {
-        testing_support::expect_run(around_the_cut(c.before, c.after, c.zero_runs, c.start), c.name);
+        // By person too: the filler's two numbers have records in every
+        // segment.
+        for (bool by_person : {false, true}) {
+            testing_support::expect_run(around_the_cut(c.before, c.after, c.zero_runs, c.start), c.name, by_person);
+        }
     }
 }
 
@@ -96,7 +100,9 @@ TEST(EndToEndSegments, SplitPersonsAcrossTheCut) {
         {"a number comes back only after the records have ended",
          first_half + "the end\n" + second_half_start + "5 *42\n"},
     };
-    for (const Case& c : cases) testing_support::expect_run(c.input, c.name);
+    for (const Case& c : cases) {
+        for (bool by_person : {false, true}) testing_support::expect_run(c.input, c.name, by_person);
+    }
 }
 
 }  // namespace

@@ -113,9 +113,11 @@ TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
     int out_of_range = 0;
     int deep = 0;
     int doubt_within = 0;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 800; ++i) {
         std::string bytes = maker.file();
-        reference::Outcome expected = reference::tally_bytes(bytes);
+        // Every other file by person.
+        const bool by_person = i % 2 == 1;
+        reference::Outcome expected = reference::tally_bytes(bytes, by_person);
         out_of_range += expected.out_of_range ? 1 : 0;
         deep += expected.last_line > 10 ? 1 : 0;
         for (const std::vector<std::uint64_t>& cuts : cut_choices(cutter, bytes.size())) {
@@ -134,8 +136,9 @@ TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
                 // in turn, instead of one per segment.
                 testing_support::ReadingWay way{.plain_only = plain_only,
                                                 .cuts = cuts,
-                                                .threads = i % 2 == 0 ? 0 : 2,
-                                                .sums_fit_below_records = sums_fit_below_records};
+                                                .threads = i % 4 < 2 ? 0 : 2,
+                                                .sums_fit_below_records = sums_fit_below_records,
+                                                .by_person = by_person};
                 std::string diff =
                     testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
                 ASSERT_EQ(diff, "") << "input #" << i << " (" << testing_support::describe(way) << "):\n"
@@ -144,10 +147,57 @@ TEST(ReferenceAgreement, RandomInputsOnBothPathsInOneOrMoreSegments) {
         }
     }
     // The inputs must reach both kinds of end, and go deep enough to matter.
-    EXPECT_GT(out_of_range, 20);
-    EXPECT_GT(deep, 50);
+    EXPECT_GT(out_of_range, 40);
+    EXPECT_GT(deep, 100);
     // And the record where sums come into doubt must often be among them.
-    EXPECT_GT(doubt_within, 100);
+    EXPECT_GT(doubt_within, 200);
+}
+
+// By person, a file without person 0 tallies as the plain tally of its
+// records sorted stably by number, but for the highest single amount, whose
+// tie goes to the earlier record of the file as it stands; and the program
+// agrees, in one pass and in segments.
+TEST(ReferenceAgreement, ByPersonIsThePlainTallyOfTheRecordsSortedByNumber) {
+    std::mt19937 rng(20270103);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    for (int i = 0; i < 300; ++i) {
+        std::vector<std::pair<int, std::string>> records;  // number, line
+        int person = pick(1, 9);
+        for (int n = pick(0, 40); n > 0; --n) {
+            if (pick(1, 100) <= 60) person = pick(-4, 12);
+            if (person == 0) person = 13;
+            // Small amounts, so that totals are often 0; some large ones.
+            int amount = pick(1, 100) <= 5 ? pick(-2000000000, 2000000000) : pick(-3, 3);
+            records.emplace_back(person, std::to_string(amount) + " *" + std::to_string(person) + "\n");
+        }
+        std::string bytes;
+        for (const auto& record : records) bytes += record.second;
+        std::stable_sort(records.begin(), records.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string sorted;
+        for (const auto& record : records) sorted += record.second;
+
+        reference::Outcome by_person = reference::tally_bytes(bytes, true);
+        reference::Outcome expected = reference::tally_bytes(sorted);
+        const reference::Outcome as_it_stands = reference::tally_bytes(bytes);
+        expected.summary.top_single = as_it_stands.summary.top_single;
+        expected.summary.top_single_person = as_it_stands.summary.top_single_person;
+        expected.split_person = 0;
+        expected.split_line = 0;
+        expected.split_people = 0;
+        ASSERT_EQ(testing_support::differences(expected, by_person), "") << testing::PrintToString(bytes);
+
+        std::vector<std::uint64_t> cuts = {static_cast<std::uint64_t>(pick(0, static_cast<int>(bytes.size()))),
+                                           static_cast<std::uint64_t>(pick(0, static_cast<int>(bytes.size())))};
+        std::sort(cuts.begin(), cuts.end());
+        for (const testing_support::ReadingWay& way :
+             {testing_support::ReadingWay{.by_person = true},
+              testing_support::ReadingWay{.cuts = cuts, .threads = 2, .by_person = true}}) {
+            ASSERT_EQ(testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome), "")
+                << testing_support::describe(way) << ":\n"
+                << testing::PrintToString(bytes);
+        }
+    }
 }
 
 }  // namespace

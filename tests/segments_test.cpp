@@ -702,3 +702,26 @@ TEST(Segments, SplitPersonsInSharedBlocksAndAtTheirEdges) {
 }
 
 }  // namespace
+
+// By person, one number's records in every segment, at every pair of cuts
+// of a small file, with person 0 and zero runs among them, with two threads
+// and one per segment, and where sums come into doubt (the file is read
+// again in one pass): the reference model's tally by person.
+TEST(Segments, ByPersonAtEveryCut) {
+    const std::string bytes =
+        "5 *7\n1 *3\n-5 *7\n0 *0\n2 *7\n-2 *7\n4 *0\n-4 *9\n7 *-2\n-1 *3\n1 *7\n-1 *7\n-7 *-2\n3 *0\n";
+    for (bool doubt : {false, true}) {
+        const reference::Outcome expected = reference::tally_bytes(bytes, true);
+        for (std::uint64_t first = 0; first <= bytes.size(); ++first) {
+            for (std::uint64_t second = first; second <= bytes.size(); second += 3) {
+                testing_support::ReadingWay way{.cuts = {first, second},
+                                                .threads = first % 2 == 0 ? 0 : 2,
+                                                .sums_fit_below_records = doubt ? 6 : 0,
+                                                .by_person = true};
+                std::string diff =
+                    testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome);
+                ASSERT_EQ(diff, "") << testing_support::describe(way);
+            }
+        }
+    }
+}

@@ -96,6 +96,10 @@ const char* json_kind(Failed kind) {
             return "input_changed";
         case Failed::out_of_range:
             return "out_of_range";
+        case Failed::by_person_memory:
+            return "by_person_memory";
+        case Failed::person_total_out_of_range:
+            return "person_total_out_of_range";
         case Failed::uncreatable:
         case Failed::same_file:
             return "uncreatable";
@@ -131,6 +135,7 @@ bool write_json_result(const text::Console& console, const JsonResult& result) {
     text::TextOutput out;
     start_json(out, console);
     text::write_format(out, "{\"status\":%ld", {std::int64_t{result.outcome->status}});
+    if (result.by_person) text::write_format(out, ",\"by_person\":true", {});
     put_native(out, "input", *result.input);
     put_number(out, "records", result.records);
     put_line(out, "ended_at_line", result.ended_at_line);

@@ -41,6 +41,7 @@ struct JsonResult {
     std::int64_t ended_at_line = 0;
     std::int64_t later_record_line = 0;
     std::int64_t split_people = 0;
+    bool by_person = false;  // a tally by person, each number one person
     const Outcome* outcome = nullptr;
 };
 

@@ -74,6 +74,16 @@ Outcome decide_outcome(bool strict, const tally::InputTally& read, bool input_ch
         o.failures[o.failure_count++] = {Failed::read_failed, files.input, t.read_error};
     } else if (t.end == tally::RecordsEnd::out_of_range) {
         o.failures[o.failure_count++] = {Failed::out_of_range, files.input, 0, t.lines};
+    } else if (read.by_person && read.people.no_room) {
+        constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+        Failure& f = o.failures[o.failure_count++];
+        f = {Failed::by_person_memory, files.input};
+        f.numbers = read.people.numbers_at_least;
+        f.mebibytes = static_cast<std::int64_t>((read.people.wanted_bytes + kMebibyte - 1) / kMebibyte);
+    } else if (read.by_person && read.people.out_of_range) {
+        Failure& f = o.failures[o.failure_count++];
+        f = {Failed::person_total_out_of_range, files.input};
+        f.person = read.people.out_of_range_number;
     }
     for (int i = 0; i < 2; ++i) {
         if (files.written[i]->failed) {

@@ -19,6 +19,8 @@ enum class Failed {
     read_failed,
     input_changed,
     out_of_range,
+    by_person_memory,           // a tally by person could not have the memory for its table
+    person_total_out_of_range,  // a tally by person: a number's total left 64 bits
     uncreatable,
     same_file,
     being_written,
@@ -36,6 +38,11 @@ struct Failure {
     const platform::FileName* same_as = nullptr;  // the file of the run that an output turned out to be
     bool same_as_input = false;                   // ... and that file is the input
     bool empty_name = false;                      // the name is "", and so names no file
+    // by_person_memory: how many numbers there were at least, and the MiB
+    // the table asked for; person_total_out_of_range: the number.
+    std::int64_t numbers = 0;
+    std::int64_t mebibytes = 0;
+    std::int32_t person = 0;
 };
 
 // The warnings, in the order they are told.

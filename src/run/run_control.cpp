@@ -37,6 +37,8 @@ const text::Message& message_of(Failed kind) {
         case Failed::unreadable:
         case Failed::read_failed:
         case Failed::input_changed:
+        case Failed::by_person_memory:
+        case Failed::person_total_out_of_range:
             return text::kUnreadable;
         case Failed::out_of_range:
             return text::kOutOfRange;
@@ -73,6 +75,7 @@ struct OutputFile {
 struct Options {
     bool strict = false;  // every line must be a record, but blank lines at the end
     bool json = false;
+    bool by_person = false;  // each number one person, wherever its records stand
     bool ended = false;  // "--" ended them: what follows is names, whatever they look like
     int first = 1;
 };
@@ -86,6 +89,8 @@ Options read_options(int argc, char** argv) {
             options.strict = true;
         } else if (std::strcmp(arg, "--json") == 0) {
             options.json = true;
+        } else if (std::strcmp(arg, "--by-person") == 0) {
+            options.by_person = true;
         } else if (std::strcmp(arg, "--") == 0) {
             ++options.first;
             options.ended = true;
@@ -220,7 +225,8 @@ bool start_output_file(OutputFile& output, int slot, const InputFile& input, con
 
 // Tallies the input into the zero list. A person watching a long run sees
 // how far it has got.
-tally::InputTally tally_records(const InputFile& input, tally::ZeroList& zero_list, const text::Console& errors) {
+tally::InputTally tally_records(const InputFile& input, tally::ZeroList& zero_list, const text::Console& errors,
+                                bool by_person) {
     text::ProgressLine progress;
     text::ReadProgress read_progress;
     // Standard input is read from where it stands, in one pass.
@@ -235,7 +241,7 @@ tally::InputTally tally_records(const InputFile& input, tally::ZeroList& zero_li
                             },
                             &read_progress};
     }
-    tally::InputTally read = tally::tally_input(input.file, zero_list, plan);
+    tally::InputTally read = tally::tally_input(input.file, zero_list, plan, by_person);
     text::clear_progress(progress);
     return read;
 }
@@ -301,6 +307,12 @@ void show_failure_reason(const text::Console& errors, const Failure& failure) {
             return;
         case Failed::out_of_range:
             text::write_message(errors, text::kReasonOutOfRange, {failure.line, name});
+            return;
+        case Failed::by_person_memory:
+            text::write_message(errors, text::kReasonByPersonMemory, {name, failure.numbers, failure.mebibytes});
+            return;
+        case Failed::person_total_out_of_range:
+            text::write_message(errors, text::kReasonPersonTotalOutOfRange, {failure.person, name});
             return;
         case Failed::being_written:
             text::write_message(errors, text::kReasonBeingWritten, {name});
@@ -428,11 +440,12 @@ int tell_outcome(const Consoles& say, const Outcome& outcome, const InputFile& i
         const tally::SegmentTally& tally = read.tally;
         JsonResult result{
             .input = &input.name,
-            .summary = tally::summary_of(tally),
+            .summary = tally::summary_of(read),
             .records = tally.records,
             .ended_at_line = tally.end == tally::RecordsEnd::not_a_record ? tally.lines : 0,
             .later_record_line = tally.later_record_line,
             .split_people = read.split.unchecked ? -1 : read.split.count,
+            .by_person = read.by_person,
             .outcome = &outcome,
         };
         if (!result_written(say, write_json_result(say.out, result))) return kFileFailed;
@@ -523,8 +536,9 @@ int run_main(int argc, char** argv) {
     text::TextOutput report;
     tally::start_zero_list(zero_list, zero_list_file.written);
     text::start_output(report, report_file.written);
-    tally::InputTally read = tally_records(input, zero_list, say.errors);
-    if (tally::ended_ordinarily(read.tally.end)) write_summary_report(report, tally::summary_of(read.tally));
+    tally::InputTally read = tally_records(input, zero_list, say.errors, options.by_person);
+    const bool tallied = tally::ended_ordinarily(read.tally.end) && (!read.by_person || tally::complete(read.people));
+    if (tallied) write_summary_report(report, tally::summary_of(read));
 
     // Closing in the order of opening (standard input stays open). The
     // outputs replace what their names held only when both are whole and the
@@ -535,7 +549,7 @@ int run_main(int argc, char** argv) {
     if (!is_standard_input(input.name)) platform::close_file(input.file);
     tally::flush_zero_list(zero_list);
     text::flush_output(report);
-    put_in_place(zero_list_file, report_file, tally::ended_ordinarily(read.tally.end) && !input_changed);
+    put_in_place(zero_list_file, report_file, tallied && !input_changed);
     const RunFiles files = {
         &input.name, {&zero_list_file.name, &report_file.name}, {&zero_list_file.written, &report_file.written}};
     return tell_outcome(say, decide_outcome(options.strict, read, input_changed, files), input, read);

@@ -111,6 +111,8 @@ RecordsEnd book_settled_lines_gathering(const char*& at, std::int64_t& lines, Bo
             return book_settled_lines<checked, Gathering::nothing>(at, lines, b);
         case Gathering::persons:
             return book_settled_lines<checked, Gathering::persons>(at, lines, b);
+        case Gathering::persons_and_sums:
+            return book_settled_lines<checked, Gathering::persons_and_sums>(at, lines, b);
         case Gathering::persons_and_lines:
             break;
     }

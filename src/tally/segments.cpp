@@ -45,8 +45,10 @@ struct Reader {
     bool started = false;
     char* room = nullptr;  // where its segment holds lines back
     // Where the runs of its segments go: its set among the run's (none when
-    // the room for sets could not be had).
+    // the room for sets could not be had), or in a tally by person its
+    // table.
     PersonSet* people = nullptr;
+    PersonTotals* totals = nullptr;
 };
 
 struct SegmentedRun {
@@ -65,6 +67,10 @@ struct SegmentedRun {
     ThreadSets* sets = nullptr;
     PersonSet* people = nullptr;
     RunSink first_runs;  // those of the first segment: the first set
+    // In a tally by person: the tables of the readers, the first the
+    // calling thread's.
+    ThreadTotals* tables = nullptr;
+    PersonTotals* totals = nullptr;
     // The segment from which the rest of the file is read again in one pass,
     // its sums being in doubt; 0 when none is.
     int read_again_from = 0;
@@ -297,14 +303,21 @@ void read_segment(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 // A segment after the first, read on a reader's thread: its tally starts at
 // a cut, and its zero list holds its lines for take_full_room() until its
 // turn.
-void work_on_segment(Segment& segment, PersonSet* people) {
+void work_on_segment(Segment& segment, PersonSet* people, PersonTotals* totals) {
     SegmentedRun& run = *segment.run;
     const ReadPlan& plan = *run.plan;
     ZeroList zero_list;
-    start_held_zero_list(zero_list, *run.zero_list->file);
+    // A tally by person writes its zero list once the records have ended.
+    text::OutputFile nowhere;
+    if (totals != nullptr) {
+        start_zero_list(zero_list, nowhere, drop_lines);
+    } else {
+        start_held_zero_list(zero_list, *run.zero_list->file);
+    }
     segment.tally = tally_after_cut();
     segment.runs = RunSink{people, false, {}};
     segment.runs.lazy = people != nullptr;
+    segment.runs.totals = totals;
     const Stretch stretch{run.input, &plan, plan.at[segment.index], false};
     {
         // The reading buffers live on this thread's stack.
@@ -337,7 +350,7 @@ void take_segments(void* argument) {
         if (segment.stop.load(std::memory_order_relaxed)) continue;
         segment.held = reader.room;
         segment.held_used = 0;
-        work_on_segment(segment, reader.people);
+        work_on_segment(segment, reader.people, reader.totals);
     }
 }
 
@@ -389,13 +402,16 @@ void read_again(platform::File input_file, SegmentTally& tally, ZeroList& zero_l
 // plan says fewer (the calling thread is one of them), each with its share
 // of the room to hold lines back. False when the threads cannot meet.
 bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets,
-            RunSink& runs) {
+            RunSink& runs, ThreadTotals* tables) {
     if (!platform::open_monitor(&run.monitor)) return false;
     run.plan = &plan;
     run.sets = &sets;
     run.people = runs.people;
     run.first_runs = RunSink{runs.people, false, {}};
     run.first_runs.lazy = runs.people != nullptr;
+    run.first_runs.totals = runs.totals;
+    run.tables = tables;
+    run.totals = runs.totals;
     run.input = input_file;
     run.zero_list = &zero_list;
     for (int i = 0; i < plan.count; ++i) {
@@ -419,9 +435,19 @@ bool set_up(SegmentedRun& run, platform::File input_file, ZeroList& zero_list, c
 
 void start_readers(SegmentedRun& run) {
     run.readers[0].people = run.people;
+    run.readers[0].totals = run.totals;
     ThreadSets& sets = *run.sets;
     for (int i = 1; i < run.reader_count && !run.plan->one_thread; ++i) {
         Reader& reader = run.readers[i];
+        if (run.totals != nullptr) {
+            // Likewise a table, in a tally by person.
+            ThreadTotals& tables = *run.tables;
+            std::unique_ptr<PersonTotals>& table = tables.tables[tables.count];
+            table.reset(new (std::nothrow) PersonTotals());
+            if (table == nullptr) continue;
+            reader.totals = table.get();
+            ++tables.count;
+        }
         if (run.people != nullptr && run.people->complete()) {
             // A thread whose set cannot be had is not started: the others
             // read its share, and every number is still kept.
@@ -485,9 +511,9 @@ void add_lazy_ranges(const SegmentedRun& run, LazyRanges& ranges) {
 }
 
 InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets,
-                            RunSink& runs, bool* in_doubt, LazyRanges& ranges) {
+                            RunSink& runs, bool* in_doubt, LazyRanges& ranges, ThreadTotals* tables = nullptr) {
     SegmentedRun run;
-    if (!set_up(run, input_file, zero_list, plan, sets, runs)) {
+    if (!set_up(run, input_file, zero_list, plan, sets, runs, tables)) {
         // In one pass, then, from the start: the search for the cuts may
         // have moved the file's position.
         return read_from_start(input_file, zero_list, reading_task(plan, 0, text::kToTheEnd), nullptr, &runs);
@@ -505,16 +531,78 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     return read;
 }
 
+// Whether every table has the room it asked for.
+bool tables_have_room(const ThreadTotals& tables) {
+    for (int i = 0; i < tables.count; ++i) {
+        if (tables.tables[i]->no_room()) return false;
+    }
+    return true;
+}
+
+// A tally by person: each thread that reads adds the sums of its runs to a
+// table of its own, and the tables are added together at the end. Where
+// the tables hold runs that do not count (see people_in_doubt()), or the
+// room for several could not be had, the input is read again in one pass
+// into one table.
+InputTally tally_by_person(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {
+    ThreadTotals tables;
+    RunSink runs;
+    auto start_tables = [&] {
+        for (int i = 0; i < tables.count; ++i) tables.tables[i].reset();
+        tables.tables[0].reset(new (std::nothrow) PersonTotals());
+        tables.count = tables.tables[0] == nullptr ? 0 : 1;
+        runs = RunSink{};
+        runs.totals = tables.tables[0].get();
+    };
+    start_tables();
+    InputTally read;
+    read.by_person = true;
+    if (tables.count == 0) {
+        read.people.no_room = true;
+        read.people.wanted_bytes = sizeof(PersonTotals);
+        return read;
+    }
+    // The zero list is written at the end: the runs' own lines go nowhere.
+    text::OutputFile nowhere;
+    ZeroList runs_lines;
+    start_zero_list(runs_lines, nowhere, drop_lines);
+    const text::ReadingTask whole = as_planned(plan, text::whole_file());
+    bool read_whole = plan.count == 1;
+    if (!read_whole) {
+        ThreadSets no_sets;
+        bool in_doubt = false;
+        LazyRanges ranges;
+        read = read_in_segments(input, runs_lines, plan, no_sets, runs, &in_doubt, ranges, &tables);
+        read.by_person = true;
+        if (ended_ordinarily(read.tally.end) && (in_doubt || (tables.count > 1 && !tables_have_room(tables)))) {
+            start_tables();
+            read_whole = true;
+        }
+    }
+    if (read_whole) {
+        std::uint64_t read_end = 0;
+        const InputTally again = read_from_start(input, runs_lines, whole, nullptr, &runs, nullptr, &read_end);
+        read.tally = again.tally;
+        read.mark = again.mark;
+    }
+    if (!ended_ordinarily(read.tally.end)) return read;
+    finish_tally(read.tally, runs_lines, &runs);
+    read.people = total_by_person(tables, zero_list);
+    return read;
+}
+
 }  // namespace
 
-InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {
+InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan, bool by_person) {
     if (plan.read_failed) {
         // A tally of the part that could be read is no tally of the input.
         InputTally failed;
         failed.tally.end = RecordsEnd::read_failed;
         failed.tally.read_error = plan.read_error;
+        failed.by_person = by_person;
         return failed;
     }
+    if (by_person) return tally_by_person(input, zero_list, plan);
     // Each thread that reads adds its runs to a set of its own; the first
     // is the calling thread's. (Without the room for one, the tally is
     // done all the same, unchecked.)

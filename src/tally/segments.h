@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "tally/by_person.h"
 #include "tally/cut_plan.h"
 #include "tally/tally_state.h"
 #include "tally/zero_list.h"
@@ -41,7 +42,15 @@ struct InputTally {
     text::ByteOrderMark mark = text::ByteOrderMark::none;  // at the start of the input
     // Of a tally that ended with the report.
     SplitPeople split;
+    // Of a tally by person that ended with the report: its people.
+    bool by_person = false;
+    PeopleByNumber people;
 };
+
+// The report's figures of a tally that ended with the report.
+inline Summary summary_of(const InputTally& read) {
+    return read.by_person ? summary_by_person(read.tally, read.people) : summary_of(read.tally);
+}
 
 // Tallies the input, read as planned, and writes its zero list. A UTF-8
 // byte order mark at its start is skipped. When the records ended at a line
@@ -50,6 +59,10 @@ struct InputTally {
 // the input is read on for a later line that has a record's form. Any read
 // that fails on the way, that one included, ends the tally as read_failed,
 // in the order of one pass; so does a plan whose cuts could not be found.
-InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan);
+//
+// By person, each number is one person, whose total is the sum of all its
+// runs: the zero list is written once the records have ended, the numbers
+// rising, and no numbers are checked for runs apart.
+InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan& plan, bool by_person = false);
 
 }  // namespace tally

@@ -42,6 +42,10 @@ enum class Settled : std::uint8_t { in_order, in_front };
 // Adds the number of a settled run to the sink's set, if there is one, and
 // notes it if it comes back first.
 void note_person(RunSink* runs, const PersonRun& run, Settled where) {
+    if (runs != nullptr && runs->totals != nullptr) {
+        runs->totals->add(run.person, run.sum);
+        return;
+    }
     if (runs == nullptr || runs->people == nullptr) return;
     if (runs->lazy) {
         if (where == Settled::in_order) {
@@ -67,6 +71,16 @@ void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list, RunSi
     note_person(runs, run, where);
 }
 
+// add_settled_record(), gathering what `runs` needs of a run that closes:
+// the sums too, in a tally by person.
+bool add_settled_record_for(SegmentTally& t, const ContributionRecord& record, std::int64_t line,
+                            ZeroList& zero_list, ClosedRuns& closed, const RunSink* runs) {
+    if (gathering_for(runs) == Gathering::persons_and_sums) {
+        return add_settled_record<true, Gathering::persons_and_sums>(t, record, line, zero_list, closed);
+    }
+    return add_settled_record(t, record, line, zero_list, closed);
+}
+
 }  // namespace
 
 void add_settled_run(RunSink* runs, const PersonRun& run) { note_person(runs, run, Settled::in_order); }
@@ -79,6 +93,11 @@ void stop_being_lazy(RunSink& runs) {
 }
 
 void add_closed_runs(RunSink* runs, ClosedRuns& closed) {
+    if (runs != nullptr && runs->totals != nullptr) {
+        runs->totals->add(closed.person, closed.sum, static_cast<int>(closed.count));
+        closed.count = 0;
+        return;
+    }
     if (runs != nullptr && runs->lazy) {
         for (std::int64_t i = 0; i < closed.count && !runs->wants_filling; ++i) note_in_order(*runs, closed.person[i]);
         closed.count = 0;
@@ -101,7 +120,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
         return added;
     }
     if (opening_settled(t)) {
-        if (!add_settled_record(t, record, line, zero_list, *closed)) return false;
+        if (!add_settled_record_for(t, record, line, zero_list, *closed, runs)) return false;
         ++t.records;
         return true;
     }
@@ -120,7 +139,7 @@ bool add_record(SegmentTally& t, const ContributionRecord& record, ZeroList& zer
         ++next.runs;
     }
     // The record closes no run now, and the rest is booked like any other.
-    if (!add_settled_record(next, record, line, zero_list, *closed)) return false;
+    if (!add_settled_record_for(next, record, line, zero_list, *closed, runs)) return false;
     ++next.records;
     t = next;
     return true;

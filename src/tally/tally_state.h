@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "tally/person_set.h"
+#include "tally/person_totals.h"
 #include "tally/record.h"
 #include "tally/zero_list.h"
 #include "text/word_bits.h"
@@ -148,6 +149,9 @@ struct RunSink {
     static constexpr int kMostFront = 4;
     std::int32_t front[kMostFront] = {};
     int front_count = 0;
+    // In a tally by person: the table that the sums of settled runs are
+    // added to, by number (no set is asked then).
+    PersonTotals* totals = nullptr;
 };
 
 // Whether a lazy sink was given any number; and the range of them all.
@@ -185,22 +189,27 @@ inline PersonRun opening_run(const SegmentTally& t) {
 // after.
 SegmentTally opening_run_of(const SegmentTally& t);
 
-// Closed runs whose numbers are not in the tally's set yet, as the record
-// loop gathers them, a batch at a time: their numbers, and the lines where
-// their records start. `count` is where the next one goes; the room holds
-// one more than a batch, for the run that has not closed.
+// Closed runs whose numbers are not in the tally's set (or table) yet, as
+// the record loop gathers them, a batch at a time: their numbers, and the
+// lines where their records start, or their sums. `count` is where the next
+// one goes; the room holds one more than a batch, for the run that has not
+// closed.
 struct ClosedRuns {
     std::int32_t* person = nullptr;
     std::int64_t* line = nullptr;
+    std::int64_t* sum = nullptr;
     std::int64_t count = 0;
 };
+
+static_assert(PersonSet::kBatch == PersonTotals::kBatch);
 
 struct ClosedRunsRoom {
     std::int32_t person[PersonSet::kBatch + 1];
     std::int64_t line[PersonSet::kBatch + 1];
+    std::int64_t sum[PersonSet::kBatch + 1];
 };
 
-inline ClosedRuns closed_runs_in(ClosedRunsRoom& room) { return {room.person, room.line, 0}; }
+inline ClosedRuns closed_runs_in(ClosedRunsRoom& room) { return {room.person, room.line, room.sum, 0}; }
 
 // Adds the gathered runs' numbers to the sink's set, if there is one, and
 // notes the first that comes back. None is left gathered after it.
@@ -251,12 +260,14 @@ inline std::int32_t person_of_open_run(const PersonRun& open, const Contribution
 // tally has no set to add them to), their numbers, or their numbers and the
 // lines where they start (while the first that comes back is looked for in
 // one pass; segments read side by side find theirs in another pass, and
-// after the first nobody asks). Where nothing asks for the lines, the open
-// run's `line` is left as it was.
-enum class Gathering : std::uint8_t { nothing, persons, persons_and_lines };
+// after the first nobody asks), or, in a tally by person, their numbers and
+// sums. Where nothing asks for the lines, the open run's `line` is left as
+// it was.
+enum class Gathering : std::uint8_t { nothing, persons, persons_and_lines, persons_and_sums };
 
 // What the runs closed from here on need gathered for `runs`.
 inline Gathering gathering_for(const RunSink* runs) {
+    if (runs != nullptr && runs->totals != nullptr) return Gathering::persons_and_sums;
     if (runs == nullptr || runs->people == nullptr || !runs->people->complete()) return Gathering::nothing;
     if (runs->lazy) return Gathering::persons;
     return runs->first_wanted && runs->first_split.line == 0 ? Gathering::persons_and_lines : Gathering::persons;
@@ -303,6 +314,7 @@ inline bool add_settled_record(SegmentTally& t, const ContributionRecord& record
         closed.line[closed.count] = t.open.line;
         open_line = closing != 0 ? line : t.open.line;
     }
+    if constexpr (gathering == Gathering::persons_and_sums) closed.sum[closed.count] = t.open.sum;
     if constexpr (gathering != Gathering::nothing) closed.count -= closing;
     t.runs -= closing;
     t.open = PersonRun{record.person, open_sum, open_line};

@@ -388,19 +388,25 @@ inline constexpr Message kSplitPerson{
     "(\x83\x81\x83\x82\x92\xa0\x82\xc8\x82\xe7\x90\xd8\x82\xe8\x8e\xe6\x82\xc1\x82\xc4\x93\\\x82\xe8\x95t\x82\xaf\x82"
     "\xdc\x82\xb7)\x81"
     "A\n  \x82\xe0\x82\xa4\x88\xea\x93x\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "B\n  "
+    "\x95\xc0\x82\xd7\x91\xd6\x82\xa6\x82\xb8\x82\xc9\x94\xd4\x8d\x86\x82\xb2\x82\xc6\x82\xc9\x8d\x87\x8cv\x82\xb7\x82"
+    "\xe9\x82\xc8\x82\xe7\x81"
+    "A--by-person \x82\xf0\x95t\x82\xaf\x82\xc4\x8e\xc0\x8ds\x82\xb5\x82\xdc\x82\xb7\x81"
     "B\n",
     "警告: %ld 行目から、番号 %d の記録がまた始まっています。\n"
     "  ファイル: %p\n"
     "  離れた記録は別の人として数えたため、その人の合計は、ゼロ一覧にも\n"
     "  レポートにも正しく出ていません (記録が離れている番号は全部で %ld 個)。\n"
     "  同じ番号の記録を続けて並べて (メモ帳なら切り取って貼り付けます)、\n"
-    "  もう一度実行してください。\n",
+    "  もう一度実行してください。\n"
+    "  並べ替えずに番号ごとに合計するなら、--by-person を付けて実行します。\n",
     "Warning: from line %ld, the records of number %d start again.\n"
     "  File: %p\n"
     "  Records apart were counted as different people, so their totals are wrong\n"
     "  in the zero list and the report (split numbers: %ld).\n"
     "  Move each person's records together (cut and paste in Notepad), then run\n"
-    "  again.\n"};
+    "  again; or run again with --by-person, which totals each number's records\n"
+    "  wherever they stand.\n"};
 
 // (the person numbers could not be checked for records apart, for want of
 // memory or of a second read of the file: the file)
@@ -772,6 +778,55 @@ inline constexpr Message kReasonOutOfRange{
     "  Numbers go from -2147483648 to 2147483647. The zero list and the report\n"
     "  are as they were. Fix the number, then run again.\n"};
 
+// (a tally by person could not have the memory for its table: the file,
+// how many numbers at least, the MiB it asked for)
+inline constexpr Message kReasonByPersonMemory{
+    "\x97\x9d\x97R: "
+    "\x94\xd4\x8d\x86\x82\xb2\x82\xc6\x82\xc9\x8fW\x8cv\x82\xb7\x82\xe9\x82\xbd\x82\xdf\x82\xcc\x83\x81\x83\x82\x83\x8a"
+    "\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B\n  \x83t\x83@\x83"
+    "C\x83\x8b: %p\n  \x94\xd4\x8d\x86\x82\xcd %ld \x8c\xc2\x88\xc8\x8f\xe3\x82\xa0\x82\xe8\x81"
+    "A%ld MiB \x88\xc8\x8f\xe3\x82\xcc\x83\x81\x83\x82\x83\x8a\x82\xaa\x95K\x97v\x82\xc5\x82\xb7\x81"
+    "B\n  "
+    "\x83[\x83\x8d\x88\xea\x97\x97\x82\xc6\x83\x8c\x83|\x81["
+    "\x83g\x82\xcd\x91O\x82\xcc\x82\xdc\x82\xdc\x82\xc5\x82\xb7\x81"
+    "B\n  "
+    "\x82\xd9\x82\xa9\x82\xcc\x83v\x83\x8d\x83O\x83\x89\x83\x80\x82\xf0\x95\xc2\x82\xb6\x82\xc4\x82\xa9\x82\xe7\x81"
+    "A\x82\xe0\x82\xa4\x88\xea\x93x\x8e\xc0\x8ds\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "B\n",
+    "理由: 番号ごとに集計するためのメモリが足りません。\n"
+    "  ファイル: %p\n"
+    "  番号は %ld 個以上あり、%ld MiB 以上のメモリが必要です。\n"
+    "  ゼロ一覧とレポートは前のままです。\n"
+    "  ほかのプログラムを閉じてから、もう一度実行してください。\n",
+    "Reason: not enough memory to total the records by number.\n"
+    "  File: %p\n"
+    "  There are %ld different numbers or more,\n"
+    "  which need %ld MiB of memory or more.\n"
+    "  The zero list and the report are as they were.\n"
+    "  Close other programs, then run again.\n"};
+
+// (in a tally by person, a number's total left the 64-bit range: the
+// number, the file)
+inline constexpr Message kReasonPersonTotalOutOfRange{
+    "\x97\x9d\x97R: \x94\xd4\x8d\x86 %d "
+    "\x82\xcc\x8d\x87\x8cv\x82\xaa\x91\xe5\x82\xab\x82\xad\x82\xc8\x82\xe8\x82\xb7\x82\xac\x82\xdc\x82\xb5\x82\xbd\x81"
+    "B\n  \x83t\x83@\x83"
+    "C\x83\x8b: %p\n  \x94\xd4\x8d\x86\x82\xb2\x82\xc6\x82\xcc\x8d\x87\x8cv\x82\xcd -9223372036854775808 "
+    "\x82\xa9\x82\xe7 9223372036854775807 \x82\xdc\x82\xc5\x82\xc5\x82\xb7\x81"
+    "B\n  "
+    "\x83[\x83\x8d\x88\xea\x97\x97\x82\xc6\x83\x8c\x83|\x81["
+    "\x83g\x82\xcd\x91O\x82\xcc\x82\xdc\x82\xdc\x82\xc5\x82\xb7\x81"
+    "B\n",
+    "理由: 番号 %d の合計が大きくなりすぎました。\n"
+    "  ファイル: %p\n"
+    "  番号ごとの合計は -9223372036854775808 から 9223372036854775807 までです。\n"
+    "  ゼロ一覧とレポートは前のままです。\n",
+    "Reason: the total of number %d is too large.\n"
+    "  File: %p\n"
+    "  A number's total goes from -9223372036854775808 to 9223372036854775807.\n"
+    "  The zero list and the report are as they were.\n"};
+
 // (progress on a terminal, without a line end: percent, megabytes read,
 // megabytes a second)
 inline constexpr Message kProgress{"\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86 %ld% (%ld MB, %ld MB/s)",
@@ -780,8 +835,8 @@ inline constexpr Message kProgress{"\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x92\x86 %ld
 // (the help: the program's name, the prefix of a name in this folder, the
 // program's name; then the part of the platform)
 inline constexpr Message kHelp{
-    "\x8eg\x82\xa2\x95\xfb: %s [--strict] [--json] [--] \x93\xfc\x97\xcd \x83[\x83\x8d\x88\xea\x97\x97 "
-    "\x83\x8c\x83|\x81[\x83g [\x83\x82\x81[\x83h]\n  \x93\xfc\x97\xcd\x83t\x83@\x83"
+    "\x8eg\x82\xa2\x95\xfb: %s [--strict] [--json] [--by-person] [--]\n       \x93\xfc\x97\xcd "
+    "\x83[\x83\x8d\x88\xea\x97\x97 \x83\x8c\x83|\x81[\x83g [\x83\x82\x81[\x83h]\n  \x93\xfc\x97\xcd\x83t\x83@\x83"
     "C\x83\x8b\x82\xcc\x8bL\x98^\x82\xf0\x90l\x82\xb2\x82\xc6\x82\xc9\x8fW\x8cv\x82\xb5\x81"
     "A\x8d\x87\x8cv\x82\xaa 0 \x82\xcc\x90l\x82\xcc\x94\xd4\x8d\x86\x82\xcc\x88\xea\x97\x97 "
     "(\x83[\x83\x8d\x88\xea\x97\x97) \x82\xc6\n  5 "
@@ -794,7 +849,8 @@ inline constexpr Message kHelp{
     "\x82\xdc\x82\xa2\x82\xdc\x82\xb9\x82\xf1)\x81"
     "B\n  "
     "\x93\xaf\x82\xb6\x90l\x82\xcc\x8bL\x98^"
-    "\x82\xcd\x91\xb1\x82\xaf\x82\xc4\x8f\x91\x82\xa2\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+    "\x82\xcd\x91\xb1\x82\xaf\x82\xc4\x8f\x91\x82\xa2\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2 "
+    "(\x97\xa3\x82\xea\x82\xc4\x82\xa2\x82\xe9\x82\xc6\x82\xab\x82\xcd --by-person)\x81"
     "B\n  \x83\x82\x81[\x83h\x82\xcd 0 \x82\xa9 1 \x82\xc5\x81"
     "A\x8f\xc8\x97\xaa\x82\xc5\x82\xab\x82\xdc\x82\xb7 "
     "(\x82\xc7\x82\xbf\x82\xe7\x82\xe0\x93\xaf\x82\xb6\x8f\x88\x97\x9d\x82\xc5\x82\xb7)\x81"
@@ -812,6 +868,13 @@ inline constexpr Message kHelp{
     "b\x83Z\x81[\x83W\x82\xcc\x91\xe3\x82\xed\x82\xe8\x82\xc9\x81"
     "A\x8c\x8b\x89\xca\x82\xf0 1 \x8ds\x82\xcc JSON (UTF-8) \x82\xc5\x95W\x8f\x80\x8fo\x97\xcd\x82\xc9\n             "
     "\x8f\x91\x82\xab\x82\xdc\x82\xb7\x81"
+    "B\n  --by-person\n             \x93\xaf\x82\xb6\x94\xd4\x8d\x86\x82\xcc\x8bL\x98^\x82\xf0\x81"
+    "A\x97\xa3\x82\xea\x82\xc4\x82\xa2\x82\xc4\x82\xe0\x91\xab\x82\xb5\x8d\x87\x82\xed\x82\xb9\x82\xc4 1 "
+    "\x90l\x82\xc6\x90\x94\x82\xa6\x82\xdc\x82\xb7\x81"
+    "B\n             "
+    "\x83["
+    "\x83\x8d\x88\xea\x97\x97\x82\xcd\x94\xd4\x8d\x86\x82\xcc\x8f\xac\x82\xb3\x82\xa2\x8f\x87\x82\xc9\x82\xc8\x82\xe8"
+    "\x82\xdc\x82\xb7\x81"
     "B\n  --help     \x82\xb1\x82\xcc\x90\xe0\x96\xbe\x82\xf0\x95\\\x8e\xa6\x82\xb5\x82\xdc\x82\xb7 (-h\x81"
     "A/? \x82\xc5\x82\xe0\x93\xaf\x82\xb6\x82\xc5\x82\xb7)\x81"
     "B\n  --version  \x83o\x81[\x83W\x83\x87\x83\x93\x94\xd4\x8d\x86\x82\xf0\x95\\\x8e\xa6\x82\xb5\x82\xdc\x82\xb7\x81"
@@ -840,12 +903,13 @@ inline constexpr Message kHelp{
     "A\x83[\x83\x8d\x88\xea\x97\x97\x82\xc6\x83\x8c\x83|\x81["
     "\x83g\x82\xcd\x91O\x82\xcc\x82\xdc\x82\xdc\x82\xc5\x82\xb7\x81"
     "B\n",
-    "使い方: %s [--strict] [--json] [--] 入力 ゼロ一覧 レポート [モード]\n"
+    "使い方: %s [--strict] [--json] [--by-person] [--]\n"
+    "       入力 ゼロ一覧 レポート [モード]\n"
     "  入力ファイルの記録を人ごとに集計し、合計が 0 の人の番号の一覧 (ゼロ一覧) と\n"
     "  5 行のレポートを書き出します。\n"
     "  記録は「100 *1」のように金額、*、番号を半角で 1 行に 1 件ずつ書きます\n"
     "  (間の空白はあってもなくてもかまいません)。\n"
-    "  同じ人の記録は続けて書いてください。\n"
+    "  同じ人の記録は続けて書いてください (離れているときは --by-person)。\n"
     "  モードは 0 か 1 で、省略できます (どちらも同じ処理です)。\n"
     "  - で始まる名前のファイルは %s-名前 のように書きます。\n"
     "オプション (ファイル名より前に書きます):\n"
@@ -853,6 +917,9 @@ inline constexpr Message kHelp{
     "             同じ番号の記録が離れている、など)。\n"
     "  --json     メッセージの代わりに、結果を 1 行の JSON (UTF-8) で標準出力に\n"
     "             書きます。\n"
+    "  --by-person\n"
+    "             同じ番号の記録を、離れていても足し合わせて 1 人と数えます。\n"
+    "             ゼロ一覧は番号の小さい順になります。\n"
     "  --help     この説明を表示します (-h、/? でも同じです)。\n"
     "  --version  バージョン番号を表示します。\n"
     "一文字メニュー: 4 つの引数がすべて同じ文字で始まるとき (%s m m m m など)、\n"
@@ -865,12 +932,13 @@ inline constexpr Message kHelp{
     "  2  引数が違います\n"
     "  3  (--strict のとき) 警告が出ました\n"
     "  失敗したとき (1、2) や中断したときは、ゼロ一覧とレポートは前のままです。\n",
-    "Usage: %s [--strict] [--json] [--] INPUT ZERO-LIST REPORT [MODE]\n"
+    "Usage: %s [--strict] [--json] [--by-person] [--]\n"
+    "       INPUT ZERO-LIST REPORT [MODE]\n"
     "  Tallies the records of INPUT by person, and writes the list of the people\n"
     "  whose total is 0 (the zero list) and a report of five lines.\n"
     "  A record is one line such as \"100 *1\": the amount, * and the person's\n"
     "  number, in half-width digits (blanks between them or not). Keep each\n"
-    "  person's records together.\n"
+    "  person's records together, or give --by-person.\n"
     "  MODE is 0 or 1 and may be left out (both give the same run).\n"
     "  A file whose name begins with - is given as %s-name.\n"
     "Options (before the names):\n"
@@ -878,6 +946,9 @@ inline constexpr Message kHelp{
     "             after the records, a person's records apart, and the like)\n"
     "  --json     write the outcome on standard output as one line of JSON (UTF-8)\n"
     "             in place of the messages\n"
+    "  --by-person\n"
+    "             total the records of each number wherever they stand, as one\n"
+    "             person (the zero list in rising order of the numbers)\n"
     "  --help     show this text (-h and /? too)\n"
     "  --version  show the version\n"
     "One-key menu: four arguments that all begin with the same character\n"
@@ -969,6 +1040,8 @@ inline constexpr const Message* kEveryMessage[] = {&kTooFewArguments,
                                                    &kReasonOptionAfterNames,
                                                    &kReasonUnknownOption,
                                                    &kReasonOutOfRange,
+                                                   &kReasonByPersonMemory,
+                                                   &kReasonPersonTotalOutOfRange,
                                                    &kProgress,
                                                    &kHelp,
                                                    &kHelpEndPosix,

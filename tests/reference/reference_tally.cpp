@@ -1,5 +1,6 @@
 #include "reference/reference_tally.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,7 +141,7 @@ bool fits_64(__int128 v) { return v >= INT64_MIN && v <= INT64_MAX; }
 
 }  // namespace
 
-Outcome tally_bytes(const std::string& file_bytes) {
+Outcome tally_bytes(const std::string& file_bytes, bool by_person) {
     Outcome out;
     out.utf16_mark = file_bytes.compare(0, 2, "\xFF\xFE") == 0 || file_bytes.compare(0, 2, "\xFE\xFF") == 0;
     bool any_record = false;
@@ -150,7 +151,12 @@ Outcome tally_bytes(const std::string& file_bytes) {
     __int128 grand_total = 0;
     std::set<std::int32_t> seen;
     std::set<std::int32_t> split;
+    std::map<std::int32_t, __int128> totals;  // by person
     auto close_run = [&] {
+        if (by_person) {
+            totals[current_person] += current_sum;
+            return;
+        }
         if (seen.count(current_person) != 0) {
             if (split.empty()) {
                 out.split_person = current_person;
@@ -233,6 +239,19 @@ Outcome tally_bytes(const std::string& file_bytes) {
         ++out.records;
     }
     if (any_record) close_run();
+    if (by_person) {
+        out.summary.people = static_cast<std::int64_t>(totals.size());
+        for (auto [person, total] : totals) {
+            if (total > out.summary.top_total) {
+                out.summary.top_total = static_cast<std::int64_t>(total);
+                out.summary.top_total_person = person;
+            }
+            if (total == 0) {
+                out.zero_list.append("*").append(std::to_string(person)).append("\r\n");
+                ++out.summary.zero_people;
+            }
+        }
+    }
     return out;
 }
 

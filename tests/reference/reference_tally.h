@@ -42,7 +42,10 @@ struct Outcome {
     std::int64_t long_line = 0;
 };
 
-Outcome tally_bytes(const std::string& file_bytes);
+// By person, every number the runs are booked under is one person, whose
+// sum is that of all its runs; the zero list is in rising order of the
+// numbers, and nothing is split.
+Outcome tally_bytes(const std::string& file_bytes, bool by_person = false);
 
 }  // namespace reference
 

@@ -128,8 +128,8 @@ std::string input_shapes(const std::string& name, const reference::Outcome& o, b
 
 }  // namespace
 
-ExpectedRun expected_run(const std::string& input, const std::string& name, bool strict) {
-    reference::Outcome o = reference::tally_bytes(input);
+ExpectedRun expected_run(const std::string& input, const std::string& name, bool strict, bool by_person) {
+    reference::Outcome o = reference::tally_bytes(input, by_person);
     if (o.utf16_mark) {
         std::string errors = filled(text::kInputIsUtf16.shift_jis, {name});
         if (o.out_of_range) {

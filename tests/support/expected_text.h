@@ -69,6 +69,7 @@ struct ExpectedRun {
     std::string errors;
     bool outputs_written = true;
 };
-ExpectedRun expected_run(const std::string& input, const std::string& name = "in", bool strict = false);
+ExpectedRun expected_run(const std::string& input, const std::string& name = "in", bool strict = false,
+                         bool by_person = false);
 
 }  // namespace testing_support

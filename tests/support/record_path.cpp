@@ -24,11 +24,12 @@ tally::ReadPlan plan_for(platform::File input, const ReadingWay& way) {
     return plan;
 }
 
-RecordPathRun run_record_path(platform::File input, platform::File zero_list_file, const tally::ReadPlan& plan) {
+RecordPathRun run_record_path(platform::File input, platform::File zero_list_file, const tally::ReadPlan& plan,
+                              bool by_person) {
     text::OutputFile output{zero_list_file};
     auto zero_list = std::make_unique<tally::ZeroList>();
     tally::start_zero_list(*zero_list, output);
-    tally::InputTally read = tally::tally_input(input, *zero_list, plan);
+    tally::InputTally read = tally::tally_input(input, *zero_list, plan, by_person);
     bool flushed = tally::flush_zero_list(*zero_list);
 
     const tally::SegmentTally& tally = read.tally;
@@ -37,7 +38,7 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
     out.out_of_range = tally.end == tally::RecordsEnd::out_of_range;
     out.last_line = tally.lines;
     if (tally::ended_ordinarily(tally.end)) {
-        out.summary = tally::summary_of(tally);
+        out.summary = tally::summary_of(read);
         out.records = tally.records;
         out.split_person = read.split.person;
         out.split_line = read.split.line;
@@ -57,7 +58,7 @@ RecordPathRun run_record_path(platform::File input, platform::File zero_list_fil
 RecordPathRun run_record_path(const std::string& bytes, const ReadingWay& way) {
     InputFile input(bytes);
     MemorySink zero_list;
-    RecordPathRun run = run_record_path(input.file(), zero_list.file(), plan_for(input.file(), way));
+    RecordPathRun run = run_record_path(input.file(), zero_list.file(), plan_for(input.file(), way), way.by_person);
     run.outcome.zero_list = zero_list.bytes();
     return run;
 }
@@ -93,7 +94,7 @@ std::string differences(const reference::Outcome& expected, const reference::Out
 
 std::string describe(const ReadingWay& way) {
     std::ostringstream out;
-    out << (way.plain_only ? "plain path" : "fast path");
+    out << (way.plain_only ? "plain path" : "fast path") << (way.by_person ? ", by person" : "");
     if (way.cuts.empty()) return out.str() + ", one pass";
     out << ", cut at";
     for (std::uint64_t cut : way.cuts) out << " " << cut;

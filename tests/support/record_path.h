@@ -26,6 +26,7 @@ struct ReadingWay {
     // that a small input is read again in one pass from a later segment; 0:
     // the program's.
     std::int64_t sums_fit_below_records = 0;
+    bool by_person = false;  // each number one person
 };
 
 struct RecordPathRun {
@@ -41,7 +42,8 @@ tally::ReadPlan plan_for(platform::File input, const ReadingWay& way);
 // Runs the record path over `input` (open, at its start) as planned, writing
 // zero-list lines to `zero_list` (open, empty). The caller reads the zero
 // list back into the outcome.
-RecordPathRun run_record_path(platform::File input, platform::File zero_list, const tally::ReadPlan& plan);
+RecordPathRun run_record_path(platform::File input, platform::File zero_list, const tally::ReadPlan& plan,
+                              bool by_person = false);
 
 // The same over `bytes`, read from a scratch file in `way`, with the zero
 // list caught in memory.

@@ -145,12 +145,14 @@ ProgramResult run_program_piped(const fs::path& work_dir, const std::vector<std:
     return finish_piped(program, ProgramResult{});
 }
 
-void expect_run(const std::string& input, const char* what) {
+void expect_run(const std::string& input, const char* what, bool by_person) {
     SCOPED_TRACE(what);
     ScratchDir dir;
     write_bytes(dir / "in", input);
-    ProgramResult result = run_program(dir.path(), {"in", "z", "r"});
-    ExpectedRun want = expected_run(input);
+    ProgramResult result =
+        run_program(dir.path(), by_person ? std::vector<std::string>{"--by-person", "in", "z", "r"}
+                                          : std::vector<std::string>{"in", "z", "r"});
+    ExpectedRun want = expected_run(input, "in", false, by_person);
     EXPECT_EQ(result.status, want.status);
     EXPECT_EQ(first_difference(want.output, result.output), "");
     EXPECT_EQ(first_difference(want.errors, result.errors), "");

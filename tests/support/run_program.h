@@ -73,8 +73,9 @@ ProgramResult run_program_wide(const std::filesystem::path& work_dir, const std:
 #endif
 
 // Runs the program on `input` as the file "in" and checks everything it
-// leaves (status, output, both files) against the reference model.
-void expect_run(const std::string& input, const char* what);
+// leaves (status, output, both files) against the reference model; with
+// --by-person when `by_person`.
+void expect_run(const std::string& input, const char* what, bool by_person = false);
 
 // For the runners: the files that stand in for standard input (holding
 // `input_bytes`), standard output and standard error, in a folder beside
