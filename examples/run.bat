@@ -433,14 +433,19 @@ exit /b 0
 
 rem この集計だけのフォルダーを TEMP (利用者ごとのフォルダー) に新しく作り、
 rem その名前を PRIVATE_FOLDER に入れる。mkdir は、同じ名前のもの (ファイルや
-rem リンクも) があれば失敗するので、前からあるものを使うことはない。作れなければ
-rem PRIVATE_FOLDER は空。mkdir は、うまくいったときに ERRORLEVEL を 0 にしない
-rem ことがあるので、先に (call ) で 0 にしておく。
+rem リンクも) があれば失敗するので、前からあるものを使うことはない。%RANDOM% は
+rem 同じ秒に起動した cmd どうしで同じ値になるので、失敗したら別の名前で作り
+rem 直す (10 回まで)。作れなければ PRIVATE_FOLDER は空。mkdir は、うまくいった
+rem ときに ERRORLEVEL を 0 にしないことがあるので、先に (call ) で 0 にしておく。
 :private_folder
-set "PRIVATE_FOLDER=%TEMP%\run.bat-%RANDOM%-%RANDOM%"
+set "PRIVATE_FOLDER="
+for /l %%N in (1,1,10) do if not defined PRIVATE_FOLDER call :try_private_folder
+exit /b 0
+:try_private_folder
+set "TRIED_FOLDER=%TEMP%\run.bat-%RANDOM%-%RANDOM%"
 (call )
-mkdir "%PRIVATE_FOLDER%" 2>nul
-if errorlevel 1 set "PRIVATE_FOLDER="
+mkdir "%TRIED_FOLDER%" 2>nul
+if not errorlevel 1 set "PRIVATE_FOLDER=%TRIED_FOLDER%"
 exit /b 0
 
 rem 終了コード 1: 入力が開けない・読めない、出力が作れない・書けない (入力や
