@@ -66,8 +66,8 @@ TEST(PersonTotals, AgreesWithAPlainMapInBatchesOfEverySize) {
             expected[shape.numbers[i]] += sums.back();
         }
         for (std::size_t at = 0; at < shape.numbers.size();) {
-            int batch = static_cast<int>(std::min<std::size_t>(1 + rng() % PersonTotals::kBatch,
-                                                               shape.numbers.size() - at));
+            int batch =
+                static_cast<int>(std::min<std::size_t>(1 + rng() % PersonTotals::kBatch, shape.numbers.size() - at));
             table.add(&shape.numbers[at], &sums[at], batch);
             at += static_cast<std::size_t>(batch);
         }

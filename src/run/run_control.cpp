@@ -76,7 +76,7 @@ struct Options {
     bool strict = false;  // every line must be a record, but blank lines at the end
     bool json = false;
     bool by_person = false;  // each number one person, wherever its records stand
-    bool ended = false;  // "--" ended them: what follows is names, whatever they look like
+    bool ended = false;      // "--" ended them: what follows is names, whatever they look like
     int first = 1;
 };
 

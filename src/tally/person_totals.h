@@ -33,7 +33,7 @@ public:
     void add(const PersonTotals& other);
 
     // How many numbers the table holds.
-    std::int64_t count() const { return count_ + (has_zero_ ? 1 : 0); }
+    std::int64_t count() const { return static_cast<std::int64_t>(count_) + (has_zero_ ? 1 : 0); }
 
     // Whether every sum was added: not when the system refused the room to
     // grow (then `wanted_bytes()` is what was asked for), nor when a total
@@ -67,8 +67,8 @@ private:
     std::int32_t* numbers_ = nullptr;
     std::int64_t* sums_ = nullptr;
     std::size_t slots_ = 0;
-    std::size_t count_ = 0;       // numbers in the slots
-    std::size_t grow_at_ = 0;     // the count that makes it grow
+    std::size_t count_ = 0;    // numbers in the slots
+    std::size_t grow_at_ = 0;  // the count that makes it grow
     bool has_zero_ = false;
     std::int64_t zero_total_ = 0;
     bool no_room_ = false;

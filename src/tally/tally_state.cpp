@@ -73,8 +73,8 @@ void close_run(SegmentTally& t, const PersonRun& run, ZeroList& zero_list, RunSi
 
 // add_settled_record(), gathering what `runs` needs of a run that closes:
 // the sums too, in a tally by person.
-bool add_settled_record_for(SegmentTally& t, const ContributionRecord& record, std::int64_t line,
-                            ZeroList& zero_list, ClosedRuns& closed, const RunSink* runs) {
+bool add_settled_record_for(SegmentTally& t, const ContributionRecord& record, std::int64_t line, ZeroList& zero_list,
+                            ClosedRuns& closed, const RunSink* runs) {
     if (gathering_for(runs) == Gathering::persons_and_sums) {
         return add_settled_record<true, Gathering::persons_and_sums>(t, record, line, zero_list, closed);
     }

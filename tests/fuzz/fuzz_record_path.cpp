@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int input_fd = memory_file("input");
     static const int zero_list_fd = memory_file("zero-list");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const reference::Outcome expected = reference::tally_bytes(bytes);
+    // By person when the last byte is odd.
+    const bool by_person = size > 0 && data[size - 1] % 2 == 1;
+    const reference::Outcome expected = reference::tally_bytes(bytes, by_person);
     // 1 to 64, from the byte before the last.
     const std::int64_t doubt_from = size < 2 ? 1 : 1 + data[size - 2] % 64;
     for (int segments : {1, 2, 3, 7}) {
@@ -86,13 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             .cuts = cuts_from(bytes, segments - 1),
                                             .one_thread = true,
                                             .no_room = true,
-                                            .sums_fit_below_records = sums_fit_below_records};
+                                            .sums_fit_below_records = sums_fit_below_records,
+                                            .by_person = by_person};
             replace_contents(input_fd, bytes);
             replace_contents(zero_list_fd, "");
             const platform::File input{input_fd};
             const tally::ReadPlan plan = testing_support::plan_for(input, way);
             reference::Outcome actual =
-                testing_support::run_record_path(input, platform::File{zero_list_fd}, plan).outcome;
+                testing_support::run_record_path(input, platform::File{zero_list_fd}, plan, by_person).outcome;
             actual.zero_list = contents(zero_list_fd);
             std::string diff = testing_support::differences(expected, actual);
             if (!diff.empty()) {

@@ -149,9 +149,8 @@ void expect_run(const std::string& input, const char* what, bool by_person) {
     SCOPED_TRACE(what);
     ScratchDir dir;
     write_bytes(dir / "in", input);
-    ProgramResult result =
-        run_program(dir.path(), by_person ? std::vector<std::string>{"--by-person", "in", "z", "r"}
-                                          : std::vector<std::string>{"in", "z", "r"});
+    ProgramResult result = run_program(dir.path(), by_person ? std::vector<std::string>{"--by-person", "in", "z", "r"}
+                                                             : std::vector<std::string>{"in", "z", "r"});
     ExpectedRun want = expected_run(input, "in", false, by_person);
     EXPECT_EQ(result.status, want.status);
     EXPECT_EQ(first_difference(want.output, result.output), "");
