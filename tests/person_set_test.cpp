@@ -24,7 +24,8 @@ using tally::PersonSet;
 struct Expected {
     std::int64_t split = 0;
     std::int64_t distinct = 0;
-    std::vector<int> first_per_batch;  // of each batch, as add() returns it
+    std::vector<std::uint32_t> split_numbers;  // rising as 32 bits
+    std::vector<int> first_per_batch;          // of each batch, as add() returns it
 };
 
 Expected count_plainly(const std::vector<std::int32_t>& numbers) {
@@ -34,13 +35,17 @@ Expected count_plainly(const std::vector<std::int32_t>& numbers) {
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         int times = ++seen[numbers[i]];
         if (times == 1) ++e.distinct;
-        if (times == 2) ++e.split;
+        if (times == 2) {
+            ++e.split;
+            e.split_numbers.push_back(static_cast<std::uint32_t>(numbers[i]));
+        }
         if (times >= 2 && first < 0) first = static_cast<int>(i % PersonSet::kBatch);
         if ((i + 1) % PersonSet::kBatch == 0 || i + 1 == numbers.size()) {
             e.first_per_batch.push_back(first);
             first = -1;
         }
     }
+    std::sort(e.split_numbers.begin(), e.split_numbers.end());
     return e;
 }
 
@@ -155,6 +160,15 @@ TEST(PersonSet, SetsOfThreadsCountEachNumberThatComesBackOnce) {
             }
             ASSERT_TRUE(tally::complete(sets));
             EXPECT_EQ(tally::split_count(sets), expected.split) << threads << " threads";
+            // The same numbers, listed rising, where there is room for them.
+            std::vector<std::uint32_t> listed(static_cast<std::size_t>(expected.split) + 1);
+            const auto room = static_cast<std::int64_t>(expected.split);
+            ASSERT_EQ(tally::split_numbers(sets, listed.data(), room), expected.split);
+            listed.pop_back();
+            EXPECT_EQ(listed, expected.split_numbers);
+            if (expected.split > 0) {
+                EXPECT_EQ(tally::split_numbers(sets, listed.data(), room - 1), -1);
+            }
             // Every number is there now: added once more, each comes back.
             const std::int32_t* all = shape.numbers.data();
             for (std::size_t at = 0; at < shape.numbers.size(); at += PersonSet::kBatch) {

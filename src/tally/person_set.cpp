@@ -119,6 +119,40 @@ std::int64_t count_range(const ThreadSets& sets, std::uint32_t from, std::uint32
     return count;
 }
 
+std::int64_t split_numbers(const ThreadSets& sets, std::uint32_t* out, std::int64_t room) {
+    std::uint64_t once[NumberSet::kChunkWords] = {};
+    std::uint64_t twice[NumberSet::kChunkWords] = {};
+    std::uint64_t none[NumberSet::kChunkWords] = {};
+    std::uint32_t first = UINT32_MAX;
+    std::uint32_t end = 0;
+    for (int i = 0; i < sets.count; ++i) {
+        first = std::min(first, sets.sets[i]->seen().first_chunk());
+        end = std::max(end, sets.sets[i]->seen().end_chunk());
+    }
+    std::int64_t count = 0;
+    for (std::uint32_t chunk = first; chunk < end; ++chunk) {
+        bool any = false;
+        // As count_range() marks them.
+        for (int i = 0; i < sets.count; ++i) {
+            const PersonSet& set = *sets.sets[i];
+            if (!set.seen().holds_any_of(chunk)) continue;
+            set.seen().count_in(chunk, once, twice);
+            set.seen_again().count_in(chunk, twice, none);
+            any = true;
+        }
+        if (!any) continue;
+        for (std::uint32_t w = 0; w < NumberSet::kChunkWords; ++w) {
+            for (std::uint64_t bits = twice[w]; bits != 0; bits &= bits - 1) {
+                if (count == room) return -1;
+                out[count++] =
+                    chunk << NumberSet::kChunkBits | w * 64 | static_cast<std::uint32_t>(std::countr_zero(bits));
+            }
+            once[w] = twice[w] = none[w] = 0;
+        }
+    }
+    return count;
+}
+
 namespace {
 
 // A share of the chunks whose split numbers a thread counts.

@@ -83,6 +83,10 @@ std::int64_t count_range(const ThreadSets& sets, std::uint32_t from, std::uint32
 // (0 when they are not all complete).
 std::int64_t split_count(const ThreadSets& sets);
 
+// The numbers that come back, in one set or across them, rising as 32 bits,
+// into `out`, which has room for `room`: how many, or -1 when there are more.
+std::int64_t split_numbers(const ThreadSets& sets, std::uint32_t* out, std::int64_t room);
+
 // Gives every set's room back.
 void release(ThreadSets& sets);
 

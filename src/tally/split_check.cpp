@@ -13,9 +13,29 @@ namespace {
 // them: up to the first that comes back when `first_only` (its count is
 // known), else all of them. Writes nothing. A read that fails, or a set
 // that cannot be had, leaves them unchecked.
-SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, bool first_only) {
-    PersonSet people;
+//
+// Where the numbers that come back are `known`, only theirs are kept.
+SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, bool first_only,
+                              KnownSplits* known = nullptr) {
     std::atomic<bool> found{false};
+    if (known != nullptr) {
+        known->stop_at_first_split(&found);
+        text::ReadingTask task = reading_task(plan, 0, text::kToTheEnd, &found);
+        task.blocks_read = {};
+        InputReader input(input_file, task);
+        input.text.skip_byte_order_mark();
+        SegmentTally tally = tally_from_start();
+        RunSink runs{nullptr, true, {}};
+        runs.known = known;
+        text::OutputFile nowhere;
+        ZeroList lines;
+        start_zero_list(lines, nowhere, drop_lines);
+        read_records(input.text, tally, lines, &runs);
+        if (input.text.read_failed()) return {.unchecked = true};
+        if (ended_ordinarily(tally.end)) finish_tally(tally, lines, &runs);
+        return {runs.first_split.person, runs.first_split.line, 0};
+    }
+    PersonSet people;
     if (first_only) people.stop_at_first_split(&found);
     text::ReadingTask task = reading_task(plan, 0, text::kToTheEnd, &found);
     task.blocks_read = {};
@@ -86,6 +106,14 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     // Where the set holds runs that do not count, the pass below counts
     // again, and the set's own count would only be thrown away.
     const std::int64_t count = in_doubt ? 0 : split_count(sets);
+    // Where few numbers come back, the pass that finds the first of them
+    // keeps only those; else a set of its own.
+    KnownSplits known;
+    bool few = false;
+    if (all_complete && count > 0 && count <= KnownSplits::kMost && plan.count > 1 && known.open(count)) {
+        few = split_numbers(sets, known.numbers(), count) == count;
+        if (few) known.numbers_written();
+    }
     // The sets' memory goes before a second pass makes a set of its own.
     release(sets);
     if (!all_complete) {
@@ -95,7 +123,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     } else if (in_doubt) {
         split = find_split_people(input, plan, false);
     } else if (count > 0) {
-        split = find_split_people(input, plan, true);
+        split = find_split_people(input, plan, true, few ? &known : nullptr);
         if (!split.unchecked) split.count = count;
     }
     return split;

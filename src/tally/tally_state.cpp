@@ -46,6 +46,12 @@ void note_person(RunSink* runs, const PersonRun& run, Settled where) {
         runs->totals->add(run.person, run.sum);
         return;
     }
+    if (runs != nullptr && runs->known != nullptr) {
+        if (runs->known->add(&run.person, 1) == 0 && runs->first_split.line == 0) {
+            runs->first_split = {run.person, run.line};
+        }
+        return;
+    }
     if (runs == nullptr || runs->people == nullptr) return;
     if (runs->lazy) {
         if (where == Settled::in_order) {
@@ -95,6 +101,12 @@ void stop_being_lazy(RunSink& runs) {
 void add_closed_runs(RunSink* runs, ClosedRuns& closed) {
     if (runs != nullptr && runs->totals != nullptr) {
         runs->totals->add(closed.person, closed.sum, static_cast<int>(closed.count));
+        closed.count = 0;
+        return;
+    }
+    if (runs != nullptr && runs->known != nullptr) {
+        int first = runs->known->add(closed.person, static_cast<int>(closed.count));
+        if (first >= 0 && runs->first_split.line == 0) runs->first_split = {closed.person[first], closed.line[first]};
         closed.count = 0;
         return;
     }

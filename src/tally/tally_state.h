@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "tally/known_splits.h"
 #include "tally/person_set.h"
 #include "tally/person_totals.h"
 #include "tally/record.h"
@@ -152,6 +153,9 @@ struct RunSink {
     // In a tally by person: the table that the sums of settled runs are
     // added to, by number (no set is asked then).
     PersonTotals* totals = nullptr;
+    // In the pass that finds which of the numbers known to come back comes
+    // back first: those numbers (no set is asked then).
+    KnownSplits* known = nullptr;
 };
 
 // Whether a lazy sink was given any number; and the range of them all.
@@ -268,6 +272,9 @@ enum class Gathering : std::uint8_t { nothing, persons, persons_and_lines, perso
 // What the runs closed from here on need gathered for `runs`.
 inline Gathering gathering_for(const RunSink* runs) {
     if (runs != nullptr && runs->totals != nullptr) return Gathering::persons_and_sums;
+    if (runs != nullptr && runs->known != nullptr) {
+        return runs->first_split.line == 0 ? Gathering::persons_and_lines : Gathering::nothing;
+    }
     if (runs == nullptr || runs->people == nullptr || !runs->people->complete()) return Gathering::nothing;
     if (runs->lazy) return Gathering::persons;
     return runs->first_wanted && runs->first_split.line == 0 ? Gathering::persons_and_lines : Gathering::persons;
