@@ -27,6 +27,8 @@ rem スペース、Esc、日本語の文字は 0、ほかは 99。Ctrl+C で止めたときは、
 rem 止められたプログラムの終了コード -1073741510 (0xC000013A) になる。
 rem 1 から 3 でなければ、メニューを終える。
 rem どこから起動しても、このバッチファイルのフォルダーで集計する。
+rem 集計で、同じ番号の記録が離れているという警告が出たときは、--by-person
+rem (番号ごとに合計する) で集計し直すかを、同じ一文字メニューで尋ねる。
 rem
 rem 先頭の chcp の行について: このファイルは Shift_JIS (コード ページ 932) で
 rem 書いてある。「ワールドワイド言語サポートで Unicode UTF-8 を使用」を有効に
@@ -48,6 +50,7 @@ rem 置く。見つからないとき (zip を展開せずに開いたときなど) は、ほかのことを
 rem する前にそう伝える。
 set "STATUS=0"
 set "TALLY_FAILED="
+set "BY_PERSON="
 set "MAIN=%~dp0main.exe"
 if not exist "%MAIN%" set "MAIN=%~dp0..\main.exe"
 if not exist "%MAIN%" goto no_program
@@ -88,11 +91,21 @@ goto leave
 rem 集計には --strict を付ける。終了コードごとに、何が起きたかを伝える。
 rem 集計できなかったとき (1 と 2) は、main.exe が前のゼロ一覧とレポートを
 rem そのまま残すので、そのあと 2 や 3 で見せるときは、今回の結果ではないと
-rem 伝える (TALLY_FAILED)。
+rem 伝える (TALLY_FAILED)。番号ごとに集計し直すとき (BY_PERSON) は、
+rem --by-person も付けて、同じように伝える。
 :tally
+set "BY_PERSON="
 set "TALLY_FAILED=1"
 "%MAIN%" --strict -- "%INPUT%" "%ZERO_LIST%" "%REPORT%"
+goto tell_tally
+:tally_by_person
+set "BY_PERSON=1"
+set "TALLY_FAILED=1"
+"%MAIN%" --strict --by-person -- "%INPUT%" "%ZERO_LIST%" "%REPORT%"
+:tell_tally
 set "STATUS=%ERRORLEVEL%"
+set "LEAD="
+if defined BY_PERSON set "LEAD=番号ごとに集計し直しました。"
 if "%STATUS%"=="0" goto tallied
 if "%STATUS%"=="1" goto tally_failed
 if "%STATUS%"=="2" goto wrong_names
@@ -103,22 +116,40 @@ goto tally_stopped
 
 :tallied
 set "TALLY_FAILED="
-echo 集計できました。ゼロ一覧とレポートを保存しました。
+if not defined LEAD set "LEAD=集計できました。"
+echo %LEAD%ゼロ一覧とレポートを保存しました。
 goto tell_choices
 
 rem 終了コード 3: 集計は終わり、ゼロ一覧とレポートは書けている。記録のあとの
 rem 行 (1 行目のこともあり、そのときは何も数えていない)、離れた同じ番号、行の
 rem 途中の CR、長すぎる行のどれかで、集計が利用者の思ったものと違うかもしれ
 rem ない。どれなのか、何行目をどう直すのかは、main.exe の警告が伝える。
+rem 警告が、同じ番号の記録が離れているという警告なら (:split_warned)、
+rem 番号ごとに集計し直すかを尋ねる。集計し直したあとは尋ねない。
 :tallied_with_warnings
 set "TALLY_FAILED="
-echo ゼロ一覧とレポートを保存しました。
+echo %LEAD%ゼロ一覧とレポートを保存しました。
 echo ただし、上に「警告」で始まる行が出ています。
 echo 集計の結果が、意図したものと違っているおそれがあります。
 echo 警告には、入力ファイルのどこをどう直せばよいかが書かれています。
 echo 警告に行番号が出ているときは、メモ帳で入力ファイルを開き、
 echo Ctrl+G で行番号を入れると、その行に移動できます。
 echo 入力ファイルを直してから、もう一度 1 で集計してください。
+if defined BY_PERSON goto tell_choices
+call :split_warned
+if not defined SPLIT goto tell_choices
+echo.
+echo 上の警告の番号のように記録が離れていても、番号ごとに足し合わせて 1 人と数える
+echo ように集計し直すこともできます (--by-person。ゼロ一覧は番号の小さい順です)。
+echo 1: 集計し直して、ゼロ一覧とレポートを同じファイルに保存します
+echo 0: このままにします (Enter だけでも同じです)
+echo 半角の数字を入力して Enter を押してください。
+"%MAIN%" m m m m
+set "STATUS=%ERRORLEVEL%"
+if "%STATUS%"=="1" goto tally_by_person
+if "%STATUS%"=="-1073741510" goto interrupted
+set "STATUS=0"
+echo 集計し直しませんでした。ゼロ一覧とレポートは、上の結果のままです。
 :tell_choices
 echo 2 でレポートを、3 でゼロ一覧 (合計が 0 の人の番号) を表示できます。
 goto menu
@@ -172,6 +203,42 @@ exit /b 0
 if defined TALLY_FAILED goto menu
 echo まだ集計の結果がありません。先に 1 で集計してください。
 goto menu
+
+rem 上の集計の警告が、記録の離れた番号の警告だったなら、SPLIT を立てる。
+rem 終了コードは、どの警告でも 3 なので、警告の種類はわからない。そこで、同じ
+rem 入力を --json でもう一度集計して、JSON の警告の一覧に "kind":"split_person"
+rem があるかを find で探す (" はファイル名に使えないので、入力の名前がこれに
+rem 当たることはない)。この集計の出力と JSON は、この確認だけのフォルダー
+rem (:private_folder) に書いて、フォルダーごと消す。警告の文は、上の集計が
+rem 出したものを利用者が読むので、この集計の標準エラー出力は捨てる。フォルダー
+rem が作れないときや、find が動かないときは、SPLIT は立てない。find は
+rem Windows のもの (同じ名前のほかのプログラムが PATH にあることもある)。
+:split_warned
+set "SPLIT="
+call :private_folder
+if not defined PRIVATE_FOLDER exit /b 0
+"%MAIN%" --json -- "%INPUT%" "%PRIVATE_FOLDER%\zero.txt" "%PRIVATE_FOLDER%\report.txt" >"%PRIVATE_FOLDER%\outcome.json" 2>nul
+"%SystemRoot%\system32\find.exe" """kind"":""split_person""" <"%PRIVATE_FOLDER%\outcome.json" >nul 2>&1
+if "%ERRORLEVEL%"=="0" set "SPLIT=1"
+rmdir /s /q "%PRIVATE_FOLDER%"
+exit /b 0
+
+rem この確認だけのフォルダーを TEMP (利用者ごとのフォルダー) に新しく作り、
+rem その名前を PRIVATE_FOLDER に入れる。mkdir は、同じ名前のもの (ファイルや
+rem リンクも) があれば失敗するので、前からあるものを使うことはない。%RANDOM% は
+rem 同じ秒に起動した cmd どうしで同じ値になるので、失敗したら別の名前で作り
+rem 直す (10 回まで)。作れなければ PRIVATE_FOLDER は空。mkdir は、うまくいった
+rem ときに ERRORLEVEL を 0 にしないことがあるので、先に (call ) で 0 にしておく。
+:private_folder
+set "PRIVATE_FOLDER="
+for /l %%N in (1,1,10) do if not defined PRIVATE_FOLDER call :try_private_folder
+exit /b 0
+:try_private_folder
+set "TRIED_FOLDER=%TEMP%\menu.bat-%RANDOM%-%RANDOM%"
+(call )
+mkdir "%TRIED_FOLDER%" 2>nul
+if not errorlevel 1 set "PRIVATE_FOLDER=%TRIED_FOLDER%"
+exit /b 0
 
 :finish
 echo 終わります。

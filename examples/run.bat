@@ -38,7 +38,10 @@ rem エクスプローラーでファイルを run.bat にドロップしたときは、いくつドロップ
 rem しても、どれも入力として一つずつ二つ目の形で集計する。ドロップされた
 rem ファイルに上書きすることはない。
 rem main.exe には --strict を付けて渡す。記録のあとに空行以外の行があるときや、
-rem 入力について警告が出たときは、終了コード 3 が返る。
+rem 入力について警告が出たときは、終了コード 3 が返る。その警告が、同じ番号の
+rem 記録が離れているという警告なら、同じ入力を --by-person (番号ごとに合計する)
+rem で集計し直すかを一つのキーで尋ね、1 なら同じ名前に保存し直して、保存した
+rem ファイルを伝える (下の :offer_by_person を参照)。
 rem どこから起動しても動く。ダブルクリックやドロップで起動したときは、
 rem ウィンドウが閉じる前にキーを待つ。
 rem
@@ -67,6 +70,8 @@ set "SELF=%~f0"
 set "STATUS=0"
 set "STOP="
 set "WARNED="
+set "BY_PERSON="
+set "RUN_MODE="
 call :find_explorer_start
 rem ドロップされたときの %1 から %9 は当てにならない
 rem (下の :find_explorer_start を参照)。
@@ -88,6 +93,10 @@ set "NAME=%~3"
 call :as_passed
 set "PASSED_REPORT=%NAME%"
 set "MODE=%~4"
+set "RUN_INPUT=%PASSED_INPUT%"
+set "RUN_ZERO_LIST=%PASSED_ZERO_LIST%"
+set "RUN_REPORT=%PASSED_REPORT%"
+set "RUN_MODE=%MODE%"
 call :note_report
 rem 名前が二つだけのときや、引数が五つ以上のときは、main.exe がそう伝える。
 if "%~3"=="" goto run_with_two_names
@@ -118,6 +127,9 @@ set "BACK=1"
 set "SHOWN_ZERO_LIST=%ZERO_LIST%"
 set "SHOWN_REPORT=%REPORT%"
 set "REPORT_PATH=%REPORT%"
+set "RUN_INPUT=%INPUT%"
+set "RUN_ZERO_LIST=%ZERO_LIST%"
+set "RUN_REPORT=%REPORT%"
 call :note_report
 "%MAIN%" --strict -- "%INPUT%" "%ZERO_LIST%" "%REPORT%"
 set "STATUS=%ERRORLEVEL%"
@@ -214,6 +226,9 @@ for /f "eol=? delims=" %%F in ("%INPUT_FILE%") do (
 )
 set "REPORT_PATH=%BASE%.report.txt"
 set "SAVED_BESIDE=1"
+set "RUN_INPUT=%INPUT_FILE%"
+set "RUN_ZERO_LIST=%BASE%.zero.txt"
+set "RUN_REPORT=%REPORT_PATH%"
 call :note_report
 "%MAIN%" --strict -- "%INPUT_FILE%" "%BASE%.zero.txt" "%REPORT_PATH%"
 set "STATUS=%ERRORLEVEL%"
@@ -263,16 +278,81 @@ rem 終了コード 3 は、記録のあとの行 (1 行目のこともあり、そのときは何も数えて
 rem いない)、離れた同じ番号、行の途中の CR、長すぎる行のどれかで、集計が利用者
 rem の思ったものと違うかもしれないとき。どれなのか、何行目をどう直すのかは、
 rem main.exe の警告が伝える。そのときもレポートを見せ、「ただし」からの案内は、
-rem いくつドロップされても、最後に一度だけ出す (:finish)。
+rem いくつドロップされても、最後に一度だけ出す (:finish)。番号ごとに集計し直す
+rem かは、レポートのあとで尋ねる。集計し直したあとも、ここに来る (BY_PERSON)。
 :done
 call :report_written
 if not defined WRITTEN goto not_written
 set "LEAD=集計できました。"
 if "%STATUS%"=="3" set "LEAD="
+if defined BY_PERSON set "LEAD=番号ごとに集計し直しました。"
+set "WARNED_BEFORE=%WARNED%"
 if "%STATUS%"=="3" set "WARNED=1"
 call :tell_saved
 echo レポートの内容は次のとおりです。
 type "%REPORT_PATH%"
+if "%STATUS%"=="3" if not defined BY_PERSON call :offer_by_person
+exit /b 0
+
+rem 終了コード 3 の警告のうち、同じ番号の記録が離れているという警告だけは、
+rem 入力を直さなくても、--by-person で集計し直せば出ない (番号ごとに、離れた
+rem 記録も足し合わせる)。その警告だったときは、集計し直すかを尋ねる。キーは
+rem main.exe の一文字メニューで読む: 1 なら、同じ入力を同じ名前に --strict
+rem --by-person で集計し直し、終了コードごとに結果を伝える (保存したファイルの
+rem 名前も)。ほかのキー (入力の終わりも) なら、今の結果のままにする。
+rem 標準入力 (「-」) は読み直せないので、尋ねない。
+:offer_by_person
+if "%RUN_INPUT%"=="-" exit /b 0
+call :split_warned
+if not defined SPLIT exit /b 0
+echo.
+echo 上の警告の番号のように記録が離れていても、番号ごとに足し合わせて 1 人と数える
+echo ように集計し直すこともできます (--by-person。ゼロ一覧は番号の小さい順です)。
+echo 1: 集計し直して、ゼロ一覧とレポートを同じファイルに保存します
+echo 0: このままにします (Enter だけでも同じです)
+echo 半角の数字を入力して Enter を押してください。
+"%MAIN%" m m m m
+set "KEY=%ERRORLEVEL%"
+if "%KEY%"=="1" goto tally_by_person
+if "%KEY%"=="-1073741510" goto key_interrupted
+echo 集計し直しませんでした。ゼロ一覧とレポートは、上の結果のままです。
+exit /b 0
+:key_interrupted
+set "STATUS=%KEY%"
+goto interrupted
+rem 集計し直すと、この入力の警告は、集計し直したときのものだけになる。
+:tally_by_person
+set "WARNED=%WARNED_BEFORE%"
+set "BY_PERSON=1"
+call :note_report
+if defined RUN_MODE goto by_person_with_mode
+"%MAIN%" --strict --by-person -- "%RUN_INPUT%" "%RUN_ZERO_LIST%" "%RUN_REPORT%"
+goto tell_by_person
+:by_person_with_mode
+"%MAIN%" --strict --by-person -- "%RUN_INPUT%" "%RUN_ZERO_LIST%" "%RUN_REPORT%" "%RUN_MODE%"
+:tell_by_person
+set "STATUS=%ERRORLEVEL%"
+call :tell_status
+set "BY_PERSON="
+exit /b 0
+
+rem 上の集計の警告が、記録の離れた番号の警告だったなら、SPLIT を立てる。
+rem 終了コードは、どの警告でも 3 なので、警告の種類はわからない。そこで、同じ
+rem 入力を --json でもう一度集計して、JSON の警告の一覧に "kind":"split_person"
+rem があるかを find で探す (" はファイル名に使えないので、入力の名前がこれに
+rem 当たることはない)。この集計の出力と JSON は、この確認だけのフォルダー
+rem (:private_folder) に書いて、フォルダーごと消す。警告の文は、上の集計が
+rem 出したものを利用者が読むので、この集計の標準エラー出力は捨てる。フォルダー
+rem が作れないときや、find が動かないときは、SPLIT は立てない。find は
+rem Windows のもの (同じ名前のほかのプログラムが PATH にあることもある)。
+:split_warned
+set "SPLIT="
+call :private_folder
+if not defined PRIVATE_FOLDER exit /b 0
+"%MAIN%" --json -- "%RUN_INPUT%" "%PRIVATE_FOLDER%\zero.txt" "%PRIVATE_FOLDER%\report.txt" >"%PRIVATE_FOLDER%\outcome.json" 2>nul
+"%SystemRoot%\system32\find.exe" """kind"":""split_person""" <"%PRIVATE_FOLDER%\outcome.json" >nul 2>&1
+if "%ERRORLEVEL%"=="0" set "SPLIT=1"
+rmdir /s /q "%PRIVATE_FOLDER%"
 exit /b 0
 
 :not_written
@@ -340,19 +420,32 @@ set "STAMP_TIME="
 exit /b 0
 
 rem 今の日時 (分まで) を、ファイルの日時と同じ形で NOW に入れる。この集計だけの
-rem フォルダーを TEMP に作り (mkdir は、同じ名前のものがあれば失敗する)、そこに
-rem 作ったファイルの日時を読んで、フォルダーごと消す。作れなければ NOW は空。
-rem mkdir は、うまくいったときに ERRORLEVEL を 0 にしないことがあるので、先に
-rem (call ) で 0 にしておく。
+rem フォルダー (:private_folder) に作ったファイルの日時を読んで、フォルダーごと
+rem 消す。作れなければ NOW は空。
 :now
 set "NOW="
-set "NOW_FOLDER=%TEMP%\run.bat-%RANDOM%-%RANDOM%"
+call :private_folder
+if not defined PRIVATE_FOLDER exit /b 0
+type nul >"%PRIVATE_FOLDER%\now"
+for %%G in ("%PRIVATE_FOLDER%\now") do set "NOW=%%~tG"
+rmdir /s /q "%PRIVATE_FOLDER%"
+exit /b 0
+
+rem この集計だけのフォルダーを TEMP (利用者ごとのフォルダー) に新しく作り、
+rem その名前を PRIVATE_FOLDER に入れる。mkdir は、同じ名前のもの (ファイルや
+rem リンクも) があれば失敗するので、前からあるものを使うことはない。%RANDOM% は
+rem 同じ秒に起動した cmd どうしで同じ値になるので、失敗したら別の名前で作り
+rem 直す (10 回まで)。作れなければ PRIVATE_FOLDER は空。mkdir は、うまくいった
+rem ときに ERRORLEVEL を 0 にしないことがあるので、先に (call ) で 0 にしておく。
+:private_folder
+set "PRIVATE_FOLDER="
+for /l %%N in (1,1,10) do if not defined PRIVATE_FOLDER call :try_private_folder
+exit /b 0
+:try_private_folder
+set "TRIED_FOLDER=%TEMP%\run.bat-%RANDOM%-%RANDOM%"
 (call )
-mkdir "%NOW_FOLDER%" 2>nul
-if errorlevel 1 exit /b 0
-type nul >"%NOW_FOLDER%\now"
-for %%G in ("%NOW_FOLDER%\now") do set "NOW=%%~tG"
-rmdir /s /q "%NOW_FOLDER%"
+mkdir "%TRIED_FOLDER%" 2>nul
+if not errorlevel 1 set "PRIVATE_FOLDER=%TRIED_FOLDER%"
 exit /b 0
 
 rem 終了コード 1: 入力が開けない・読めない、出力が作れない・書けない (入力や

@@ -27,6 +27,12 @@ mkdir -p "$work"
 passed=0
 failed=0
 
+# The folders that run.bat and menu.bat make for their own use in %TEMP%,
+# wherever Wine keeps it, sorted; the ones there before the cases are
+# another run's.
+temp_folders() { find "$WINEPREFIX/drive_c" \( -name 'run.bat-*' -o -name 'menu.bat-*' \) -print 2>/dev/null | sort; }
+temp_folders_before=$(temp_folders)
+
 # Text as the program and cmd write it: Shift_JIS bytes, every line feed as CR LF.
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | perl -pe 's/\n/\r\n/g'; }
 
@@ -224,6 +230,9 @@ saved_beside() { # NAME: the input's name without its extension
         "${tally_done-}" "$1" "$1"
 }
 report_follows=$'レポートの内容は次のとおりです。\n'
+# What run.bat shows last when it was started by a double click or a drop.
+closing='何かキーを押すと、このウィンドウを閉じます。
+'
 # What menu.bat shows after a tally that went well.
 tallied='集計できました。ゼロ一覧とレポートを保存しました。
 2 でレポートを、3 でゼロ一覧 (合計が 0 の人の番号) を表示できます。
@@ -390,7 +399,11 @@ started_as='C:\Windows\system32\cmd.exe /c ""C:\Users\me\Desktop\tally all.bat" 
 #   a typo line (a full-width 50 on line 3): the records before it only;
 #   a header on line 1: nothing counted at all;
 #   a total line after the complete records: everything counted;
-#   person 1 again after person 2: three people, person 1 twice.
+#   person 1 again after person 2: three people, person 1 twice; then, and
+#   only then, run.bat offers to tally by person, which the end of input
+#   declines;
+#   the typo line in a file named split_person.txt: no offer, whatever the
+#   name says.
 typo_records='100 *1\r\n0 *2\r\n\x82\x54\x82\x4f *2\r\n0 *3\r\n300 *4\r\n'
 report_before_typo='2 人が入れたようです。
 そのうち0円の人を除くと1 人が入れたようです。
@@ -418,19 +431,89 @@ with_typo() {
 with_header() { sjis $'金額 番号\n100 *1\n-100 *1\n' >"$1/examples/header.txt"; }
 with_footer() { sjis $'100 *1\n-100 *1\n50 *2\n合計 50\n' >"$1/examples/footer.txt"; }
 with_split_person() { sjis $'100 *1\n200 *2\n-100 *1\n' >"$1/examples/split.txt"; }
+with_typo_named_split() { printf "$typo_records" >"$1/examples/split_person.txt"; }
 zero_before_typo=$'*2\n'
 zero_of_footer=$'*1\n'
 no_zero_list=''
-while IFS='|' read -r name setup_function input zero_list report; do
+# What run.bat and menu.bat show after the split warning, up to main.exe's
+# prompt, and after a key that declines.
+by_person_offer='
+上の警告の番号のように記録が離れていても、番号ごとに足し合わせて 1 人と数える
+ように集計し直すこともできます (--by-person。ゼロ一覧は番号の小さい順です)。
+1: 集計し直して、ゼロ一覧とレポートを同じファイルに保存します
+0: このままにします (Enter だけでも同じです)
+半角の数字を入力して Enter を押してください。
+>'
+by_person_declined='集計し直しませんでした。ゼロ一覧とレポートは、上の結果のままです。
+'
+declined_offer=$by_person_offer$by_person_declined
+no_offer=''
+while IFS='|' read -r name setup_function input zero_list report offer; do
     setup=$setup_function check "run.bat, status 3: $name" run.bat "" 3 "${done_text}$(tally_done='' saved_as z.txt r.txt)
-${report_follows}${!report}${warned}" \
+${report_follows}${!report}${!offer}${warned}" \
         examples/z.txt "${!zero_list}" examples/r.txt "${!report}" -- "$input" z.txt r.txt
 done <<'EOF'
-a typo line stopped the records|with_typo|typo.txt|zero_before_typo|report_before_typo
-a header on line 1, nothing counted|with_header|header.txt|no_zero_list|empty_report
-a footer after the complete records|with_footer|footer.txt|zero_of_footer|footer_report
-a person's records split|with_split_person|split.txt|no_zero_list|split_report
+a typo line stopped the records|with_typo|typo.txt|zero_before_typo|report_before_typo|no_offer
+a header on line 1, nothing counted|with_header|header.txt|no_zero_list|empty_report|no_offer
+a footer after the complete records|with_footer|footer.txt|zero_of_footer|footer_report|no_offer
+a person's records split|with_split_person|split.txt|no_zero_list|split_report|declined_offer
+a typo line in split_person.txt|with_typo_named_split|split_person.txt|zero_before_typo|report_before_typo|no_offer
 EOF
+
+# The offer takes one key through main.exe's prompt: only 1 tallies again;
+# Enter, 0 or another key leaves the outputs of the first tally.
+while IFS='|' read -r what keys; do
+    setup=with_split_person check "run.bat, the offer to tally by person declined by $what" run.bat "$keys" 3 \
+        "${done_text}$(tally_done='' saved_as z.txt r.txt)
+${report_follows}${split_report}${declined_offer}${warned}" \
+        examples/z.txt "" examples/r.txt "$split_report" -- split.txt z.txt r.txt
+done <<'EOF'
+Enter|
+0|0
+another key|x
+EOF
+
+# Taken (1), the offer tallies the same input again with --by-person into
+# the same outputs, by whichever form run.bat was given them: person 1's
+# records, apart, now add up to 0, the zero list has *1, and run.bat says
+# which files it wrote and shows their report. A warning that --by-person
+# does not take away (a footer line) still ends with 3 and is still told; no
+# second offer comes.
+by_person_report='2 人が入れたようです。
+そのうち0円の人を除くと1 人が入れたようです。
+最高金額 >>2 の人：\200
+1回の最高金額 >>2 の人：\200
+合計金額 ：\200
+'
+by_person_zero=$'*1\n'
+retallied=番号ごとに集計し直しました。
+with_split_example() { sjis $'100 *1\n200 *2\n-100 *1\n' >"$1/examples/contributions.txt"; }
+setup=with_split_example started_as=explorer check "run.bat double-clicked, split records, 1: the example tallied by person" \
+    run.bat 1 0 "${done_text}$(tally_done='' saved_as zero.txt report.txt)
+${report_follows}${split_report}${by_person_offer}${done_text}$(tally_done=$retallied saved_as zero.txt report.txt)
+${report_follows}${by_person_report}${closing}" \
+    examples/zero.txt "$by_person_zero" examples/report.txt "$by_person_report" --
+setup=with_split_person check "run.bat with names and a mode, split records, 1: tallied by person, the mode kept" \
+    run.bat 1 0 "${done_text}$(tally_done='' saved_as z.txt r.txt)
+${report_follows}${split_report}${by_person_offer}${done_text}$(tally_done=$retallied saved_as z.txt r.txt)
+${report_follows}${by_person_report}" \
+    examples/z.txt "$by_person_zero" examples/r.txt "$by_person_report" -- split.txt z.txt r.txt 0
+with_split_dropped() {
+    mkdir "$1/書類"
+    sjis $'100 *1\n200 *2\n-100 *1\n' >"$1/書類/寄付.txt"
+}
+setup=with_split_dropped started_as=dropped check "a dropped file with split records, 1: tallied by person beside it" \
+    run.bat 1 0 "寄付.txt を集計します。
+${done_text}$(tally_done='' saved_beside 寄付)
+${report_follows}${split_report}${by_person_offer}${done_text}$(tally_done=$retallied saved_beside 寄付)
+${report_follows}${by_person_report}${closing}" \
+    書類/寄付.zero.txt "$by_person_zero" 書類/寄付.report.txt "$by_person_report" -- 書類/寄付.txt
+with_split_and_footer() { sjis $'100 *1\n200 *2\n-100 *1\n合計 200\n' >"$1/examples/split.txt"; }
+setup=with_split_and_footer check "run.bat, split records and a footer, 1: tallied by person, the footer still warned" \
+    run.bat 1 3 "${done_text}$(tally_done='' saved_as z.txt r.txt)
+${report_follows}${split_report}${by_person_offer}${done_text}$(tally_done=$retallied saved_as z.txt r.txt)
+${report_follows}${by_person_report}${warned}" \
+    examples/z.txt "$by_person_zero" examples/r.txt "$by_person_report" -- split.txt z.txt r.txt
 
 # main.exe not found (the zip opened in Explorer without unpacking it, or the
 # batch file copied elsewhere alone): before anything else, both batch files
@@ -478,8 +561,6 @@ with_donations() {
     cp "$1/examples/contributions.txt" "$1/書類/寄付.txt"
     cp "$1/examples/contributions.txt" "$1/書類/寄付 12月.txt"
 }
-closing='何かキーを押すと、このウィンドウを閉じます。
-'
 each_tallied() { # NAME REPORT: what one dropped file that tallies well shows
     printf '%s を集計します。\n%s%s\n%s%s' "$1.txt" "$done_text" "$(saved_beside "$1")" "$report_follows" "$2"
 }
@@ -734,6 +815,23 @@ ${menu}終わります。
 " \
     examples/zero.txt "" examples/report.txt "$report_text" --
 
+# A tally at the menu that gives the split warning offers, as run.bat does,
+# to tally again by person: 1 does it, and the report and the zero list then
+# shown are the new ones; 0 leaves the first tally's, and back at the menu 2
+# shows them.
+with_split_example_warned="${menu}${done_text}ゼロ一覧とレポートを保存しました。
+${warned/もう一度実行して/もう一度 1 で集計して}${by_person_offer}"
+setup=with_split_example check "menu.bat, split records, 1 at the offer: tallied by person, then shown" menu.bat 11230 0 \
+    "${with_split_example_warned}${done_text}${retallied}${tallied#集計できました。}${menu}${by_person_report}${menu}合計が 0 の人の番号は、次のとおりです。
+${by_person_zero}${menu}終わります。
+" \
+    examples/zero.txt "$by_person_zero" examples/report.txt "$by_person_report" --
+setup=with_split_example check "menu.bat, split records, 0 at the offer: the first tally's outputs kept" menu.bat 1020 0 \
+    "${with_split_example_warned}${by_person_declined}2 でレポートを、3 でゼロ一覧 (合計が 0 の人の番号) を表示できます。
+${menu}${split_report}${menu}終わります。
+" \
+    examples/zero.txt "" examples/report.txt "$split_report" --
+
 # A main.exe that crashes at the menu is told as such, not as one that
 # cannot run; menu.bat waits for a key and ends with its code.
 setup=with_stand_in stdin=held check "menu.bat with a main.exe that crashes: said so, waits, ends" menu.bat x $crash_status \
@@ -874,6 +972,15 @@ while IFS='|' read -r name folder command keys status report; do
     [ "$report" = no ] || what="the report shown right (code page 932 while it runs), $what"
     verdict "on a console of code page 65001, $name: $what" "${problems[@]}"
 done <<<"$console_cases"
+
+# The folders the batch files make in %TEMP% for their own use (the split
+# check's outputs and JSON, the clock's file) are gone after every case.
+left=$(comm -13 <(printf '%s\n' "$temp_folders_before") <(temp_folders))
+if [ -z "$left" ]; then
+    verdict "no folder of the batch files left in %TEMP%"
+else
+    verdict "no folder of the batch files left in %TEMP%" "left: $left"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
