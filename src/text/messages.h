@@ -737,21 +737,24 @@ inline constexpr Message kReasonOptionAfterNames{
 // this folder)
 inline constexpr Message kReasonUnknownOption{
     "\x97\x9d\x97R: \x82\xb1\x82\xcc\x83I\x83v\x83V\x83\x87\x83\x93\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B\n  \x83I\x83v\x83V\x83\x87\x83\x93: %p\n  \x8eg\x82\xa6\x82\xe9\x82\xcc\x82\xcd --strict \x82\xc6 --json "
-    "\x82\xc5\x81"
+    "B\n  \x83I\x83v\x83V\x83\x87\x83\x93: %p\n  \x8eg\x82\xa6\x82\xe9\x82\xcc\x82\xcd --strict\x81"
+    "A--json\x81"
+    "A--by-person \x82\xc5\x81"
     "A\x83t\x83@\x83"
-    "C\x83\x8b\x96\xbc\x82\xe6\x82\xe8\x91O\x82\xc9\x8f\x91\x82\xab\x82\xdc\x82\xb7 (%s --help)\x81"
+    "C\x83\x8b\x96\xbc\x82\xe6\x82\xe8\x91O\x82\xc9\x8f\x91\x82\xab\x82\xdc\x82\xb7\n  (%s --help)\x81"
     "B\n  - \x82\xc5\x8en\x82\xdc\x82\xe9\x96\xbc\x91O\x82\xcc\x83t\x83@\x83"
     "C\x83\x8b\x82\xcd %s-\x96\xbc\x91O "
     "\x82\xcc\x82\xe6\x82\xa4\x82\xc9\x8f\x91\x82\xa2\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "B\n",
     "理由: このオプションはありません。\n"
     "  オプション: %p\n"
-    "  使えるのは --strict と --json で、ファイル名より前に書きます (%s --help)。\n"
+    "  使えるのは --strict、--json、--by-person で、ファイル名より前に書きます\n"
+    "  (%s --help)。\n"
     "  - で始まる名前のファイルは %s-名前 のように書いてください。\n",
     "Reason: there is no such option.\n"
     "  Option: %p\n"
-    "  The options are --strict and --json, before the names (see %s --help).\n"
+    "  The options are --strict, --json and --by-person, before the names\n"
+    "  (see %s --help).\n"
     "  Give a file whose name begins with - as %s-name.\n"};
 
 // (a number out of range: the line, the file)
