@@ -63,6 +63,9 @@ public:
     bool holds_any_of(std::uint32_t chunk) const { return chunks_[chunk].where != 0; }
     // Whether it holds any number from `from` up to `to`, both included.
     bool holds_any_in(std::uint32_t from, std::uint32_t to) const;
+    // Its numbers from `from` up to `to`, both included, into `out`, which
+    // has room for `room`: how many, or -1 when there are more.
+    std::int64_t numbers_in(std::uint32_t from, std::uint32_t to, std::uint32_t* out, std::int64_t room) const;
 
     // The chunks that may hold numbers: from first_chunk() up to, not
     // including, end_chunk().

@@ -1,5 +1,6 @@
 #include "tally/split_check.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "tally/input_reader.h"
@@ -91,9 +92,15 @@ void take_sightings(void* argument) {
     for (int i = run.next++; i < run.plan->count; i = run.next++) read_sightings_of(run, i);
 }
 
-SplitPerson first_split_side_by_side(platform::File input, const ReadPlan& plan, const KnownSplits& known,
-                                     bool* found) {
-    *found = false;
+// What the segments read side by side tell of the known numbers: the first
+// run that comes back, and how many of the numbers do.
+struct Sighted {
+    bool found = false;
+    SplitPerson first;
+    std::int64_t count = 0;
+};
+
+Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const KnownSplits& known) {
     auto run = std::make_unique<SideBySide>();
     run->input = input;
     run->plan = &plan;
@@ -101,6 +108,7 @@ SplitPerson first_split_side_by_side(platform::File input, const ReadPlan& plan,
     for (int i = 0; i < plan.count; ++i) {
         if (!open_sightings(run->sightings[i], known)) return {};
     }
+    Sighted result;
     // As many threads as read the segments the first time, the calling
     // thread one of them.
     const int threads = plan.one_thread ? 1 : plan.threads > 0 && plan.threads < plan.count ? plan.threads : plan.count;
@@ -118,12 +126,13 @@ SplitPerson first_split_side_by_side(platform::File input, const ReadPlan& plan,
     const auto numbers = static_cast<std::size_t>(known.count());
     std::unique_ptr<std::int64_t[]> runs_of(new (std::nothrow) std::int64_t[numbers]());
     if (runs_of == nullptr) return {};
-    SplitPerson first;
+    SplitPerson& first = result.first;
     auto sighted = [&](std::int64_t j, std::int64_t line) {
         std::int64_t& seen = runs_of[static_cast<std::size_t>(j)];
         if (seen > 0 && (first.line == 0 || line < first.line)) {
             first = {static_cast<std::int32_t>(known.number_at(j)), line};
         }
+        if (seen == 1) ++result.count;
         ++seen;
     };
     SegmentTally all = run->tallies[0];
@@ -153,8 +162,8 @@ SplitPerson first_split_side_by_side(platform::File input, const ReadPlan& plan,
         const std::int64_t j = known.index_of(all.open.person);
         if (j >= 0) sighted(j, all.open.line);
     }
-    *found = true;
-    return first;
+    result.found = true;
+    return result;
 }
 
 // Whether any set holds a number from `low` up to `high` (signed, both
@@ -172,16 +181,80 @@ bool any_set_holds(const ThreadSets& sets, std::int64_t low, std::int64_t high) 
     return held(static_cast<std::uint32_t>(low + kWrap), UINT32_MAX) || held(0, static_cast<std::uint32_t>(high));
 }
 
-// Whether no lazy range meets another, nor holds a number of any set: then
-// no number of theirs comes back.
-bool ranges_apart(const LazyRanges& ranges, const ThreadSets& sets) {
+// Whether two lazy ranges meet.
+bool ranges_meet(const LazyRanges& ranges, int i, int j) {
+    return ranges.lowest[i] <= ranges.highest[j] && ranges.lowest[j] <= ranges.highest[i];
+}
+
+// Whether no lazy range meets another.
+bool lazy_ranges_apart(const LazyRanges& ranges) {
     if (ranges.count > LazyRanges::kMost) return false;
     for (int i = 0; i < ranges.count; ++i) {
         for (int j = i + 1; j < ranges.count; ++j) {
-            if (ranges.lowest[i] <= ranges.highest[j] && ranges.lowest[j] <= ranges.highest[i]) return false;
+            if (ranges_meet(ranges, i, j)) return false;
         }
+    }
+    return true;
+}
+
+// Whether no lazy range meets another, nor holds a number of any set: then
+// no number of theirs comes back.
+bool ranges_apart(const LazyRanges& ranges, const ThreadSets& sets) {
+    if (!lazy_ranges_apart(ranges)) return false;
+    for (int i = 0; i < ranges.count; ++i) {
         if (any_set_holds(sets, ranges.lowest[i], ranges.highest[i])) return false;
     }
+    return true;
+}
+
+// Where lazy ranges hold numbers of the sets, or meet each other, the
+// numbers that may come back are: those that come back among the sets, the
+// sets' numbers within a lazy range (a lazy sink's numbers rise, so that
+// each comes at most once there), and a range of one number that meets
+// another range (the last run settled once the records end is such a
+// range). Lists them, rising, each once, into `known`; false when they are
+// more than it takes, or two ranges of more than one number meet.
+bool list_candidates(const ThreadSets& sets, const LazyRanges& ranges, KnownSplits& known) {
+    if (ranges.count > LazyRanges::kMost) return false;
+    std::uint32_t* out = known.numbers();
+    std::int64_t count = split_numbers(sets, out, KnownSplits::kMost);
+    if (count < 0) return false;
+    for (int i = 0; i < ranges.count; ++i) {
+        for (int j = i + 1; j < ranges.count; ++j) {
+            if (!ranges_meet(ranges, i, j)) continue;
+            const int single = ranges.lowest[i] == ranges.highest[i]   ? i
+                               : ranges.lowest[j] == ranges.highest[j] ? j
+                                                                       : -1;
+            if (single < 0 || count == KnownSplits::kMost) return false;
+            out[count++] = static_cast<std::uint32_t>(ranges.lowest[single]);
+        }
+    }
+    auto add_held = [&](std::uint32_t from, std::uint32_t to) {
+        for (int i = 0; i < sets.count; ++i) {
+            const std::int64_t added =
+                sets.sets[i]->seen().numbers_in(from, to, out + count, KnownSplits::kMost - count);
+            if (added < 0) return false;
+            count += added;
+        }
+        return true;
+    };
+    constexpr std::int64_t kWrap = std::int64_t{1} << 32;
+    for (int i = 0; i < ranges.count; ++i) {
+        const std::int64_t low = ranges.lowest[i];
+        const std::int64_t high = ranges.highest[i];
+        bool listed = true;
+        if (low >= 0) {
+            listed = add_held(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
+        } else if (high < 0) {
+            listed = add_held(static_cast<std::uint32_t>(low + kWrap), static_cast<std::uint32_t>(high + kWrap));
+        } else {
+            listed = add_held(static_cast<std::uint32_t>(low + kWrap), UINT32_MAX) &&
+                     add_held(0, static_cast<std::uint32_t>(high));
+        }
+        if (!listed) return false;
+    }
+    std::sort(out, out + count);
+    known.numbers_written(std::unique(out, out + count) - out);
     return true;
 }
 
@@ -206,8 +279,15 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     // set holds runs that do not count, how many.
     const bool all_complete = complete(sets);
     // Where lazy sinks kept numbers that may meet others', the pass below
-    // counts them all.
-    in_doubt = in_doubt || (all_complete && !ranges_apart(ranges, sets));
+    // counts them all; unless they can meet only the sets' numbers, and
+    // those that may come back are few: then the segments read side by side
+    // once more count those.
+    const bool lazy_meet = all_complete && !ranges_apart(ranges, sets);
+    KnownSplits candidates;
+    const bool few_candidates = lazy_meet && !in_doubt && plan.count > 1 && candidates.open(KnownSplits::kMost) &&
+                                list_candidates(sets, ranges, candidates) &&
+                                candidates.count() <= Sightings::kMostNumbers;
+    in_doubt = in_doubt || lazy_meet;
     // Where the set holds runs that do not count, the pass below counts
     // again, and the set's own count would only be thrown away.
     //
@@ -225,6 +305,10 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     if (!in_doubt && !few) count = split_count(sets);
     // The sets' memory goes before a second pass makes a set of its own.
     release(sets);
+    if (few_candidates) {
+        const Sighted sighted = sighted_side_by_side(input, plan, candidates);
+        if (sighted.found) return {sighted.first.person, sighted.first.line, sighted.count};
+    }
     if (!all_complete) {
         split.unchecked = true;
     } else if (plan.count == 1 && !in_doubt) {
@@ -236,8 +320,9 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
         // are read side by side once more; else in one pass.
         bool found = false;
         if (few && count <= Sightings::kMostNumbers) {
-            const SplitPerson first_back = first_split_side_by_side(input, plan, known, &found);
-            if (found) split = {first_back.person, first_back.line, count};
+            const Sighted sighted = sighted_side_by_side(input, plan, known);
+            found = sighted.found;
+            if (found) split = {sighted.first.person, sighted.first.line, count};
         }
         if (!found) {
             split = find_split_people(input, plan, true, few ? &known : nullptr);
