@@ -37,9 +37,7 @@ public:
 
 private:
     static constexpr int kFilterBits = 20;
-    static std::uint32_t filter_bit(std::uint32_t number) {
-        return (number * 0x9E3779B1U) >> (32 - kFilterBits);
-    }
+    static std::uint32_t filter_bit(std::uint32_t number) { return (number * 0x9E3779B1U) >> (32 - kFilterBits); }
 
     std::unique_ptr<std::uint32_t[]> numbers_;
     std::unique_ptr<bool[]> seen_;

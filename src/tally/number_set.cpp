@@ -201,8 +201,7 @@ std::uint32_t NumberSet::count_out(std::uint32_t chunk, std::uint64_t* once, std
     return count;
 }
 
-std::int64_t NumberSet::numbers_in(std::uint32_t from, std::uint32_t to, std::uint32_t* out,
-                                   std::int64_t room) const {
+std::int64_t NumberSet::numbers_in(std::uint32_t from, std::uint32_t to, std::uint32_t* out, std::int64_t room) const {
     if (chunks_ == nullptr || first_chunk_ >= end_chunk_) return 0;
     std::uint32_t first = from >> kChunkBits;
     std::uint32_t last = to >> kChunkBits;
