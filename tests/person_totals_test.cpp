@@ -96,6 +96,34 @@ TEST(PersonTotals, TablesOfThreadsAddUpAsOne) {
     EXPECT_EQ(contents(empty), expected);
 }
 
+// Tables that give what an earlier one holds to it: together they hold each
+// number once, with its whole total, and none of them grew.
+TEST(PersonTotals, TablesThatGiveToEarlierOnesHoldEachNumberOnce) {
+    std::mt19937 rng(37);
+    std::map<std::int32_t, std::int64_t> expected;
+    PersonTotals tables[3];
+    for (int i = 0; i < 60000; ++i) {
+        // 0 among them, in every table.
+        auto number = i % 1000 == 0 ? 0 : static_cast<std::int32_t>(rng() % 40000) - 20000;
+        std::int64_t sum = static_cast<std::int64_t>(rng() % 100) - 50;
+        expected[number] += sum;
+        tables[i % 3].add(number, sum);
+    }
+    PersonTotals* each[] = {&tables[0], &tables[1], &tables[2]};
+    std::int64_t held = 0;
+    for (int i = 1; i < 3; ++i) ASSERT_TRUE(tables[i].give_to_earlier(each, i));
+    std::map<std::int32_t, std::int64_t> together;
+    for (const PersonTotals& table : tables) {
+        held += table.count();
+        for (auto [number, total] : contents(table)) {
+            EXPECT_EQ(together.count(number), 0U) << "number " << number << " in two tables";
+            together[number] = total;
+        }
+    }
+    EXPECT_EQ(together, expected);
+    EXPECT_EQ(held, static_cast<std::int64_t>(expected.size()));
+}
+
 TEST(PersonTotals, ATotalThatLeaves64BitsIsNoted) {
     for (std::int32_t number : {0, 5, INT32_MIN}) {
         PersonTotals table;

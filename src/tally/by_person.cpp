@@ -17,20 +17,42 @@ PeopleByNumber not_totalled(const PersonTotals& table) {
     return p;
 }
 
-}  // namespace
+// At most this many tables give their totals to the earlier ones; more are
+// added into the first (each of its totals looked up in every earlier
+// table would cost more than its growing).
+constexpr int kMostGiving = 4;
 
-PeopleByNumber total_by_person(ThreadTotals& tables, ZeroList& zero_list) {
-    PersonTotals& all = *tables.tables[0];
+// The tables made disjoint, no number in two of them, so that none grows:
+// each gives the totals that an earlier one holds to it. Where there are
+// more, or the room to mark what each gives cannot be had, all are added
+// into the first instead (what was given already stays given).
+void make_disjoint(ThreadTotals& tables) {
+    PersonTotals* each[ThreadTotals::kMost] = {};
+    for (int i = 0; i < tables.count; ++i) each[i] = tables.tables[i].get();
+    bool given = tables.count <= kMostGiving;
+    for (int i = 1; i < tables.count && given; ++i) given = each[i]->give_to_earlier(each, i);
+    if (given) return;
     for (int i = 1; i < tables.count; ++i) {
-        all.add(*tables.tables[i]);
+        each[0]->add(*each[i]);
         tables.tables[i].reset();
     }
     tables.count = 1;
-    if (!all.complete()) return not_totalled(all);
+}
+
+}  // namespace
+
+PeopleByNumber total_by_person(ThreadTotals& tables, ZeroList& zero_list) {
+    make_disjoint(tables);
+    for (int i = 0; i < tables.count; ++i) {
+        if (!tables.tables[i]->complete()) return not_totalled(*tables.tables[i]);
+    }
+    auto for_each = [&](auto visit) {
+        for (int i = 0; i < tables.count; ++i) tables.tables[i]->for_each(visit);
+    };
 
     PeopleByNumber p;
-    p.people = all.count();
-    all.for_each([&](std::int32_t number, std::int64_t total) {
+    for (int i = 0; i < tables.count; ++i) p.people += tables.tables[i]->count();
+    for_each([&](std::int32_t number, std::int64_t total) {
         if (total == 0) ++p.zero_people;
         if (total > p.top_total || (total == p.top_total && total > 0 && number < p.top_total_person)) {
             p.top_total = total;
@@ -41,13 +63,14 @@ PeopleByNumber total_by_person(ThreadTotals& tables, ZeroList& zero_list) {
     const auto zeros = static_cast<std::size_t>(p.zero_people);
     std::unique_ptr<std::int32_t[]> numbers(new (std::nothrow) std::int32_t[zeros]);
     if (numbers == nullptr) {
-        PeopleByNumber failed = not_totalled(all);
+        PeopleByNumber failed = not_totalled(*tables.tables[0]);
         failed.no_room = true;
+        failed.numbers_at_least = p.people;
         failed.wanted_bytes = zeros * sizeof(std::int32_t);
         return failed;
     }
     std::size_t n = 0;
-    all.for_each([&](std::int32_t number, std::int64_t total) {
+    for_each([&](std::int32_t number, std::int64_t total) {
         if (total == 0) numbers[n++] = number;
     });
     std::sort(numbers.get(), numbers.get() + n);

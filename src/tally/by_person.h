@@ -30,9 +30,10 @@ struct PeopleByNumber {
 
 inline bool complete(const PeopleByNumber& p) { return !p.no_room && !p.out_of_range; }
 
-// Adds the tables into the first (giving the others' room back), writes a
-// zero-list line for each number whose total is 0, the numbers rising, and
-// returns the figures.
+// Puts the tables together, no number in two of them (a few tables give
+// what an earlier one holds to it; more are added into the first), writes
+// a zero-list line for each number whose total is 0, the numbers rising,
+// and returns the figures.
 PeopleByNumber total_by_person(ThreadTotals& tables, ZeroList& zero_list);
 
 // The report's figures of a tally by person: those of the people from

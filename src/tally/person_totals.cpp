@@ -29,6 +29,8 @@ void PersonTotals::release() {
     grow_at_ = 0;
     has_zero_ = false;
     zero_total_ = 0;
+    gone_.reset();
+    dropped_ = 0;
 }
 
 // A number's first slot: its bits spread by a multiplication, then scaled
@@ -36,6 +38,13 @@ void PersonTotals::release() {
 std::size_t PersonTotals::slot_of(std::int32_t number) const {
     const std::uint64_t spread = std::uint64_t{static_cast<std::uint32_t>(number)} * 0x9E3779B97F4A7C15;
     return static_cast<std::size_t>((static_cast<unsigned __int128>(spread) * slots_) >> 64);
+}
+
+void PersonTotals::add_total(std::int64_t* total, std::int32_t number, std::int64_t sum) {
+    if (text::add_overflows(*total, sum, total) && !out_of_range_) {
+        out_of_range_ = true;
+        out_of_range_number_ = number;
+    }
 }
 
 void PersonTotals::add_one(std::int32_t number, std::int64_t sum) {
@@ -54,10 +63,49 @@ void PersonTotals::add_one(std::int32_t number, std::int64_t sum) {
         }
         total = &sums_[i];
     }
-    if (text::add_overflows(*total, sum, total) && !out_of_range_) {
-        out_of_range_ = true;
-        out_of_range_number_ = number;
+    add_total(total, number, sum);
+}
+
+std::size_t PersonTotals::find(std::int32_t number) const {
+    if (slots_ == 0) return slots_;
+    std::size_t i = slot_of(number);
+    while (numbers_[i] != number) {
+        if (numbers_[i] == kEmpty) return slots_;
+        if (++i == slots_) i = 0;
     }
+    return i;
+}
+
+bool PersonTotals::give_to_earlier(PersonTotals* const* earlier, int count) {
+    gone_.reset(new (std::nothrow) std::uint64_t[slots_ / 64 + 1]());
+    if (gone_ == nullptr) return false;
+    auto give = [&](std::int32_t number, std::int64_t sum) {
+        for (int t = 0; t < count; ++t) {
+            PersonTotals& to = *earlier[t];
+            if (number == 0) {
+                if (!to.has_zero_) continue;
+                to.add_total(&to.zero_total_, number, sum);
+                return true;
+            }
+            const std::size_t at = to.find(number);
+            if (at == to.slots_) continue;
+            to.add_total(&to.sums_[at], number, sum);
+            return true;
+        }
+        return false;
+    };
+    if (has_zero_ && give(0, zero_total_)) has_zero_ = false;
+    for (std::size_t i = 0; i < slots_; ++i) {
+        // The slot of a number some way ahead is fetched in the first
+        // table, where most numbers are found.
+        if (i + kFetchAhead < slots_ && numbers_[i + kFetchAhead] != kEmpty && earlier[0]->slots_ > 0) {
+            text::fetch_ahead(&earlier[0]->numbers_[earlier[0]->slot_of(numbers_[i + kFetchAhead])]);
+        }
+        if (numbers_[i] == kEmpty || !give(numbers_[i], sums_[i])) continue;
+        gone_[i / 64] |= std::uint64_t{1} << (i % 64);
+        ++dropped_;
+    }
+    return true;
 }
 
 // Twice the slots, the numbers moved over; false, with the table given

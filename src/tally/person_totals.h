@@ -32,8 +32,15 @@ public:
     // Adds every total of `other` to this table's.
     void add(const PersonTotals& other);
 
+    // Adds each total of this table whose number one of the `count` tables
+    // `earlier` holds to the first of them that does, and drops it here:
+    // then no number is in two of the tables, and none has to grow. False,
+    // with nothing done, when the room to mark what is dropped cannot be had.
+    // Only for_each(), count() and add() into another table may follow.
+    bool give_to_earlier(PersonTotals* const* earlier, int count);
+
     // How many numbers the table holds.
-    std::int64_t count() const { return static_cast<std::int64_t>(count_) + (has_zero_ ? 1 : 0); }
+    std::int64_t count() const { return static_cast<std::int64_t>(count_ - dropped_) + (has_zero_ ? 1 : 0); }
 
     // Whether every sum was added: not when the system refused the room to
     // grow (then `wanted_bytes()` is what was asked for), nor when a total
@@ -49,7 +56,7 @@ public:
     void for_each(Visit visit) const {
         if (has_zero_) visit(0, zero_total_);
         for (std::size_t i = 0; i < slots_; ++i) {
-            if (numbers_[i] != kEmpty) visit(numbers_[i], sums_[i]);
+            if (numbers_[i] != kEmpty && !dropped(i)) visit(numbers_[i], sums_[i]);
         }
     }
 
@@ -61,7 +68,11 @@ private:
     static constexpr std::int32_t kEmpty = 0;
 
     std::size_t slot_of(std::int32_t number) const;
+    // The slot that holds `number` (not 0), or one past the last.
+    std::size_t find(std::int32_t number) const;
     void add_one(std::int32_t number, std::int64_t sum);
+    void add_total(std::int64_t* total, std::int32_t number, std::int64_t sum);
+    bool dropped(std::size_t slot) const { return gone_ != nullptr && (gone_[slot / 64] >> (slot % 64) & 1) != 0; }
     bool grow();
 
     std::int32_t* numbers_ = nullptr;
@@ -75,6 +86,9 @@ private:
     std::size_t wanted_bytes_ = 0;
     bool out_of_range_ = false;
     std::int32_t out_of_range_number_ = 0;
+    // The slots whose totals went to an earlier table: a bit each.
+    std::unique_ptr<std::uint64_t[]> gone_;
+    std::size_t dropped_ = 0;
 };
 
 // The tables of the threads that read one input side by side, the calling
