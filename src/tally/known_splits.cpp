@@ -67,15 +67,10 @@ void add_front_sighting(Sightings& sightings, std::int32_t number, std::int64_t 
 }
 
 int KnownSplits::add(const std::int32_t* numbers, int count) {
-    const std::uint32_t* begin = numbers_.get();
-    const std::uint32_t* end = begin + count_;
     for (int i = 0; i < count; ++i) {
-        const auto number = static_cast<std::uint32_t>(numbers[i]);
-        const std::uint32_t bit = filter_bit(number);
-        if ((filter_[bit / 64] & std::uint64_t{1} << (bit % 64)) == 0) continue;
-        const std::uint32_t* at = std::lower_bound(begin, end, number);
-        if (at == end || *at != number) continue;
-        bool& seen = seen_[static_cast<std::size_t>(at - begin)];
+        const std::int64_t at = index_of(numbers[i]);
+        if (at < 0) continue;
+        bool& seen = seen_[static_cast<std::size_t>(at)];
         if (seen) {
             if (stop_at_split_ != nullptr) stop_at_split_->store(true, std::memory_order_relaxed);
             return i;

@@ -234,30 +234,9 @@ std::int64_t NumberSet::numbers_in(std::uint32_t from, std::uint32_t to, std::ui
 }
 
 bool NumberSet::holds_any_in(std::uint32_t from, std::uint32_t to) const {
-    if (chunks_ == nullptr || first_chunk_ >= end_chunk_) return false;
-    std::uint32_t first = from >> kChunkBits;
-    std::uint32_t last = to >> kChunkBits;
-    if (first < first_chunk_) first = first_chunk_;
-    if (last >= end_chunk_) last = end_chunk_ - 1;
-    for (std::uint32_t chunk = first; chunk <= last && first <= last; ++chunk) {
-        const Chunk& c = chunks_[chunk];
-        if (c.where == 0) continue;
-        // The chunk's numbers from `low` up to `high`.
-        const std::uint32_t base = chunk << kChunkBits;
-        const std::uint32_t low = from > base ? from - base : 0;
-        const std::uint32_t high = to - base < kChunkSize - 1 ? to - base : kChunkSize - 1;
-        if (c.where == kInBits) {
-            for (std::uint32_t n = low; n <= high; ++n) {
-                if ((bits_[(base + n) / 64] >> ((base + n) % 64) & 1) != 0) return true;
-            }
-            continue;
-        }
-        const std::uint16_t* list = list_of(c.where);
-        for (std::uint32_t i = 0; i < c.count; ++i) {
-            if (list[i] >= low && list[i] <= high) return true;
-        }
-    }
-    return false;
+    // With no room, the first number found is more than there is room for.
+    std::uint32_t none = 0;
+    return numbers_in(from, to, &none, 0) != 0;
 }
 
 }  // namespace tally

@@ -4,6 +4,7 @@
 
 #include "tally/common_line.h"
 #include "tally/contribution_record.h"
+#include "tally/input_reader.h"
 #include "text/word_bits.h"
 
 namespace tally {
@@ -220,6 +221,20 @@ bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
     tally.end = end;
     if (end == RecordsEnd::not_a_record && !is_blank_line(last)) tally.first_other_line = input.line_number();
     return end == RecordsEnd::not_yet && must_return(b);
+}
+
+bool read_runs_again(platform::File input, text::ReadingTask task, bool from_start, bool to_the_end,
+                     SegmentTally& tally, RunSink& runs) {
+    task.blocks_read = {};
+    InputReader again(input, task);
+    if (from_start) again.text.skip_byte_order_mark();
+    tally = from_start ? tally_from_start() : tally_after_cut();
+    text::OutputFile nowhere;
+    ZeroList lines;
+    start_zero_list(lines, nowhere, drop_lines);
+    read_records(again.text, tally, lines, &runs);
+    if (to_the_end && ended_ordinarily(tally.end)) finish_tally(tally, lines, &runs);
+    return again.text.read_failed();
 }
 
 std::int64_t find_later_record(text::TextInput& input, std::int64_t* first_other_line) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "tally/tally_state.h"
 #include "tally/zero_list.h"
 #include "text/text_input.h"
@@ -31,5 +32,15 @@ bool read_records(text::TextInput& input, SegmentTally& tally, ZeroList& zero_li
 // `*first_other_line`, if still 0, to the first line read that is not blank.
 // A failed read ends the look too: the caller finds it in the reader.
 std::int64_t find_later_record(text::TextInput& input, std::int64_t* first_other_line);
+
+// Reads the stretch of `input` that `task` names once more, for the runs
+// that go to `runs` only, into `tally`: from the input's start
+// (`from_start`: a byte order mark skipped, the tally from the start) or
+// from a cut. Its zero-list lines go nowhere and its reads count for no
+// progress. With `to_the_end` (the stretch goes to the end of the input),
+// the last run is closed once the records end as records do. Returns
+// whether a read failed.
+bool read_runs_again(platform::File input, text::ReadingTask task, bool from_start, bool to_the_end,
+                     SegmentTally& tally, RunSink& runs);
 
 }  // namespace tally

@@ -247,15 +247,9 @@ struct Stretch {
 // again: with its first line, which the lazy reading did not keep.
 PersonRun fill(RunSink& runs, const Stretch& stretch, std::uint64_t end) {
     stop_being_lazy(runs);
-    text::ReadingTask task = reading_task(*stretch.plan, stretch.begin, end);
-    task.blocks_read = {};
-    InputReader again(stretch.input, task);
-    if (stretch.from_start) again.text.skip_byte_order_mark();
-    SegmentTally tally = stretch.from_start ? tally_from_start() : tally_after_cut();
-    text::OutputFile nowhere;
-    ZeroList lines;
-    start_zero_list(lines, nowhere, drop_lines);
-    read_records(again.text, tally, lines, &runs);
+    SegmentTally tally;
+    read_runs_again(stretch.input, reading_task(*stretch.plan, stretch.begin, end), stretch.from_start, false, tally,
+                    runs);
     return tally.open;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
-#include "tally/input_reader.h"
 #include "tally/record_loop.h"
 
 namespace tally {
@@ -19,38 +19,22 @@ namespace {
 SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, bool first_only,
                               KnownSplits* known = nullptr) {
     std::atomic<bool> found{false};
+    RunSink runs{nullptr, true, {}};
+    std::optional<PersonSet> people;
     if (known != nullptr) {
         known->stop_at_first_split(&found);
-        text::ReadingTask task = reading_task(plan, 0, text::kToTheEnd, &found);
-        task.blocks_read = {};
-        InputReader input(input_file, task);
-        input.text.skip_byte_order_mark();
-        SegmentTally tally = tally_from_start();
-        RunSink runs{nullptr, true, {}};
         runs.known = known;
-        text::OutputFile nowhere;
-        ZeroList lines;
-        start_zero_list(lines, nowhere, drop_lines);
-        read_records(input.text, tally, lines, &runs);
-        if (input.text.read_failed()) return {.unchecked = true};
-        if (ended_ordinarily(tally.end)) finish_tally(tally, lines, &runs);
-        return {runs.first_split.person, runs.first_split.line, 0};
+    } else {
+        people.emplace();
+        if (first_only) people->stop_at_first_split(&found);
+        runs.people = &*people;
     }
-    PersonSet people;
-    if (first_only) people.stop_at_first_split(&found);
-    text::ReadingTask task = reading_task(plan, 0, text::kToTheEnd, &found);
-    task.blocks_read = {};
-    InputReader input(input_file, task);
-    input.text.skip_byte_order_mark();
-    SegmentTally tally = tally_from_start();
-    RunSink runs{&people, true, {}};
-    text::OutputFile nowhere;
-    ZeroList lines;
-    start_zero_list(lines, nowhere, drop_lines);
-    read_records(input.text, tally, lines, &runs);
-    if (input.text.read_failed() || !people.complete()) return {.unchecked = true};
-    if (ended_ordinarily(tally.end)) finish_tally(tally, lines, &runs);
-    return {runs.first_split.person, runs.first_split.line, people.split_count()};
+    SegmentTally tally;
+    if (read_runs_again(input_file, reading_task(plan, 0, text::kToTheEnd, &found), true, true, tally, runs) ||
+        (people && !people->complete())) {
+        return {.unchecked = true};
+    }
+    return {runs.first_split.person, runs.first_split.line, people ? people->split_count() : 0};
 }
 
 // The segments of the plan read once more, side by side, each on its own,
@@ -61,7 +45,6 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
 struct SideBySide {
     platform::File input;
     const ReadPlan* plan = nullptr;
-    const KnownSplits* known = nullptr;
     Sightings sightings[kMostSegments];
     SegmentTally tallies[kMostSegments];
     bool read_failed[kMostSegments] = {};
@@ -70,21 +53,10 @@ struct SideBySide {
 
 void read_sightings_of(SideBySide& run, int index) {
     const ReadPlan& plan = *run.plan;
-    InputReader input(run.input, reading_task(plan, plan.at[index], plan.at[index + 1]));
-    SegmentTally& tally = run.tallies[index];
-    if (index == 0) {
-        input.text.skip_byte_order_mark();
-        tally = tally_from_start();
-    } else {
-        tally = tally_after_cut();
-    }
     RunSink runs;
     runs.sightings = &run.sightings[index];
-    text::OutputFile nowhere;
-    ZeroList lines;
-    start_zero_list(lines, nowhere, drop_lines);
-    read_records(input.text, tally, lines, &runs);
-    run.read_failed[index] = input.text.read_failed();
+    run.read_failed[index] = read_runs_again(run.input, reading_task(plan, plan.at[index], plan.at[index + 1]),
+                                             index == 0, false, run.tallies[index], runs);
 }
 
 void take_sightings(void* argument) {
@@ -104,7 +76,6 @@ Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const K
     auto run = std::make_unique<SideBySide>();
     run->input = input;
     run->plan = &plan;
-    run->known = &known;
     for (int i = 0; i < plan.count; ++i) {
         if (!open_sightings(run->sightings[i], known)) return {};
     }
@@ -166,19 +137,25 @@ Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const K
     return result;
 }
 
-// Whether any set holds a number from `low` up to `high` (signed, both
-// included), a set keeping a number as its 32 bits.
-bool any_set_holds(const ThreadSets& sets, std::int64_t low, std::int64_t high) {
-    auto held = [&](std::uint32_t from, std::uint32_t to) {
-        for (int i = 0; i < sets.count; ++i) {
-            if (sets.sets[i]->seen().holds_any_in(from, to)) return true;
-        }
-        return false;
-    };
+// The numbers from `low` up to `high` (signed, both included) as a set keeps
+// them, as 32 bits: one stretch, or two where they go from negative to not;
+// `each(from, to)` for each, until it returns false. Returns the last.
+template <typename Each>
+bool each_stretch(std::int64_t low, std::int64_t high, Each each) {
     constexpr std::int64_t kWrap = std::int64_t{1} << 32;
-    if (low >= 0) return held(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
-    if (high < 0) return held(static_cast<std::uint32_t>(low + kWrap), static_cast<std::uint32_t>(high + kWrap));
-    return held(static_cast<std::uint32_t>(low + kWrap), UINT32_MAX) || held(0, static_cast<std::uint32_t>(high));
+    if (low >= 0) return each(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
+    if (high < 0) return each(static_cast<std::uint32_t>(low + kWrap), static_cast<std::uint32_t>(high + kWrap));
+    return each(static_cast<std::uint32_t>(low + kWrap), UINT32_MAX) && each(0, static_cast<std::uint32_t>(high));
+}
+
+// Whether any set holds a number from `low` up to `high`.
+bool any_set_holds(const ThreadSets& sets, std::int64_t low, std::int64_t high) {
+    return !each_stretch(low, high, [&](std::uint32_t from, std::uint32_t to) {
+        for (int i = 0; i < sets.count; ++i) {
+            if (sets.sets[i]->seen().holds_any_in(from, to)) return false;
+        }
+        return true;
+    });
 }
 
 // Whether two lazy ranges meet.
@@ -238,20 +215,8 @@ bool list_candidates(const ThreadSets& sets, const LazyRanges& ranges, KnownSpli
         }
         return true;
     };
-    constexpr std::int64_t kWrap = std::int64_t{1} << 32;
     for (int i = 0; i < ranges.count; ++i) {
-        const std::int64_t low = ranges.lowest[i];
-        const std::int64_t high = ranges.highest[i];
-        bool listed = true;
-        if (low >= 0) {
-            listed = add_held(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
-        } else if (high < 0) {
-            listed = add_held(static_cast<std::uint32_t>(low + kWrap), static_cast<std::uint32_t>(high + kWrap));
-        } else {
-            listed = add_held(static_cast<std::uint32_t>(low + kWrap), UINT32_MAX) &&
-                     add_held(0, static_cast<std::uint32_t>(high));
-        }
-        if (!listed) return false;
+        if (!each_stretch(ranges.lowest[i], ranges.highest[i], add_held)) return false;
     }
     std::sort(out, out + count);
     known.numbers_written(std::unique(out, out + count) - out);
