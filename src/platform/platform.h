@@ -347,4 +347,11 @@ void release_room(void* room, std::size_t bytes);
 // is written there next (zeros or old bytes until then).
 void discard_room(void* at, std::size_t bytes);
 
+// Makes the calling thread's stack `bytes` deeper than where it stands
+// now (at most 1 MiB), where the system gives a stack its memory only as it
+// grows (the first thread on POSIX systems): so that its growing cannot
+// fail later, once other threads have taken what a limit on the address
+// space allows. (On Windows the pages come from a stack set aside whole.)
+void deepen_stack(std::size_t bytes);
+
 }  // namespace platform

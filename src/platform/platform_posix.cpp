@@ -345,4 +345,15 @@ void release_room(void* room, std::size_t bytes) {
 
 void discard_room(void* at, std::size_t bytes) { madvise(at, bytes, MADV_DONTNEED); }
 
+[[gnu::noinline]] void deepen_stack(std::size_t bytes) {
+    constexpr std::size_t kPage = 4096;
+    constexpr std::size_t kMost = std::size_t{1} << 20;
+    char room[kMost];
+    // From the top down, a byte of each page, through a pointer the
+    // compiler must write through.
+    volatile char* const page = room;
+    const std::size_t depth = bytes < kMost ? bytes : kMost;
+    for (std::size_t at = kMost; at > kMost - depth; at -= kPage) page[at - 1] = 0;
+}
+
 }  // namespace platform

@@ -1172,6 +1172,8 @@ void release_room(void* room, std::size_t /*bytes*/) {
     if (room != nullptr) VirtualFree(room, 0, MEM_RELEASE);
 }
 
+void deepen_stack(std::size_t /*bytes*/) {}
+
 void discard_room(void* at, std::size_t bytes) {
     // The pages stay committed, their bytes no longer needed; unlocking
     // pages that were never locked takes them out of the working set.

@@ -525,6 +525,10 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     return read;
 }
 
+// The stack that reading a stretch takes at most, from a tally by person
+// down: its reader's buffers, zero lists, the run's segments.
+constexpr std::size_t kReadingStack = std::size_t{512} * 1024;
+
 // Whether every table has the room it asked for.
 bool tables_have_room(const ThreadTotals& tables) {
     for (int i = 0; i < tables.count; ++i) {
@@ -539,6 +543,11 @@ bool tables_have_room(const ThreadTotals& tables) {
 // room for several could not be had, the input is read again in one pass
 // into one table.
 InputTally tally_by_person(platform::File input, ZeroList& zero_list, const ReadPlan& plan) {
+    // The tables of the other readers grow while this thread reads: its
+    // stack takes the room of its reading first (the reader's buffers live
+    // there), so that a limit reached by the tables fails a table's growth,
+    // which is told, and never this stack's.
+    platform::deepen_stack(kReadingStack);
     ThreadTotals tables;
     RunSink runs;
     auto start_tables = [&] {
