@@ -573,8 +573,9 @@ TEST(Segments, SplitPersonsAsOnePassFindsThem) {
     }
 }
 
-// Ledgers whose numbers rise (no set is filled while they do), fall, rise
-// and then go back once (the runs read so far are read again into the set),
+// Ledgers whose numbers rise or fall (no set is filled while they keep to
+// one order), rise or fall and then go back once (the runs read so far are
+// read again into the set), fall and rise again without coming back,
 // rise in each segment but overlap (the file is read once more), meet at
 // the cuts with a run of either side, or go through zero and the negative
 // numbers: the split numbers as one pass finds them, at every cut and every
@@ -582,11 +583,20 @@ TEST(Segments, SplitPersonsAsOnePassFindsThem) {
 // on both paths, and with no room to hold lines back.
 TEST(Segments, SplitPersonsInLedgersThatRiseFallOrGoBack) {
     const std::string inputs[] = {
-        "1 *1\n2 *2\n3 *3\n4 *4\n5 *5\n6 *6\n",    "1 *1\n1 *1\n0 *0\n2 *3\n1 *4\n1 *4\n5 *9\n",
-        "1 *9\n2 *8\n3 *7\n4 *6\n5 *5\n",          "1 *1\n2 *2\n3 *3\n4 *4\n5 *2\n",
-        "1 *1\n2 *5\n3 *6\n4 *3\n5 *8\n",          "1 *5\n2 *3\n3 *5\n4 *7\n",
-        "1 *1\n1 *2\n1 *3\n1 *1\n1 *2\n1 *3\n",    "1 *-3\n1 *-1\n0 *2\n1 *2\n1 *-1\n",
+        "1 *1\n2 *2\n3 *3\n4 *4\n5 *5\n6 *6\n",
+        "1 *1\n1 *1\n0 *0\n2 *3\n1 *4\n1 *4\n5 *9\n",
+        "1 *9\n2 *8\n3 *7\n4 *6\n5 *5\n",
+        "1 *1\n2 *2\n3 *3\n4 *4\n5 *2\n",
+        "1 *1\n2 *5\n3 *6\n4 *3\n5 *8\n",
+        "1 *5\n2 *3\n3 *5\n4 *7\n",
+        "1 *1\n1 *2\n1 *3\n1 *1\n1 *2\n1 *3\n",
+        "1 *-3\n1 *-1\n0 *2\n1 *2\n1 *-1\n",
         "1 *2\n1 *2\n1 *3\n1 *3\n1 *4\nx\n1 *1\n",
+        "1 *9\n2 *8\n3 *7\n4 *8\n",
+        "1 *5\n1 *3\n1 *1\n1 *2\n1 *4\n",
+        "1 *1\n1 *3\n1 *5\n1 *4\n1 *3\n",
+        "1 *3\n1 *0\n1 *3\n1 *1\n",
+        "1 *2\n2 *2\n1 *0\n1 *-1\n1 *-4\n1 *2\n",
     };
     for (const std::string& bytes : inputs) {
         const reference::Outcome expected = reference::tally_bytes(bytes);
@@ -615,8 +625,9 @@ TEST(Segments, SplitPersonsInLedgersThatRiseFallOrGoBack) {
     }
 }
 
-// A large ledger sorted by number, the same going back once near its end,
-// and the same records shuffled: in one pass and in segments alike.
+// A large ledger sorted by number, rising and falling, each going back
+// once near its end, and the same records shuffled: in one pass and in
+// segments alike.
 TEST(Segments, LargeLedgersRisingGoingBackAndShuffled) {
     std::vector<std::string> runs;
     for (int person = 1; person <= 20000; ++person) {
@@ -628,6 +639,9 @@ TEST(Segments, LargeLedgersRisingGoingBackAndShuffled) {
     std::string rising;
     for (const std::string& run : runs) rising += run;
     std::string going_back = rising + "5 *19000\n5 *20001\n";
+    std::string falling;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) falling += *run;
+    std::string falling_back = falling + "5 *0\n5 *-3\n5 *1000\n";
     std::vector<std::string> shuffled = runs;
     std::uint64_t state = 12345;
     for (std::size_t i = shuffled.size() - 1; i > 0; --i) {
@@ -636,7 +650,7 @@ TEST(Segments, LargeLedgersRisingGoingBackAndShuffled) {
     }
     std::string shuffled_bytes;
     for (const std::string& run : shuffled) shuffled_bytes += run;
-    for (const std::string* bytes : {&rising, &going_back, &shuffled_bytes}) {
+    for (const std::string* bytes : {&rising, &going_back, &falling, &falling_back, &shuffled_bytes}) {
         const reference::Outcome expected = reference::tally_bytes(*bytes);
         for (int segments : {1, 2, 7}) {
             testing_support::ReadingWay way{.cuts = even_cuts(bytes->size(), segments), .threads = 2};

@@ -320,7 +320,8 @@ void work_on_segment(Segment& segment, PersonSet* people, PersonTotals* totals) 
         read_segment(input.text, segment.tally, zero_list, &run, segment.index, &segment.runs, &stretch);
     }
     finish_turn(segment, zero_list);
-    // A run settled where it meets the segments before may not have risen.
+    // A run settled where it meets the segments before may not have kept to
+    // the segment's order.
     if (segment.runs.wants_filling) fill(segment.runs, stretch, segment.read_end);
 }
 
@@ -615,7 +616,7 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     // done all the same, unchecked.)
     // One pass looks for the first number that comes back as it goes;
     // segments read side by side leave that to another pass.
-    // While the numbers rise, none goes to a set (see RunSink): one pass
+    // While the numbers keep to one order, none goes to a set (see RunSink): one pass
     // reads the file again if they go back, and so only a file that can be
     // read again starts so.
     ThreadSets sets;
@@ -640,7 +641,7 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     if (!ended_ordinarily(read.tally.end)) return read;
     finish_tally(read.tally, zero_list, &runs);
     if (runs.wants_filling) {
-        // In one pass, the last run did not rise: every run before it goes
+        // In one pass, the last run did not keep to the order: every run before it goes
         // to the set, and then it.
         const PersonRun last = fill(runs, whole, read_end);
         add_settled_run(&runs, last);

@@ -186,8 +186,8 @@ bool ranges_apart(const LazyRanges& ranges, const ThreadSets& sets) {
 
 // Where lazy ranges hold numbers of the sets, or meet each other, the
 // numbers that may come back are: those that come back among the sets, the
-// sets' numbers within a lazy range (a lazy sink's numbers rise, so that
-// each comes at most once there), and a range of one number that meets
+// sets' numbers within a lazy range (a lazy sink's numbers keep to one
+// order, so that each comes at most once there), and a range of one number that meets
 // another range (the last run settled once the records end is such a
 // range). Lists them, rising, each once, into `known`; false when they are
 // more than it takes, or two ranges of more than one number meet.

@@ -30,7 +30,7 @@ void add_lazy_range(const RunSink& runs, LazyRanges& ranges);
 // read again).
 //
 // `ranges` are those of the numbers that lazy sinks were given and kept
-// none of, each rising within itself: where one meets another or a set's
+// none of, each in one order within itself: where one meets another or a set's
 // numbers, the input is read once more with a set of its own.
 SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SplitPerson& first, ThreadSets& sets,
                             bool in_doubt, const LazyRanges& ranges);

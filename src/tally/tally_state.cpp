@@ -1,5 +1,7 @@
 #include "tally/tally_state.h"
 
+#include <algorithm>
+
 namespace tally {
 namespace {
 
@@ -10,6 +12,20 @@ void keep_opening_run(SegmentTally& t, const PersonRun& run) {
     t.opening = Opening::kept;
 }
 
+// Whether number `b`, after `a`, keeps the lazy sink's numbers in one
+// order (fixing the order if it was not yet).
+bool keeps_order(RunSink& runs, std::int32_t a, std::int32_t b) {
+    const std::int8_t step = b > a ? 1 : b < a ? -1 : 0;
+    if (step == 0 || (runs.order != 0 && step != runs.order)) return false;
+    runs.order = step;
+    return true;
+}
+
+// The first and the last of a lazy sink's own numbers, in order (it has
+// some, all in its order).
+std::int32_t first_own(const RunSink& runs) { return runs.order < 0 ? runs.highest : runs.lowest; }
+std::int32_t last_own(const RunSink& runs) { return runs.order < 0 ? runs.lowest : runs.highest; }
+
 // A lazy sink's own number, in order.
 void note_in_order(RunSink& runs, std::int32_t number) {
     if (runs.wants_filling) return;
@@ -17,22 +33,53 @@ void note_in_order(RunSink& runs, std::int32_t number) {
         runs.lowest = number;
         runs.highest = number;
         runs.any = true;
-    } else if (number > runs.highest) {
-        runs.highest = number;
-    } else {
-        runs.wants_filling = true;
+        if (runs.front_count > 0 && !keeps_order(runs, runs.front[runs.front_count - 1], number)) {
+            runs.wants_filling = true;
+        }
+        return;
     }
+    if (!keeps_order(runs, last_own(runs), number)) {
+        runs.wants_filling = true;
+        return;
+    }
+    runs.lowest = std::min(runs.lowest, number);
+    runs.highest = std::max(runs.highest, number);
 }
 
-// A lazy sink's number settled where segments meet.
+// A lazy sink's own numbers, in order: one at a time until their order is
+// known, then only compared.
+void note_all_in_order(RunSink& runs, const std::int32_t* numbers, std::int64_t count) {
+    std::int64_t i = 0;
+    for (; i < count && runs.order == 0 && !runs.wants_filling; ++i) note_in_order(runs, numbers[i]);
+    if (i == count || runs.wants_filling) return;
+    const std::int32_t* rest = numbers + i;
+    const std::int64_t n = count - i;
+    unsigned out_of_order = 0;
+    if (runs.order > 0) {
+        out_of_order = rest[0] <= runs.highest;
+        for (std::int64_t k = 1; k < n; ++k) out_of_order |= rest[k] <= rest[k - 1];
+        runs.highest = rest[n - 1];
+    } else {
+        out_of_order = rest[0] >= runs.lowest;
+        for (std::int64_t k = 1; k < n; ++k) out_of_order |= rest[k] >= rest[k - 1];
+        runs.lowest = rest[n - 1];
+    }
+    if (out_of_order != 0) runs.wants_filling = true;
+}
+
+// A lazy sink's number settled where segments meet: after those in front
+// already, before its own. It is kept even once the sink wants filling,
+// for the set.
 void note_in_front(RunSink& runs, std::int32_t number) {
     if (runs.front_count == RunSink::kMostFront) {
         runs.wants_filling = true;
         return;
     }
-    const bool rises = runs.front_count == 0 || number > runs.front[runs.front_count - 1];
+    const bool in_order =
+        runs.wants_filling || ((runs.front_count == 0 || keeps_order(runs, runs.front[runs.front_count - 1], number)) &&
+                               (!runs.any || keeps_order(runs, number, first_own(runs))));
     runs.front[runs.front_count++] = number;
-    if (!rises || (runs.any && number >= runs.lowest)) runs.wants_filling = true;
+    if (!in_order) runs.wants_filling = true;
 }
 
 // Where a run is settled: among the runs in order, or where segments meet,
@@ -99,6 +146,18 @@ bool add_settled_record_for(SegmentTally& t, const ContributionRecord& record, s
 
 void add_settled_run(RunSink* runs, const PersonRun& run) { note_person(runs, run, Settled::in_order); }
 
+std::int32_t lowest_of(const RunSink& runs) {
+    std::int32_t lowest = runs.any ? runs.lowest : runs.front[0];
+    if (runs.front_count > 0) lowest = std::min({lowest, runs.front[0], runs.front[runs.front_count - 1]});
+    return lowest;
+}
+
+std::int32_t highest_of(const RunSink& runs) {
+    std::int32_t highest = runs.any ? runs.highest : runs.front[0];
+    if (runs.front_count > 0) highest = std::max({highest, runs.front[0], runs.front[runs.front_count - 1]});
+    return highest;
+}
+
 void stop_being_lazy(RunSink& runs) {
     runs.lazy = false;
     runs.wants_filling = false;
@@ -124,7 +183,7 @@ void add_closed_runs(RunSink* runs, ClosedRuns& closed) {
         return;
     }
     if (runs != nullptr && runs->lazy) {
-        for (std::int64_t i = 0; i < closed.count && !runs->wants_filling; ++i) note_in_order(*runs, closed.person[i]);
+        note_all_in_order(*runs, closed.person, closed.count);
         closed.count = 0;
         return;
     }

@@ -130,23 +130,27 @@ struct SegmentTally {
 // another pass); then that run, once found. A tally holds no sink: whoever
 // books into it hands one to the steps that settle runs.
 //
-// A lazy sink adds nothing to its set while the numbers it is given rise:
-// a run above every run settled before it cannot come back, so only the
-// range is kept, which the caller holds against the others' at the end. The
-// first number that does not rise makes it want filling: its caller reads
-// what it read so far again into the set, the sink no longer lazy, and goes
-// on. Numbers settled where segments meet come before a segment's own, and
-// are kept apart (`front`): they must rise among themselves and stay below
-// its own.
+// A lazy sink adds nothing to its set while the numbers it is given keep
+// to one order, rising or falling: a run above every run settled before it
+// (or below every one, in a ledger in falling order) cannot come back, so
+// only the range is kept, which the caller holds against the others' at the
+// end. The order is the one its first two numbers take; the first number
+// that breaks it makes the sink want filling: its caller reads what it read
+// so far again into the set, the sink no longer lazy, and goes on. Numbers
+// settled where segments meet come before a segment's own, and are kept
+// apart (`front`): they and the segment's own must keep to one order.
 struct RunSink {
     PersonSet* people = nullptr;  // nullptr: nobody asks
     bool first_wanted = false;
     SplitPerson first_split;
     bool lazy = false;
     bool wants_filling = false;
-    bool any = false;  // of its own numbers, in order: the first and the last
+    bool any = false;  // of its own numbers: the lowest and the highest
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
+    // The order of all its numbers, those in front first: 1 rising, -1
+    // falling, 0 while it has fewer than two.
+    std::int8_t order = 0;
     static constexpr int kMostFront = 4;
     std::int32_t front[kMostFront] = {};
     int front_count = 0;
@@ -163,10 +167,8 @@ struct RunSink {
 
 // Whether a lazy sink was given any number; and the range of them all.
 inline bool holds_any(const RunSink& runs) { return runs.any || runs.front_count > 0; }
-inline std::int32_t lowest_of(const RunSink& runs) { return runs.front_count > 0 ? runs.front[0] : runs.lowest; }
-inline std::int32_t highest_of(const RunSink& runs) {
-    return runs.any ? runs.highest : runs.front[runs.front_count - 1];
-}
+std::int32_t lowest_of(const RunSink& runs);
+std::int32_t highest_of(const RunSink& runs);
 
 // Leaves lazy: from now on the sink's numbers go to its set, those kept
 // apart first. The caller adds the others by reading them again.
