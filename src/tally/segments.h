@@ -19,22 +19,12 @@
 #include "platform/platform.h"
 #include "tally/by_person.h"
 #include "tally/cut_plan.h"
+#include "tally/split_check.h"
 #include "tally/tally_state.h"
 #include "tally/zero_list.h"
 #include "text/text_input.h"
 
 namespace tally {
-
-// The person numbers whose records are split into runs apart: the first
-// run that comes back, in the order of one pass, and how many numbers do;
-// or, `unchecked`, none known, because the room to keep the numbers in, or
-// a second read of the input, could not be had.
-struct SplitPeople {
-    std::int32_t person = 0;
-    std::int64_t line = 0;  // where its records start again; 0: none
-    std::int64_t count = 0;
-    bool unchecked = false;
-};
 
 // What reading the whole input gives.
 struct InputTally {

@@ -7,10 +7,20 @@
 #include "platform/platform.h"
 #include "tally/cut_plan.h"
 #include "tally/person_set.h"
-#include "tally/segments.h"
 #include "tally/tally_state.h"
 
 namespace tally {
+
+// The person numbers whose records are split into runs apart: the first
+// run that comes back, in the order of one pass, and how many numbers do;
+// or, `unchecked`, none known, because the room to keep the numbers in, or
+// a second read of the input, could not be had.
+struct SplitPeople {
+    std::int32_t person = 0;
+    std::int64_t line = 0;  // where its records start again; 0: none
+    std::int64_t count = 0;
+    bool unchecked = false;
+};
 
 // The ranges of the numbers that lazy sinks kept none of.
 struct LazyRanges {
