@@ -660,6 +660,29 @@ TEST(Segments, LargeLedgersRisingGoingBackAndShuffled) {
     }
 }
 
+// More split numbers than the segments read side by side can sight, none of
+// them coming back within the first segment: the first is found in one
+// pass from the start, which must not take the numbers the first segment
+// was looked through for as seen.
+TEST(Segments, SplitPersonsBeyondWhatTheSegmentsCanSight) {
+    constexpr int kNumbers = 70000;
+    std::string once;
+    std::string again;
+    for (int i = 0; i < kNumbers; ++i) {
+        once += "1 *" + std::to_string(1 + (i * 7919) % kNumbers) + "\n";
+        again += "2 *" + std::to_string(1 + (i * 4801) % kNumbers) + "\n";
+    }
+    const std::string bytes = once + again;
+    const reference::Outcome expected = reference::tally_bytes(bytes);
+    ASSERT_EQ(expected.split_people, kNumbers);
+    for (const std::vector<std::uint64_t>& cuts :
+         {std::vector<std::uint64_t>{once.size()}, even_cuts(bytes.size(), 5)}) {
+        testing_support::ReadingWay way{.cuts = cuts, .threads = 2};
+        EXPECT_EQ(testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome), "")
+            << testing_support::describe(way);
+    }
+}
+
 // Person numbers spread over all of 32 bits, each in a page of its own, some
 // of them coming back: the same as one pass, in one pass and in segments.
 TEST(Segments, SplitPersonsSpreadOverAllOf32Bits) {

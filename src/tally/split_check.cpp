@@ -15,9 +15,10 @@ namespace {
 // known), else all of them. Writes nothing. A read that fails, or a set
 // that cannot be had, leaves them unchecked.
 //
-// Where the numbers that come back are `known`, only theirs are kept.
+// Where the numbers that come back are `known`, only theirs are kept. Where
+// the pass ends at `end` (a cut), a run still open there is not looked at.
 SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, bool first_only,
-                              KnownSplits* known = nullptr) {
+                              KnownSplits* known = nullptr, std::uint64_t end = text::kToTheEnd) {
     std::atomic<bool> found{false};
     RunSink runs{nullptr, true, {}};
     std::optional<PersonSet> people;
@@ -30,7 +31,7 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
         runs.people = &*people;
     }
     SegmentTally tally;
-    if (read_runs_again(input_file, reading_task(plan, 0, text::kToTheEnd, &found), true, true, tally, runs) ||
+    if (read_runs_again(input_file, reading_task(plan, 0, end, &found), true, true, tally, runs) ||
         (people && !people->complete())) {
         return {.unchecked = true};
     }
@@ -281,10 +282,18 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     } else if (in_doubt) {
         split = find_split_people(input, plan, false);
     } else if (count > 0) {
+        // The first segment alone, in one pass: a number that comes back
+        // there is the first in the file, and the rest is not read again.
+        bool found = false;
+        if (few) {
+            const SplitPeople early = find_split_people(input, plan, true, &known, plan.at[1]);
+            found = !early.unchecked && early.line > 0;
+            if (found) split = {early.person, early.line, count};
+            known.forget_seen();
+        }
         // Few enough to be sighted in every segment at once: the segments
         // are read side by side once more; else in one pass.
-        bool found = false;
-        if (few && count <= Sightings::kMostNumbers) {
+        if (!found && few && count <= Sightings::kMostNumbers) {
             const Sighted sighted = sighted_side_by_side(input, plan, known);
             found = sighted.found;
             if (found) split = {sighted.first.person, sighted.first.line, count};
