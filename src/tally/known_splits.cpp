@@ -35,6 +35,13 @@ std::int64_t KnownSplits::index_of(std::int32_t number) const {
     return at == end || *at != n ? -1 : at - begin;
 }
 
+bool KnownSplits::any_in(std::uint32_t from, std::uint32_t to) const {
+    const std::uint32_t* begin = numbers_.get();
+    const std::uint32_t* end = begin + count_;
+    const std::uint32_t* at = std::lower_bound(begin, end, from);
+    return at != end && *at <= to;
+}
+
 bool open_sightings(Sightings& sightings, const KnownSplits& known) {
     if (known.count() > Sightings::kMostNumbers) return false;
     const auto n = static_cast<std::size_t>(known.count());

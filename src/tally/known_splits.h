@@ -35,6 +35,8 @@ public:
     // How many numbers; the index of `number` among them, or -1.
     std::int64_t count() const { return count_; }
     std::int64_t index_of(std::int32_t number) const;
+    // Whether any is from `from` up to `to` (as 32 bits, both included).
+    bool any_in(std::uint32_t from, std::uint32_t to) const;
     std::uint32_t number_at(std::int64_t index) const { return numbers_[static_cast<std::size_t>(index)]; }
 
 private:

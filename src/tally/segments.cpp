@@ -499,14 +499,19 @@ bool people_in_doubt(const SegmentedRun& run) {
 }
 
 // The ranges that the lazy sinks of a run's segments kept of the numbers
-// they were given, none of which is in a set.
-void add_lazy_ranges(const SegmentedRun& run, LazyRanges& ranges) {
+// they were given, none of which is in a set; and, where asked, the
+// segments as they were read, the first one's tally `first`.
+void add_lazy_ranges(const SegmentedRun& run, const SegmentTally& first, LazyRanges& ranges, SegmentsAsRead* as_read) {
     add_lazy_range(run.first_runs, ranges);
     for (int i = 1; i < run.plan->count; ++i) add_lazy_range(run.segments[i].runs, ranges);
+    if (as_read == nullptr) return;
+    note_as_read(first, run.first_runs, 0, *as_read);
+    for (int i = 1; i < run.plan->count; ++i) note_as_read(run.segments[i].tally, run.segments[i].runs, i, *as_read);
 }
 
 InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, const ReadPlan& plan, ThreadSets& sets,
-                            RunSink& runs, bool* in_doubt, LazyRanges& ranges, ThreadTotals* tables = nullptr) {
+                            RunSink& runs, bool* in_doubt, LazyRanges& ranges, ThreadTotals* tables = nullptr,
+                            SegmentsAsRead* as_read = nullptr) {
     SegmentedRun run;
     if (!set_up(run, input_file, zero_list, plan, sets, runs, tables)) {
         // In one pass, then, from the start: the search for the cuts may
@@ -515,6 +520,7 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     }
     start_readers(run);
     InputTally read = read_first_segment(run);
+    const SegmentTally first = read.tally;
     // Then whatever segments are left, as a reader like the others (all of
     // them, when no other reader could be started).
     take_segments(&run.readers[0]);
@@ -522,7 +528,7 @@ InputTally read_in_segments(platform::File input_file, ZeroList& zero_list, cons
     read.tally = run.prefix;
     if (run.read_again_from > 0) read_again(input_file, read.tally, zero_list, plan, run.segments[run.read_again_from]);
     *in_doubt = people_in_doubt(run);
-    add_lazy_ranges(run, ranges);
+    add_lazy_ranges(run, first, ranges, as_read);
     return read;
 }
 
@@ -625,11 +631,12 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
     RunSink runs{sets.sets[0].get(), plan.count == 1, {}};
     bool in_doubt = false;
     LazyRanges ranges;
+    SegmentsAsRead as_read;
     const Stretch whole{input, &plan, 0, true};
     std::uint64_t read_end = 0;
     InputTally read;
     if (plan.count > 1) {
-        read = read_in_segments(input, zero_list, plan, sets, runs, &in_doubt, ranges);
+        read = read_in_segments(input, zero_list, plan, sets, runs, &in_doubt, ranges, nullptr, &as_read);
         // The last run, settled here, goes to the first set, unless no set
         // holds any number: then it is a range of one number.
         runs.lazy = runs.people != nullptr && !any_number_in(sets);
@@ -647,7 +654,8 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
         add_settled_run(&runs, last);
     }
     add_lazy_range(runs, ranges);
-    read.split = split_people_of(input, plan, runs.first_split, sets, in_doubt, ranges);
+    read.split =
+        split_people_of(input, plan, runs.first_split, sets, in_doubt, ranges, plan.count > 1 ? &as_read : nullptr);
     return read;
 }
 

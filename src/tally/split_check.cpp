@@ -38,6 +38,17 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
     return {runs.first_split.person, runs.first_split.line, people ? people->split_count() : 0};
 }
 
+// The numbers from `low` up to `high` (signed, both included) as a set keeps
+// them, as 32 bits: one stretch, or two where they go from negative to not;
+// `each(from, to)` for each, until it returns false. Returns the last.
+template <typename Each>
+bool each_stretch(std::int64_t low, std::int64_t high, Each each) {
+    constexpr std::int64_t kWrap = std::int64_t{1} << 32;
+    if (low >= 0) return each(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
+    if (high < 0) return each(static_cast<std::uint32_t>(low + kWrap), static_cast<std::uint32_t>(high + kWrap));
+    return each(static_cast<std::uint32_t>(low + kWrap), UINT32_MAX) && each(0, static_cast<std::uint32_t>(high));
+}
+
 // The segments of the plan read once more, side by side, each on its own,
 // for where the runs of the `known` numbers stand in it; then put together
 // in order, as one pass would read them, for the first run whose number an
@@ -46,14 +57,34 @@ SplitPeople find_split_people(platform::File input_file, const ReadPlan& plan, b
 struct SideBySide {
     platform::File input;
     const ReadPlan* plan = nullptr;
+    const KnownSplits* known = nullptr;
+    const SegmentsAsRead* as_read = nullptr;
     Sightings sightings[kMostSegments];
     SegmentTally tallies[kMostSegments];
     bool read_failed[kMostSegments] = {};
     std::atomic<int> next{0};
 };
 
+// Whether segment `index`, as it was read, holds no run that may have one
+// of the known numbers but its first, which its tally as read gives with
+// its line: its runs settled in order all lie in its lazy range, which holds
+// none of them, and its last run, whose line a lazy sink does not keep, has
+// none either.
+bool holds_none_known(const SegmentsAsRead& segments, int index, const KnownSplits& known) {
+    const auto i = static_cast<std::size_t>(index);
+    if (!segments.lazy[i] || known.index_of(segments.tally[i].open.person) >= 0) return false;
+    return !segments.any[i] ||
+           each_stretch(segments.lowest[i], segments.highest[i],
+                        [&](std::uint32_t from, std::uint32_t to) { return !known.any_in(from, to); });
+}
+
 void read_sightings_of(SideBySide& run, int index) {
     const ReadPlan& plan = *run.plan;
+    if (run.as_read != nullptr && holds_none_known(*run.as_read, index, *run.known)) {
+        // Nothing to sight there: its tally as it was read joins the others.
+        run.tallies[index] = run.as_read->tally[static_cast<std::size_t>(index)];
+        return;
+    }
     RunSink runs;
     runs.sightings = &run.sightings[index];
     run.read_failed[index] = read_runs_again(run.input, reading_task(plan, plan.at[index], plan.at[index + 1]),
@@ -73,10 +104,13 @@ struct Sighted {
     std::int64_t count = 0;
 };
 
-Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const KnownSplits& known) {
+Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const KnownSplits& known,
+                             const SegmentsAsRead* as_read) {
     auto run = std::make_unique<SideBySide>();
     run->input = input;
     run->plan = &plan;
+    run->known = &known;
+    run->as_read = as_read;
     for (int i = 0; i < plan.count; ++i) {
         if (!open_sightings(run->sightings[i], known)) return {};
     }
@@ -136,17 +170,6 @@ Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const K
     }
     result.found = true;
     return result;
-}
-
-// The numbers from `low` up to `high` (signed, both included) as a set keeps
-// them, as 32 bits: one stretch, or two where they go from negative to not;
-// `each(from, to)` for each, until it returns false. Returns the last.
-template <typename Each>
-bool each_stretch(std::int64_t low, std::int64_t high, Each each) {
-    constexpr std::int64_t kWrap = std::int64_t{1} << 32;
-    if (low >= 0) return each(static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(high));
-    if (high < 0) return each(static_cast<std::uint32_t>(low + kWrap), static_cast<std::uint32_t>(high + kWrap));
-    return each(static_cast<std::uint32_t>(low + kWrap), UINT32_MAX) && each(0, static_cast<std::uint32_t>(high));
 }
 
 // Whether any set holds a number from `low` up to `high`.
@@ -226,6 +249,15 @@ bool list_candidates(const ThreadSets& sets, const LazyRanges& ranges, KnownSpli
 
 }  // namespace
 
+void note_as_read(const SegmentTally& tally, const RunSink& runs, int index, SegmentsAsRead& segments) {
+    const auto i = static_cast<std::size_t>(index);
+    segments.tally[i] = tally;
+    segments.lazy[i] = runs.people != nullptr && runs.lazy && !runs.wants_filling;
+    segments.any[i] = runs.any;
+    segments.lowest[i] = runs.lowest;
+    segments.highest[i] = runs.highest;
+}
+
 void add_lazy_range(const RunSink& runs, LazyRanges& ranges) {
     if (!runs.lazy || runs.wants_filling || !holds_any(runs)) return;
     if (ranges.count == LazyRanges::kMost) {
@@ -237,7 +269,7 @@ void add_lazy_range(const RunSink& runs, LazyRanges& ranges) {
 }
 
 SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SplitPerson& first, ThreadSets& sets,
-                            bool in_doubt, const LazyRanges& ranges) {
+                            bool in_doubt, const LazyRanges& ranges, const SegmentsAsRead* segments) {
     SplitPeople split;
     // Split numbers are told of a complete tally. One pass finds the first
     // that comes back as it goes; segments read side by side know how many
@@ -272,7 +304,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     // The sets' memory goes before a second pass makes a set of its own.
     release(sets);
     if (few_candidates) {
-        const Sighted sighted = sighted_side_by_side(input, plan, candidates);
+        const Sighted sighted = sighted_side_by_side(input, plan, candidates, segments);
         if (sighted.found) return {sighted.first.person, sighted.first.line, sighted.count};
     }
     if (!all_complete) {
@@ -294,7 +326,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
         // Few enough to be sighted in every segment at once: the segments
         // are read side by side once more; else in one pass.
         if (!found && few && count <= Sightings::kMostNumbers) {
-            const Sighted sighted = sighted_side_by_side(input, plan, known);
+            const Sighted sighted = sighted_side_by_side(input, plan, known, segments);
             found = sighted.found;
             if (found) split = {sighted.first.person, sighted.first.line, count};
         }

@@ -33,6 +33,21 @@ struct LazyRanges {
 // Adds the range of a sink still lazy that holds any number.
 void add_lazy_range(const RunSink& runs, LazyRanges& ranges);
 
+// What the first reading tells of each segment, for a pass that looks for a
+// few numbers only: its tally, and, where its sink stayed lazy, the range of
+// the numbers of the runs it settled in order. A segment none of whose runs
+// can hold one of those numbers need not be read again.
+struct SegmentsAsRead {
+    SegmentTally tally[kMostSegments];
+    bool lazy[kMostSegments] = {};
+    bool any[kMostSegments] = {};
+    std::int32_t lowest[kMostSegments] = {};
+    std::int32_t highest[kMostSegments] = {};
+};
+
+// Notes segment `index` as it was read, with `runs` its sink.
+void note_as_read(const SegmentTally& tally, const RunSink& runs, int index, SegmentsAsRead& segments);
+
 // The split numbers of the complete tally of the input read as `plan` says,
 // whose runs went to `sets` (which this releases): `first`, the first run
 // that came back as one pass found it (plan.count 1); `in_doubt` when the
@@ -42,7 +57,9 @@ void add_lazy_range(const RunSink& runs, LazyRanges& ranges);
 // `ranges` are those of the numbers that lazy sinks were given and kept
 // none of, each in one order within itself: where one meets another or a set's
 // numbers, the input is read once more with a set of its own.
+//
+// `segments`, where given, are the plan's segments as they were read.
 SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const SplitPerson& first, ThreadSets& sets,
-                            bool in_doubt, const LazyRanges& ranges);
+                            bool in_doubt, const LazyRanges& ranges, const SegmentsAsRead* segments = nullptr);
 
 }  // namespace tally
