@@ -9,18 +9,20 @@ bool KnownSplits::open(std::int64_t room) {
     if (room < 0 || room > kMost) return false;
     const auto n = static_cast<std::size_t>(room);
     numbers_.reset(new (std::nothrow) std::uint32_t[n]);
-    seen_.reset(new (std::nothrow) bool[n]());
     filter_.reset(new (std::nothrow) std::uint64_t[(std::size_t{1} << kFilterBits) / 64]());
     count_ = 0;
-    return numbers_ != nullptr && seen_ != nullptr && filter_ != nullptr;
+    return numbers_ != nullptr && filter_ != nullptr;
 }
 
-void KnownSplits::numbers_written(std::int64_t count) {
+bool KnownSplits::numbers_written(std::int64_t count) {
+    seen_.reset(new (std::nothrow) bool[static_cast<std::size_t>(count)]());
+    if (seen_ == nullptr) return false;
     count_ = count;
     for (std::int64_t i = 0; i < count_; ++i) {
         const std::uint32_t bit = filter_bit(numbers_[static_cast<std::size_t>(i)]);
         filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
+    return true;
 }
 
 void KnownSplits::forget_seen() { std::fill(seen_.get(), seen_.get() + count_, false); }

@@ -20,9 +20,10 @@ public:
     // refuses it.
     bool open(std::int64_t room);
     // The numbers, rising as 32 bits, written into place by the caller
-    // before the first add(): `count` of them.
+    // before the first add(): `count` of them. False when the system
+    // refuses the room to mark them seen.
     std::uint32_t* numbers() { return numbers_.get(); }
-    void numbers_written(std::int64_t count);
+    bool numbers_written(std::int64_t count);
 
     // Adds the numbers of `count` closed runs, in order; returns the index
     // of the first that an earlier run had, or -1. Sets the flag given to

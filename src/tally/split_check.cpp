@@ -243,8 +243,7 @@ bool list_candidates(const ThreadSets& sets, const LazyRanges& ranges, KnownSpli
         if (!each_stretch(ranges.lowest[i], ranges.highest[i], add_held)) return false;
     }
     std::sort(out, out + count);
-    known.numbers_written(std::unique(out, out + count) - out);
-    return true;
+    return known.numbers_written(std::unique(out, out + count) - out);
 }
 
 }  // namespace
@@ -297,8 +296,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     bool few = false;
     if (!in_doubt && all_complete && plan.count > 1 && known.open(KnownSplits::kMost)) {
         count = split_numbers(sets, known.numbers(), KnownSplits::kMost);
-        few = count >= 0;
-        if (few) known.numbers_written(count);
+        few = count >= 0 && known.numbers_written(count);
     }
     if (!in_doubt && !few) count = split_count(sets);
     // The sets' memory goes before a second pass makes a set of its own.
