@@ -661,9 +661,8 @@ TEST(Segments, LargeLedgersRisingGoingBackAndShuffled) {
 }
 
 // More split numbers than the segments read side by side can sight, none of
-// them coming back within the first segment: the first is found in one
-// pass from the start, which must not take the numbers the first segment
-// was looked through for as seen.
+// them coming back within the first segment, which is read alone first:
+// the first is found in one pass from the start.
 TEST(Segments, SplitPersonsBeyondWhatTheSegmentsCanSight) {
     constexpr int kNumbers = 70000;
     std::string once;

@@ -25,8 +25,6 @@ bool KnownSplits::numbers_written(std::int64_t count) {
     return true;
 }
 
-void KnownSplits::forget_seen() { std::fill(seen_.get(), seen_.get() + count_, false); }
-
 std::int64_t KnownSplits::index_of(std::int32_t number) const {
     const auto n = static_cast<std::uint32_t>(number);
     const std::uint32_t bit = filter_bit(n);

@@ -30,8 +30,6 @@ public:
     // stop_at_first_split() once one comes back.
     int add(const std::int32_t* numbers, int count);
     void stop_at_first_split(std::atomic<bool>* flag) { stop_at_split_ = flag; }
-    // Forgets which numbers add() has seen, for another pass.
-    void forget_seen();
 
     // How many numbers; the index of `number` among them, or -1.
     std::int64_t count() const { return count_; }

@@ -287,18 +287,24 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     in_doubt = in_doubt || lazy_meet;
     // Where the set holds runs that do not count, the pass below counts
     // again, and the set's own count would only be thrown away.
-    //
-    // Where few numbers come back, they are listed as they are counted, and
-    // the pass that finds the first of them keeps only those; else it keeps
-    // a set of its own.
-    std::int64_t count = 0;
-    KnownSplits known;
-    bool few = false;
-    if (!in_doubt && all_complete && plan.count > 1 && known.open(KnownSplits::kMost)) {
-        count = split_numbers(sets, known.numbers(), KnownSplits::kMost);
-        few = count >= 0 && known.numbers_written(count);
+    const bool counted = !in_doubt && all_complete;
+    const std::int64_t count = counted ? split_count(sets) : 0;
+    // The first segment alone, in one pass with a set of its own: a number
+    // that comes back there is the first in the file, and the rest is not
+    // read again.
+    if (counted && plan.count > 1 && count > 0) {
+        const SplitPeople early = find_split_people(input, plan, true, nullptr, plan.at[1]);
+        if (!early.unchecked && early.line > 0) {
+            release(sets);
+            return {early.person, early.line, count};
+        }
     }
-    if (!in_doubt && !few) count = split_count(sets);
+    // Else, where few numbers come back, they are listed, and the pass that
+    // finds the first of them keeps only those; else it keeps a set of its
+    // own.
+    KnownSplits known;
+    const bool few = counted && plan.count > 1 && count > 0 && count <= KnownSplits::kMost && known.open(count) &&
+                     split_numbers(sets, known.numbers(), count) == count && known.numbers_written(count);
     // The sets' memory goes before a second pass makes a set of its own.
     release(sets);
     if (few_candidates) {
@@ -312,18 +318,10 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     } else if (in_doubt) {
         split = find_split_people(input, plan, false);
     } else if (count > 0) {
-        // The first segment alone, in one pass: a number that comes back
-        // there is the first in the file, and the rest is not read again.
-        bool found = false;
-        if (few) {
-            const SplitPeople early = find_split_people(input, plan, true, &known, plan.at[1]);
-            found = !early.unchecked && early.line > 0;
-            if (found) split = {early.person, early.line, count};
-            known.forget_seen();
-        }
         // Few enough to be sighted in every segment at once: the segments
         // are read side by side once more; else in one pass.
-        if (!found && few && count <= Sightings::kMostNumbers) {
+        bool found = false;
+        if (few && count <= Sightings::kMostNumbers) {
             const Sighted sighted = sighted_side_by_side(input, plan, known, segments);
             found = sighted.found;
             if (found) split = {sighted.first.person, sighted.first.line, count};
