@@ -15,7 +15,7 @@ void keep_opening_run(SegmentTally& t, const PersonRun& run) {
 // Whether number `b`, after `a`, keeps the lazy sink's numbers in one
 // order (fixing the order if it was not yet).
 bool keeps_order(RunSink& runs, std::int32_t a, std::int32_t b) {
-    const std::int8_t step = b > a ? 1 : b < a ? -1 : 0;
+    const std::int8_t step = b > a ? std::int8_t{1} : b < a ? std::int8_t{-1} : std::int8_t{0};
     if (step == 0 || (runs.order != 0 && step != runs.order)) return false;
     runs.order = step;
     return true;
@@ -54,14 +54,15 @@ void note_all_in_order(RunSink& runs, const std::int32_t* numbers, std::int64_t 
     if (i == count || runs.wants_filling) return;
     const std::int32_t* rest = numbers + i;
     const std::int64_t n = count - i;
+    // Without a branch per number: a bool is 0 or 1.
     unsigned out_of_order = 0;
     if (runs.order > 0) {
-        out_of_order = rest[0] <= runs.highest;
-        for (std::int64_t k = 1; k < n; ++k) out_of_order |= rest[k] <= rest[k - 1];
+        out_of_order = static_cast<unsigned>(rest[0] <= runs.highest);
+        for (std::int64_t k = 1; k < n; ++k) out_of_order |= static_cast<unsigned>(rest[k] <= rest[k - 1]);
         runs.highest = rest[n - 1];
     } else {
-        out_of_order = rest[0] >= runs.lowest;
-        for (std::int64_t k = 1; k < n; ++k) out_of_order |= rest[k] >= rest[k - 1];
+        out_of_order = static_cast<unsigned>(rest[0] >= runs.lowest);
+        for (std::int64_t k = 1; k < n; ++k) out_of_order |= static_cast<unsigned>(rest[k] >= rest[k - 1]);
         runs.lowest = rest[n - 1];
     }
     if (out_of_order != 0) runs.wants_filling = true;
