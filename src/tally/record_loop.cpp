@@ -58,6 +58,21 @@ bool has_cr_inside(const char* at, std::size_t length) {
     return length > 2 && std::memchr(at, '\r', length - 2) != nullptr;
 }
 
+// Puts back the figures that add_settled_record() changes, from the copy of
+// the tally that the loop below works on: only those, since the loop is
+// entered again after every line of another form.
+void put_running_figures(SegmentTally& to, const SegmentTally& t) {
+    to.records = t.records;
+    to.runs = t.runs;
+    to.open = t.open;
+    to.zero_runs = t.zero_runs;
+    to.top_total = t.top_total;
+    to.top_total_person = t.top_total_person;
+    to.top_single = t.top_single;
+    to.top_single_person = t.top_single_person;
+    to.grand_total = t.grand_total;
+}
+
 // Books lines of the common form from `at` on with add_settled_record(),
 // up to the first line of another form (or the end of the window), a full
 // batch of closed runs, or a full room of zero-list lines. The reading
@@ -98,7 +113,7 @@ RecordsEnd book_settled_lines(const char*& at, std::int64_t& lines, Booking& b) 
     }
     // Each line taken is a record booked, but for one out of range.
     t.records += lines - lines_before - (end == RecordsEnd::out_of_range ? 1 : 0);
-    b.tally = t;
+    put_running_figures(b.tally, t);
     b.closed.count = closed.count;
     return end;
 }
