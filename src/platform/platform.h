@@ -342,6 +342,10 @@ void* reserved_room(std::size_t bytes);
 bool commit_room(void* at, std::size_t bytes);
 // Gives a room of either kind back.
 void release_room(void* room, std::size_t bytes);
+// Asks for the system's large pages for `bytes` bytes of a room from `at`
+// on, where it has them and they take no privilege: fewer TLB misses where
+// the room is read all over, but 2 MiB for the first byte written in each.
+void ask_large_pages(void* at, std::size_t bytes);
 // Gives the memory of `bytes` bytes of a room, from `at` (a page boundary)
 // on, back to the system; they may still be written, and read as whatever
 // is written there next (zeros or old bytes until then).

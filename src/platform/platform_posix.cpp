@@ -345,6 +345,15 @@ void release_room(void* room, std::size_t bytes) {
 
 void discard_room(void* at, std::size_t bytes) { madvise(at, bytes, MADV_DONTNEED); }
 
+void ask_large_pages(void* at, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    madvise(at, bytes, MADV_HUGEPAGE);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
+
 [[gnu::noinline]] void deepen_stack(std::size_t bytes) {
     constexpr std::size_t kPage = 4096;
     constexpr std::size_t kMost = std::size_t{1} << 20;

@@ -1174,6 +1174,9 @@ void release_room(void* room, std::size_t /*bytes*/) {
 
 void deepen_stack(std::size_t /*bytes*/) {}
 
+// Large pages need a privilege that users do not have.
+void ask_large_pages(void* /*at*/, std::size_t /*bytes*/) {}
+
 void discard_room(void* at, std::size_t bytes) {
     // The pages stay committed, their bytes no longer needed; unlocking
     // pages that were never locked takes them out of the working set.

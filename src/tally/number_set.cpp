@@ -17,6 +17,9 @@ constexpr std::size_t kPage = 4096;
 // no offset.
 constexpr std::uint16_t kNoEntry = 0xFFFF;
 
+// The lists' first bytes, in small pages (a multiple of the large).
+constexpr std::size_t kSmallPagesFirst = std::size_t{8} << 20;
+
 }  // namespace
 
 bool NumberSet::open(std::size_t list_bytes) {
@@ -31,6 +34,11 @@ bool NumberSet::open(std::size_t list_bytes) {
         release();
         return false;
     }
+    // Lists past the first few MiB are read wherever the numbers fall, a
+    // TLB miss each in small pages; the first stay in small pages, so that a
+    // set of few numbers stays small.
+    if (list_bytes_ > kSmallPagesFirst)
+        platform::ask_large_pages(lists_.bytes + kSmallPagesFirst, list_bytes_ - kSmallPagesFirst);
     first_chunk_ = UINT32_MAX;
     end_chunk_ = 0;
     return true;
