@@ -37,8 +37,9 @@ bool NumberSet::open(std::size_t list_bytes) {
     // Lists past the first few MiB are read wherever the numbers fall, a
     // TLB miss each in small pages; the first stay in small pages, so that a
     // set of few numbers stays small.
-    if (list_bytes_ > kSmallPagesFirst)
+    if (list_bytes_ > kSmallPagesFirst) {
         platform::ask_large_pages(lists_.bytes + kSmallPagesFirst, list_bytes_ - kSmallPagesFirst);
+    }
     first_chunk_ = UINT32_MAX;
     end_chunk_ = 0;
     return true;
