@@ -289,10 +289,11 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     // again, and the set's own count would only be thrown away.
     const bool counted = !in_doubt && all_complete;
     const std::int64_t count = counted ? split_count(sets) : 0;
+    const bool segments_with_splits = counted && plan.count > 1 && count > 0;
     // The first segment alone, in one pass with a set of its own: a number
     // that comes back there is the first in the file, and the rest is not
     // read again.
-    if (counted && plan.count > 1 && count > 0) {
+    if (segments_with_splits) {
         const SplitPeople early = find_split_people(input, plan, true, nullptr, plan.at[1]);
         if (!early.unchecked && early.line > 0) {
             release(sets);
@@ -303,7 +304,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     // finds the first of them keeps only those; else it keeps a set of its
     // own.
     KnownSplits known;
-    const bool few = counted && plan.count > 1 && count > 0 && count <= KnownSplits::kMost && known.open(count) &&
+    const bool few = segments_with_splits && count <= KnownSplits::kMost && known.open(count) &&
                      split_numbers(sets, known.numbers(), count) == count && known.numbers_written(count);
     // The sets' memory goes before a second pass makes a set of its own.
     release(sets);
