@@ -65,7 +65,7 @@ constexpr std::size_t kPackFrom = std::size_t{256} << 10;
 std::uint32_t NumberSet::new_list(std::uint32_t chunk, std::uint32_t capacity) {
     ListRoom& room = lists_;
     const std::size_t bytes = list_bytes(capacity);
-    if (room.moved > room.end / 8 && room.end > kPackFrom) pack_lists();
+    pack_lists_if_worth_it();
     // A full room is packed only where that frees an eighth of it: a room
     // packed for every new list once it is nearly full would cost a pass over
     // all of it for each. Else the chunk takes its bit form.
@@ -96,6 +96,10 @@ void NumberSet::drop_list(std::uint32_t where) {
     head |= kFreeList;
     std::memcpy(at, &head, sizeof head);
     room.moved += list_bytes_of(head);
+}
+
+void NumberSet::pack_lists_if_worth_it() {
+    if (lists_.moved > lists_.end / 8 && lists_.end > kPackFrom) pack_lists();
 }
 
 void NumberSet::pack_lists() {
@@ -139,12 +143,15 @@ bool NumberSet::into_bits(std::uint32_t chunk) {
     Chunk& c = chunks_[chunk];
     if (c.where != 0) {
         const std::uint16_t* list = list_of(c.where);
-        for (std::uint32_t i = 0; i < c.count; ++i) {
+        for (std::uint32_t i = 0; i < c.listed(); ++i) {
             bits_[first_word + list[i] / 64] |= std::uint64_t{1} << (list[i] % 64);
         }
         drop_list(c.where);
     }
-    c = {kInBits, 0};
+    c.where = kInBits;
+    // Lists left behind by chunks now in bits are given back as those
+    // moved on are, so that the two forms of a chunk are never both held.
+    pack_lists_if_worth_it();
     return true;
 }
 
@@ -153,19 +160,21 @@ bool NumberSet::add_to_full_list(std::uint32_t number) {
     const auto offset = static_cast<std::uint16_t>(number % kChunkSize);
     Chunk& c = chunks_[chunk];
     if (c.where == 0) note_chunk(chunk);
-    if (c.count == kDenseFrom) return into_bits(chunk) && set_bit(number);
-    const std::uint32_t capacity = capacity_of(c.count + 1);
+    const std::uint32_t count = c.where == 0 ? 0 : c.listed();
+    if (count == kDenseFrom) return into_bits(chunk) && set_bit(number);
+    const std::uint32_t capacity = capacity_of(count + 1);
     std::uint32_t moved_to = new_list(chunk, capacity);
     if (moved_to == 0) return into_bits(chunk) && set_bit(number);
     // The room may have been packed: the list is where the chunk says.
     std::uint16_t* list = list_of(moved_to);
     if (c.where != 0) {
-        std::memcpy(list, list_of(c.where), std::size_t{c.count} * sizeof(std::uint16_t));
+        std::memcpy(list, list_of(c.where), std::size_t{count} * sizeof(std::uint16_t));
         drop_list(c.where);
     }
-    for (std::uint32_t i = c.count; i < capacity; ++i) list[i] = kNoEntry;
+    for (std::uint32_t i = count; i < capacity; ++i) list[i] = kNoEntry;
     c.where = moved_to;
-    list[c.count++] = offset;
+    list[count] = offset;
+    c.set_listed(count + 1);
     return false;
 }
 
@@ -186,7 +195,7 @@ NumberSet::Form NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, st
     }
     if (c.where == 0) return Form::none;
     const std::uint16_t* list = list_of(c.where);
-    for (std::uint32_t i = 0; i < c.count; ++i) {
+    for (std::uint32_t i = 0; i < c.listed(); ++i) {
         const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
         std::uint64_t& word = once[list[i] / 64];
         twice[list[i] / 64] |= word & bit;
@@ -200,7 +209,7 @@ std::uint32_t NumberSet::count_out(std::uint32_t chunk, std::uint64_t* once, std
     if (c.where == 0 || c.where == kInBits) return 0;
     const std::uint16_t* list = list_of(c.where);
     std::uint32_t count = 0;
-    for (std::uint32_t i = 0; i < c.count; ++i) {
+    for (std::uint32_t i = 0; i < c.listed(); ++i) {
         const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
         const std::uint32_t w = list[i] / 64;
         count += (twice[w] & bit) != 0 ? 1 : 0;
@@ -235,7 +244,7 @@ std::int64_t NumberSet::numbers_in(std::uint32_t from, std::uint32_t to, std::ui
             continue;
         }
         const std::uint16_t* list = list_of(c.where);
-        for (std::uint32_t i = 0; i < c.count; ++i) {
+        for (std::uint32_t i = 0; i < c.listed(); ++i) {
             if (list[i] >= low && list[i] <= high && !put(base + list[i])) return -1;
         }
     }

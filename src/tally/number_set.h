@@ -7,12 +7,14 @@
 // only to the pages written. So numbers close together take a bit each,
 // numbers far apart two bytes each, and memory grows with how many numbers
 // there are and how they spread, never with the length of the file: a few
-// KiB for a typical file, at most some 580 MiB a set (512 MiB of bits,
-// 60 MiB of lists, 4 MiB of chunks) for numbers spread over all of 32
-// bits. The lists move as they grow; the room of lists is packed again
-// once more than an eighth of it is lists that moved (its end given back
-// to the system where that is a good part of it), and where it is full, a
-// chunk takes its bit form.
+// KiB for a typical file, at most some 520 MiB a set (512 MiB of bits,
+// 4 MiB of chunks, and what lists are left) for numbers spread over all
+// of 32 bits: a list never takes more than the bits of its chunk would.
+// The lists move as they grow, or go as their chunks take bits; the room
+// of lists (120 MiB, some 40 M numbers spread wide) is packed again once
+// more than an eighth of it is lists that moved (its end given back to the
+// system where that is a good part of it), and where it is full, a chunk
+// takes its bit form.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +40,7 @@ public:
 
     // Sets the rooms aside, that of the lists `list_bytes` long (tests give
     // less); false when the system cannot.
-    static constexpr std::size_t kListBytes = std::size_t{60} << 20;
+    static constexpr std::size_t kListBytes = std::size_t{120} << 20;
     bool open(std::size_t list_bytes = kListBytes);
     void release();
     // Whether the system refused memory for a chunk's bits: the set is then
@@ -103,10 +105,14 @@ private:
     struct Chunk {
         // 0: none yet; kInBits: the bit form; else 1 + the list's offset in
         // the room of lists, in kListAlign bytes.
-        std::uint32_t where : 24;
-        std::uint32_t count : 8;
+        std::uint32_t where : 25;
+        // A list holds one number at least, so its count, from 1 up to
+        // kDenseFrom, is kept less one.
+        std::uint32_t listed_less_one : 7;
+        std::uint32_t listed() const { return listed_less_one + 1; }
+        void set_listed(std::uint32_t count) { listed_less_one = (count - 1) & 0x7F; }
     };
-    static constexpr std::uint32_t kInBits = (std::uint32_t{1} << 24) - 1;
+    static constexpr std::uint32_t kInBits = (std::uint32_t{1} << 25) - 1;
     static constexpr std::size_t kListAlign = 4;
     // Each list is headed by four bytes: its chunk's index, its capacity
     // in eights from bit kCapacityShift, and kFreeList once it has moved.
@@ -119,7 +125,7 @@ private:
     static constexpr std::uint32_t chunk_of(ListHead head) { return head & (kChunks - 1); }
     static constexpr std::uint32_t head_capacity(ListHead head) { return (head & ~kFreeList) >> kCapacityShift << 3; }
     static constexpr bool has_moved(ListHead head) { return (head & kFreeList) != 0; }
-    static_assert(sizeof(Chunk) == 4 && kListBytes / kListAlign < kInBits);
+    static_assert(sizeof(Chunk) == 4 && kListBytes / kListAlign < kInBits && kDenseFrom <= 128);
     // The bytes of a list of `capacity` entries, its head included, and
     // those of the list that `head` heads.
     // The capacity of a list of `count` entries: a multiple of eight, for
@@ -140,6 +146,8 @@ private:
     std::uint32_t new_list(std::uint32_t chunk, std::uint32_t capacity);
     void drop_list(std::uint32_t where);
     void pack_lists();
+    // pack_lists() once enough of the room is lists that moved.
+    void pack_lists_if_worth_it();
     void note_chunk(std::uint32_t chunk);
     // The chunk's numbers from its list into bits, which it keeps from then
     // on; false, and the set failed, when the system refuses the memory.
@@ -183,7 +191,7 @@ inline void NumberSet::fetch(std::uint32_t number) const {
     } else if (where != 0) {
         // The lines that text::holds_u16() reads, and no more.
         const unsigned char* list = lists_.bytes + (where - 1) * kListAlign;
-        const std::size_t bytes = list_bytes(capacity_of(chunks_[number >> kChunkBits].count));
+        const std::size_t bytes = list_bytes(capacity_of(chunks_[number >> kChunkBits].listed()));
         for (std::size_t at = 0; at < bytes; at += 64) text::fetch_ahead(list + at);
         text::fetch_ahead(list + bytes - 1);
     }
@@ -199,9 +207,11 @@ inline bool NumberSet::add_to_list(std::uint32_t number) {
     // left in it: that takes no call and no register saved.
     if (c.where != 0) {
         std::uint16_t* list = list_of(c.where);
-        if (text::holds_u16(list, c.count, offset)) return true;
-        if (c.count != capacity_of(c.count)) {
-            list[c.count++] = offset;
+        const std::uint32_t count = c.listed();
+        if (text::holds_u16(list, count, offset)) return true;
+        if (count != capacity_of(count)) {
+            list[count] = offset;
+            c.set_listed(count + 1);
             return false;
         }
     }
