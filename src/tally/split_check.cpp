@@ -87,8 +87,13 @@ void read_sightings_of(SideBySide& run, int index) {
     }
     RunSink runs;
     runs.sightings = &run.sightings[index];
+    // The tally is read into on this thread's own stack: next to another
+    // segment's in the array, it would share a cache line with the thread
+    // that reads that one.
+    SegmentTally tally;
     run.read_failed[index] = read_runs_again(run.input, reading_task(plan, plan.at[index], plan.at[index + 1]),
-                                             index == 0, false, run.tallies[index], runs);
+                                             index == 0, false, tally, runs);
+    run.tallies[index] = tally;
 }
 
 void take_sightings(void* argument) {
