@@ -159,7 +159,14 @@ TEST(PersonSet, SetsOfThreadsCountEachNumberThatComesBackOnce) {
                 platform::join_thread(running[static_cast<std::size_t>(i)]);
             }
             ASSERT_TRUE(tally::complete(sets));
-            EXPECT_EQ(tally::split_count(sets), expected.split) << threads << " threads";
+            // The count lists them too, where they are few.
+            tally::FewSplits few;
+            EXPECT_EQ(tally::split_count(sets, &few), expected.split) << threads << " threads";
+            if (expected.split <= tally::FewSplits::kMost) {
+                EXPECT_EQ(std::vector<std::uint32_t>(few.numbers, few.numbers + few.count), expected.split_numbers);
+            } else {
+                EXPECT_EQ(few.count, -1);
+            }
             // The same numbers, listed rising, where there is room for them.
             std::vector<std::uint32_t> listed(static_cast<std::size_t>(expected.split) + 1);
             const auto room = static_cast<std::int64_t>(expected.split);

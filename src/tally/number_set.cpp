@@ -204,7 +204,8 @@ NumberSet::Form NumberSet::count_in(std::uint32_t chunk, std::uint64_t* once, st
     return Form::list;
 }
 
-std::uint32_t NumberSet::count_out(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const {
+std::uint32_t NumberSet::count_out(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice,
+                                   std::uint16_t* found) const {
     const Chunk& c = chunks_[chunk];
     if (c.where == 0 || c.where == kInBits) return 0;
     const std::uint16_t* list = list_of(c.where);
@@ -212,7 +213,9 @@ std::uint32_t NumberSet::count_out(std::uint32_t chunk, std::uint64_t* once, std
     for (std::uint32_t i = 0; i < c.listed(); ++i) {
         const std::uint64_t bit = std::uint64_t{1} << (list[i] % 64);
         const std::uint32_t w = list[i] / 64;
-        count += (twice[w] & bit) != 0 ? 1 : 0;
+        const bool twice_here = (twice[w] & bit) != 0;
+        if (found != nullptr && twice_here) found[count] = list[i];
+        count += twice_here ? 1 : 0;
         twice[w] &= ~bit;
         once[w] = 0;
     }

@@ -80,8 +80,11 @@ public:
     enum class Form : std::uint8_t { none, list, bits };
     Form count_in(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const;
     // For a chunk in list form, after count_in(): how many of its numbers
-    // are in `twice`, which loses them, and `once` cleared where they are.
-    std::uint32_t count_out(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) const;
+    // are in `twice`, which loses them, and `once` cleared where they are;
+    // their offsets in the chunk into `found`, where given (room for a
+    // list of kDenseFrom).
+    std::uint32_t count_out(std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice,
+                            std::uint16_t* found = nullptr) const;
 
 private:
     static constexpr std::size_t kChunks = std::size_t{1} << (32 - kChunkBits);

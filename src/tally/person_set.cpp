@@ -78,79 +78,98 @@ void release(ThreadSets& sets) {
     }
 }
 
-std::int64_t count_range(const ThreadSets& sets, std::uint32_t from, std::uint32_t to) {
-    // Chunk by chunk, a bit per number: once in the numbers seen of some
-    // set, twice in those of another, or among the split marks of one.
+namespace {
+
+// The numbers of `chunk`, from every set, as bits: once in the numbers seen
+// of some set, twice in those of another, or among the split marks of one.
+// Returns the widest form they take; what a chunk kCountAhead on needs is
+// fetched meanwhile.
+NumberSet::Form mark_chunk(const ThreadSets& sets, std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice) {
+    std::uint64_t none[NumberSet::kChunkWords];
+    using Form = NumberSet::Form;
+    Form form = Form::none;
+    for (int i = 0; i < sets.count; ++i) {
+        const PersonSet& set = *sets.sets[i];
+        if (chunk + kCountAhead < set.seen().end_chunk()) {
+            set.seen().fetch((chunk + kCountAhead) << NumberSet::kChunkBits);
+        }
+        // A set's split marks are among its numbers seen: a chunk that
+        // holds none of these holds none of those.
+        if (!set.seen().holds_any_of(chunk)) continue;
+        form = std::max(form, set.seen().count_in(chunk, once, twice));
+        // A split mark counts as twice at once (what goes to `none` is
+        // never read). A chunk of split marks in bit form is one of
+        // numbers seen in bit form too.
+        set.seen_again().count_in(chunk, twice, none);
+    }
+    return form;
+}
+
+// After mark_chunk() of a chunk in list form: how many of its numbers are
+// twice, their offsets into `found` where given, and the marks cleared.
+std::uint32_t take_listed(const ThreadSets& sets, std::uint32_t chunk, std::uint64_t* once, std::uint64_t* twice,
+                          std::uint16_t* found) {
+    // Only the words of the lists' numbers: the rest are clear.
+    std::uint32_t count = 0;
+    for (int i = 0; i < sets.count; ++i) {
+        const PersonSet& set = *sets.sets[i];
+        if (!set.seen().holds_any_of(chunk)) continue;
+        count += set.seen().count_out(chunk, once, twice, found == nullptr ? nullptr : found + count);
+        count += set.seen_again().count_out(chunk, once, twice, found == nullptr ? nullptr : found + count);
+    }
+    return count;
+}
+
+}  // namespace
+
+std::int64_t count_range(const ThreadSets& sets, std::uint32_t from, std::uint32_t to, std::uint32_t* out,
+                         std::int64_t room) {
     std::uint64_t once[NumberSet::kChunkWords] = {};
     std::uint64_t twice[NumberSet::kChunkWords] = {};
-    std::uint64_t none[NumberSet::kChunkWords] = {};
+    // A list's numbers twice, from every set's two lists.
+    std::uint16_t found[ThreadSets::kMost * 2 * NumberSet::kDenseFrom];
     std::int64_t count = 0;
     using Form = NumberSet::Form;
     for (std::uint32_t chunk = from; chunk < to; ++chunk) {
-        Form form = Form::none;
-        for (int i = 0; i < sets.count; ++i) {
-            const PersonSet& set = *sets.sets[i];
-            if (chunk + kCountAhead < set.seen().end_chunk()) {
-                set.seen().fetch((chunk + kCountAhead) << NumberSet::kChunkBits);
-            }
-            // A set's split marks are among its numbers seen: a chunk that
-            // holds none of these holds none of those.
-            if (!set.seen().holds_any_of(chunk)) continue;
-            form = std::max(form, set.seen().count_in(chunk, once, twice));
-            // A split mark counts as twice at once (what goes to `none` is
-            // never read). A chunk of split marks in bit form is one of
-            // numbers seen in bit form too.
-            set.seen_again().count_in(chunk, twice, none);
-        }
+        const Form form = mark_chunk(sets, chunk, once, twice);
+        const std::uint32_t base = chunk << NumberSet::kChunkBits;
         if (form == Form::bits) {
             for (std::uint32_t w = 0; w < NumberSet::kChunkWords; ++w) {
-                count += std::popcount(twice[w]);
+                if (count >= room) {
+                    count += std::popcount(twice[w]);
+                } else {
+                    for (std::uint64_t bits = twice[w]; bits != 0; bits &= bits - 1, ++count) {
+                        if (count < room)
+                            out[count] = base | w * 64 | static_cast<std::uint32_t>(std::countr_zero(bits));
+                    }
+                }
                 once[w] = twice[w] = 0;
             }
         } else if (form == Form::list) {
-            // Only the words of the lists' numbers: the rest are clear.
-            for (int i = 0; i < sets.count; ++i) {
-                const PersonSet& set = *sets.sets[i];
-                if (!set.seen().holds_any_of(chunk)) continue;
-                count += set.seen().count_out(chunk, once, twice) + set.seen_again().count_out(chunk, once, twice);
+            const bool listing = count < room;
+            const std::uint32_t listed = take_listed(sets, chunk, once, twice, listing ? found : nullptr);
+            if (listing) {
+                // Each once: a number's twice mark goes with the first entry
+                // that has it.
+                std::sort(found, found + listed);
+                for (std::uint32_t i = 0; i < listed && count + i < room; ++i) out[count + i] = base | found[i];
             }
+            count += listed;
         }
     }
     return count;
 }
 
 std::int64_t split_numbers(const ThreadSets& sets, std::uint32_t* out, std::int64_t room) {
-    std::uint64_t once[NumberSet::kChunkWords] = {};
-    std::uint64_t twice[NumberSet::kChunkWords] = {};
-    std::uint64_t none[NumberSet::kChunkWords] = {};
     std::uint32_t first = UINT32_MAX;
     std::uint32_t end = 0;
     for (int i = 0; i < sets.count; ++i) {
         first = std::min(first, sets.sets[i]->seen().first_chunk());
         end = std::max(end, sets.sets[i]->seen().end_chunk());
     }
-    std::int64_t count = 0;
-    for (std::uint32_t chunk = first; chunk < end; ++chunk) {
-        bool any = false;
-        // As count_range() marks them.
-        for (int i = 0; i < sets.count; ++i) {
-            const PersonSet& set = *sets.sets[i];
-            if (!set.seen().holds_any_of(chunk)) continue;
-            set.seen().count_in(chunk, once, twice);
-            set.seen_again().count_in(chunk, twice, none);
-            any = true;
-        }
-        if (!any) continue;
-        for (std::uint32_t w = 0; w < NumberSet::kChunkWords; ++w) {
-            for (std::uint64_t bits = twice[w]; bits != 0; bits &= bits - 1) {
-                if (count == room) return -1;
-                out[count++] =
-                    chunk << NumberSet::kChunkBits | w * 64 | static_cast<std::uint32_t>(std::countr_zero(bits));
-            }
-            once[w] = twice[w] = none[w] = 0;
-        }
-    }
-    return count;
+    if (first >= end) return 0;
+    const std::int64_t count = count_range(sets, first, end, out, room);
+    return count <= room ? count : -1;
 }
 
 namespace {
@@ -161,18 +180,19 @@ struct CountShare {
     std::uint32_t from = 0;
     std::uint32_t to = 0;
     std::int64_t count = 0;
+    std::uint32_t few[FewSplits::kMost];  // the first of them
     platform::Thread thread;
     bool started = false;
 };
 
 void count_share(void* argument) {
     auto& share = *static_cast<CountShare*>(argument);
-    share.count = count_range(*share.sets, share.from, share.to);
+    share.count = count_range(*share.sets, share.from, share.to, share.few, FewSplits::kMost);
 }
 
 }  // namespace
 
-std::int64_t split_count(const ThreadSets& sets) {
+std::int64_t split_count(const ThreadSets& sets, FewSplits* few) {
     if (!complete(sets)) return 0;
     if (sets.count == 1) return sets.sets[0]->split_count();
     std::uint32_t first = UINT32_MAX;
@@ -207,6 +227,14 @@ std::int64_t split_count(const ThreadSets& sets) {
             count_share(&share);
         }
         splits += share.count;
+    }
+    // The shares are in the numbers' order.
+    if (few != nullptr && splits <= FewSplits::kMost) {
+        few->count = 0;
+        for (int i = 0; i < count; ++i) {
+            std::copy(shares[i].few, shares[i].few + shares[i].count, few->numbers + few->count);
+            few->count += static_cast<int>(shares[i].count);
+        }
     }
     return splits;
 }

@@ -75,13 +75,25 @@ struct ThreadSets {
 // came back.
 bool complete(const ThreadSets& sets);
 
+// The numbers that come back, where they are few: rising as 32 bits, as
+// the count finds them, so that a file with a handful of them needs no
+// second pass over the sets to list them.
+struct FewSplits {
+    static constexpr int kMost = 64;
+    std::uint32_t numbers[kMost];
+    int count = -1;  // -1: more than kMost, or not counted so
+};
+
 // The numbers that come back, in one set or across them, among those of
-// chunks `from` up to `to`.
-std::int64_t count_range(const ThreadSets& sets, std::uint32_t from, std::uint32_t to);
+// chunks `from` up to `to`; the first `room` of them, rising as 32 bits,
+// into `out`, where given.
+std::int64_t count_range(const ThreadSets& sets, std::uint32_t from, std::uint32_t to, std::uint32_t* out = nullptr,
+                         std::int64_t room = 0);
 
 // The numbers that come back, counted by as many threads as there are sets
-// (0 when they are not all complete).
-std::int64_t split_count(const ThreadSets& sets);
+// (0 when they are not all complete); and, where `few` is given and they
+// are few, listed there.
+std::int64_t split_count(const ThreadSets& sets, FewSplits* few = nullptr);
 
 // The numbers that come back, in one set or across them, rising as 32 bits,
 // into `out`, which has room for `room`: how many, or -1 when there are more.

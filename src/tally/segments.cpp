@@ -67,6 +67,9 @@ struct SegmentedRun {
     ThreadSets* sets = nullptr;
     PersonSet* people = nullptr;
     RunSink first_runs;  // those of the first segment: the first set
+    // How many numbers come back among the runs the first segment settled,
+    // as the first set counts them once it is read; -1 when it cannot tell.
+    std::int64_t first_splits = -1;
     // In a tally by person: the tables of the readers, the first the
     // calling thread's.
     ThreadTotals* tables = nullptr;
@@ -476,6 +479,8 @@ InputTally read_first_segment(SegmentedRun& run) {
     const Stretch stretch{run.input, &plan, 0, true};
     InputTally read = read_from_start(run.input, *run.zero_list, reading_task(plan, plan.at[0], plan.at[1]), &run,
                                       &run.first_runs, &stretch);
+    // No other segment's runs are in the first set yet.
+    if (run.people != nullptr && run.people->complete()) run.first_splits = run.people->split_count();
     {
         const MonitorHeld held(run);
         run.prefix = read.tally;
@@ -505,6 +510,7 @@ void add_lazy_ranges(const SegmentedRun& run, const SegmentTally& first, LazyRan
     add_lazy_range(run.first_runs, ranges);
     for (int i = 1; i < run.plan->count; ++i) add_lazy_range(run.segments[i].runs, ranges);
     if (as_read == nullptr) return;
+    as_read->first_splits = run.first_splits;
     note_as_read(first, run.first_runs, 0, *as_read);
     for (int i = 1; i < run.plan->count; ++i) note_as_read(run.segments[i].tally, run.segments[i].runs, i, *as_read);
 }

@@ -251,6 +251,16 @@ bool list_candidates(const ThreadSets& sets, const LazyRanges& ranges, KnownSpli
     return known.numbers_written(std::unique(out, out + count) - out);
 }
 
+// The `count` numbers that come back, rising, into `out`: those the count
+// listed, where it did, else from the sets.
+bool numbers_of(const ThreadSets& sets, const FewSplits& few, std::int64_t count, std::uint32_t* out) {
+    if (few.count == count) {
+        std::copy(few.numbers, few.numbers + few.count, out);
+        return true;
+    }
+    return split_numbers(sets, out, count) == count;
+}
+
 }  // namespace
 
 void note_as_read(const SegmentTally& tally, const RunSink& runs, int index, SegmentsAsRead& segments) {
@@ -293,12 +303,14 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     // Where the set holds runs that do not count, the pass below counts
     // again, and the set's own count would only be thrown away.
     const bool counted = !in_doubt && all_complete;
-    const std::int64_t count = counted ? split_count(sets) : 0;
+    FewSplits few_splits;
+    const std::int64_t count = counted ? split_count(sets, &few_splits) : 0;
     const bool segments_with_splits = counted && plan.count > 1 && count > 0;
     // The first segment alone, in one pass with a set of its own: a number
     // that comes back there is the first in the file, and the rest is not
-    // read again.
-    if (segments_with_splits) {
+    // read again. Not where its set, as it was read, says none comes back
+    // there.
+    if (segments_with_splits && (segments == nullptr || segments->first_splits != 0)) {
         const SplitPeople early = find_split_people(input, plan, true, nullptr, plan.at[1]);
         if (!early.unchecked && early.line > 0) {
             release(sets);
@@ -310,7 +322,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     // own.
     KnownSplits known;
     const bool few = segments_with_splits && count <= KnownSplits::kMost && known.open(count) &&
-                     split_numbers(sets, known.numbers(), count) == count && known.numbers_written(count);
+                     numbers_of(sets, few_splits, count, known.numbers()) && known.numbers_written(count);
     // The sets' memory goes before a second pass makes a set of its own.
     release(sets);
     if (few_candidates) {

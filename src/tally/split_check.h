@@ -43,6 +43,9 @@ struct SegmentsAsRead {
     bool any[kMostSegments] = {};
     std::int32_t lowest[kMostSegments] = {};
     std::int32_t highest[kMostSegments] = {};
+    // How many numbers come back among the runs the first segment settled,
+    // its last run left out; -1 when not known.
+    std::int64_t first_splits = -1;
 };
 
 // Notes segment `index` as it was read, with `runs` its sink.
