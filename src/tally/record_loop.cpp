@@ -64,7 +64,12 @@ bool has_cr_inside(const char* at, std::size_t length) {
 void put_running_figures(SegmentTally& to, const SegmentTally& t) {
     to.records = t.records;
     to.runs = t.runs;
-    to.open = t.open;
+    // Field by field: the loop keeps them in registers, and a copy of the
+    // whole run would load them back in wider pieces than they were stored
+    // in, which the CPU cannot forward from its stores.
+    to.open.person = t.open.person;
+    to.open.sum = t.open.sum;
+    to.open.line = t.open.line;
     to.zero_runs = t.zero_runs;
     to.top_total = t.top_total;
     to.top_total_person = t.top_total_person;
