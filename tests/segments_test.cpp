@@ -682,6 +682,51 @@ TEST(Segments, SplitPersonsBeyondWhatTheSegmentsCanSight) {
     }
 }
 
+// Split numbers that come back late, each had by two runs (the segments
+// are then read from the last back, only as far as needed) or by more: the
+// last line coming back to an early one, two numbers coming back, the first
+// late, and a number with three runs, the last of them on the last line.
+TEST(Segments, SplitPersonsComingBackLate) {
+    std::vector<std::string> lines(900);
+    for (int i = 0; i < 900; ++i)
+        lines[static_cast<std::size_t>(i)] = "1 *" + std::to_string(1000 + (i * 7919) % 900) + "\n";
+    auto with = [&](std::initializer_list<std::pair<int, int>> copies) {
+        // Each pair: the line whose record is written again, and after which.
+        std::vector<std::string> out = lines;
+        for (auto [from, after] : copies) {
+            std::string copy = lines[static_cast<std::size_t>(from)];
+            copy[0] = '2';
+            out.insert(out.begin() + after + 1, copy);
+        }
+        std::string bytes;
+        for (const std::string& line : out) bytes += line;
+        return bytes;
+    };
+    const std::string inputs[] = {
+        with({{100, 899}}),
+        with({{5, 899}}),
+        with({{100, 899}, {300, 850}}),
+        with({{100, 899}, {100, 400}}),
+        with({{100, 899}, {700, 899}, {100, 20}}),
+        with({{880, 899}, {890, 895}}),
+    };
+    for (const std::string& bytes : inputs) {
+        const reference::Outcome expected = reference::tally_bytes(bytes);
+        ASSERT_GT(expected.split_people, 0);
+        for (int segments : {2, 5, 9}) {
+            for (int threads : {2, 3}) {
+                testing_support::ReadingWay way{.cuts = even_cuts(bytes.size(), segments), .threads = threads};
+                EXPECT_EQ(testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome),
+                          "")
+                    << testing_support::describe(way);
+            }
+            testing_support::ReadingWay way{.cuts = even_cuts(bytes.size(), segments), .one_thread = true};
+            EXPECT_EQ(testing_support::differences(expected, testing_support::run_record_path(bytes, way).outcome), "")
+                << testing_support::describe(way);
+        }
+    }
+}
+
 // Person numbers spread over all of 32 bits, each in a page of its own, some
 // of them coming back: the same as one pass, in one pass and in segments.
 TEST(Segments, SplitPersonsSpreadOverAllOf32Bits) {

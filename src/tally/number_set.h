@@ -61,6 +61,8 @@ public:
 
     // Whether the chunk of `number` is in bit form (which it keeps).
     bool in_bits(std::uint32_t number) const;
+    // Whether it holds `number` (none once released).
+    bool holds(std::uint32_t number) const;
     // Whether `chunk` holds any number.
     bool holds_any_of(std::uint32_t chunk) const { return chunks_[chunk].where != 0; }
     // Whether it holds any number from `from` up to `to`, both included.
@@ -201,6 +203,14 @@ inline void NumberSet::fetch(std::uint32_t number) const {
 }
 
 inline bool NumberSet::in_bits(std::uint32_t number) const { return chunks_[number >> kChunkBits].where == kInBits; }
+
+inline bool NumberSet::holds(std::uint32_t number) const {
+    if (chunks_ == nullptr) return false;
+    const Chunk& c = chunks_[number >> kChunkBits];
+    if (c.where == kInBits) return (bits_[number / 64] >> (number % 64) & 1) != 0;
+    return c.where != 0 &&
+           text::holds_u16(list_of(c.where), c.listed(), static_cast<std::uint16_t>(number % kChunkSize));
+}
 
 inline bool NumberSet::add_to_list(std::uint32_t number) {
     const std::uint32_t chunk = number >> kChunkBits;

@@ -48,6 +48,9 @@ public:
     // for: without it, no number is kept.
     bool complete() const { return complete_ && !seen_.failed() && !split_.failed(); }
 
+    // How many runs of `number` it took: 0, 1, or 2 for two or more.
+    int runs_of(std::uint32_t number) const { return !seen_.holds(number) ? 0 : split_.holds(number) ? 2 : 1; }
+
     // For a count over several sets: the numbers seen, and those seen again.
     const NumberSet& seen() const { return seen_; }
     const NumberSet& seen_again() const { return split_; }

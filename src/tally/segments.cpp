@@ -652,6 +652,10 @@ InputTally tally_input(platform::File input, ZeroList& zero_list, const ReadPlan
             read_from_start(input, zero_list, as_planned(plan, text::whole_file()), nullptr, &runs, &whole, &read_end);
     }
     if (!ended_ordinarily(read.tally.end)) return read;
+    if (plan.count > 1 && !runs.lazy && runs.people != nullptr && runs.people->complete() && read.tally.runs > 0) {
+        as_read.last_person = read.tally.open.person;
+        as_read.last_runs_before = runs.people->runs_of(static_cast<std::uint32_t>(read.tally.open.person));
+    }
     finish_tally(read.tally, zero_list, &runs);
     if (runs.wants_filling) {
         // In one pass, the last run did not keep to the order: every run before it goes

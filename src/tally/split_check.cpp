@@ -62,7 +62,9 @@ struct SideBySide {
     Sightings sightings[kMostSegments];
     SegmentTally tallies[kMostSegments];
     bool read_failed[kMostSegments] = {};
+    // The segments read now: from `next` up to, not including, `end`.
     std::atomic<int> next{0};
+    int end = 0;
 };
 
 // Whether segment `index`, as it was read, holds no run that may have one
@@ -98,7 +100,52 @@ void read_sightings_of(SideBySide& run, int index) {
 
 void take_sightings(void* argument) {
     auto& run = *static_cast<SideBySide*>(argument);
-    for (int i = run.next++; i < run.plan->count; i = run.next++) read_sightings_of(run, i);
+    for (int i = run.next++; i < run.end; i = run.next++) read_sightings_of(run, i);
+}
+
+// As many threads as read the segments the first time.
+int segments_at_once(const ReadPlan& plan) {
+    return plan.one_thread ? 1 : plan.threads > 0 && plan.threads < plan.count ? plan.threads : plan.count;
+}
+
+// Reads segments `from` up to, not including, `to` side by side, on as
+// many threads as read the segments the first time (the calling thread one
+// of them).
+void read_sightings_in(SideBySide& run, int from, int to) {
+    run.next = from;
+    run.end = to;
+    const int threads = segments_at_once(*run.plan);
+    platform::Thread others[kMostSegments];
+    bool started[kMostSegments] = {};
+    for (int i = 1; i < threads && from + i < to; ++i)
+        started[i] = platform::start_thread(&others[i], take_sightings, &run);
+    take_sightings(&run);
+    for (int i = 1; i < threads; ++i) {
+        if (started[i]) platform::join_thread(others[i]);
+    }
+}
+
+// Whether each known number is among the runs that segments `from` on
+// settled in order, or is that of the last run, where that begins in the
+// last segment (after its first run).
+bool each_sighted_from(const SideBySide& run, int from) {
+    const auto numbers = static_cast<std::size_t>(run.known->count());
+    const SegmentTally& last = run.tallies[run.plan->count - 1];
+    const std::int64_t last_run = last.runs > 1 ? run.known->index_of(last.open.person) : -1;
+    for (std::size_t j = 0; j < numbers; ++j) {
+        bool sighted = static_cast<std::int64_t>(j) == last_run;
+        for (int i = from; i < run.plan->count && !sighted; ++i) sighted = run.sightings[i].first[j] != 0;
+        if (!sighted) return false;
+    }
+    return true;
+}
+
+// Whether the records, as the segments were first read, go on to the last.
+bool records_reach_the_last(const ReadPlan& plan, const SegmentsAsRead& segments) {
+    for (int i = 0; i + 1 < plan.count; ++i) {
+        if (segments.tally[i].end != RecordsEnd::not_yet) return false;
+    }
+    return true;
 }
 
 // What the segments read side by side tell of the known numbers: the first
@@ -109,8 +156,16 @@ struct Sighted {
     std::int64_t count = 0;
 };
 
+// Where each known number is had by two runs only (`two_runs_each`), the
+// later is the one that comes back: the segments are read from the last
+// back, as many at once as the first time, until each number is sighted
+// in those read, and those before join with their tallies as first read
+// (`as_read`). Their runs' lines are not all kept there, but none of their
+// runs can be a number's later one: only what is sighted from the first
+// segment read on counts, the runs settled where it meets those before
+// left out.
 Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const KnownSplits& known,
-                             const SegmentsAsRead* as_read) {
+                             const SegmentsAsRead* as_read, bool two_runs_each = false) {
     auto run = std::make_unique<SideBySide>();
     run->input = input;
     run->plan = &plan;
@@ -119,32 +174,39 @@ Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const K
     for (int i = 0; i < plan.count; ++i) {
         if (!open_sightings(run->sightings[i], known)) return {};
     }
-    Sighted result;
-    // As many threads as read the segments the first time, the calling
-    // thread one of them.
-    const int threads = plan.one_thread ? 1 : plan.threads > 0 && plan.threads < plan.count ? plan.threads : plan.count;
-    platform::Thread others[kMostSegments];
-    bool started[kMostSegments] = {};
-    for (int i = 1; i < threads; ++i) started[i] = platform::start_thread(&others[i], take_sightings, run.get());
-    take_sightings(run.get());
-    for (int i = 1; i < threads; ++i) {
-        if (started[i]) platform::join_thread(others[i]);
+    const bool from_the_end = two_runs_each && as_read != nullptr && records_reach_the_last(plan, *as_read);
+    int first_read = 0;
+    if (from_the_end) {
+        first_read = plan.count;
+        while (first_read > 0) {
+            const int to = first_read;
+            first_read = to > segments_at_once(plan) ? to - segments_at_once(plan) : 0;
+            read_sightings_in(*run, first_read, to);
+            if (each_sighted_from(*run, first_read)) break;
+        }
+        for (int i = 0; i < first_read; ++i) run->tallies[i] = as_read->tally[static_cast<std::size_t>(i)];
+    } else {
+        read_sightings_in(*run, 0, plan.count);
     }
 
     // The segments in order, each joined to those before it as one pass
     // would read on: the runs settled where they meet come before the
     // segment's own, whose lines count from the segment's start.
+    Sighted result;
     const auto numbers = static_cast<std::size_t>(known.count());
     std::unique_ptr<std::int64_t[]> runs_of(new (std::nothrow) std::int64_t[numbers]());
-    if (runs_of == nullptr) return {};
+    std::unique_ptr<std::int64_t[]> last_of(new (std::nothrow) std::int64_t[numbers]());
+    if (runs_of == nullptr || last_of == nullptr) return {};
     SplitPerson& first = result.first;
     auto sighted = [&](std::int64_t j, std::int64_t line) {
-        std::int64_t& seen = runs_of[static_cast<std::size_t>(j)];
+        const auto at = static_cast<std::size_t>(j);
+        std::int64_t& seen = runs_of[at];
         if (seen > 0 && (first.line == 0 || line < first.line)) {
             first = {static_cast<std::int32_t>(known.number_at(j)), line};
         }
         if (seen == 1) ++result.count;
         ++seen;
+        if (line > last_of[at]) last_of[at] = line;
     };
     SegmentTally all = run->tallies[0];
     text::OutputFile nowhere;
@@ -161,7 +223,7 @@ Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const K
             front.sightings = &own;
             if (!combine(all, run->tallies[i], seam, &front)) return {};
             if (own.front_full) return {};
-            for (int f = 0; f < own.front_count; ++f) sighted(own.front_index[f], own.front_line[f]);
+            for (int f = 0; f < own.front_count && i > first_read; ++f) sighted(own.front_index[f], own.front_line[f]);
         }
         for (std::size_t j = 0; j < numbers; ++j) {
             if (own.first[j] != 0) sighted(static_cast<std::int64_t>(j), lines_before + own.first[j]);
@@ -172,6 +234,17 @@ Sighted sighted_side_by_side(platform::File input, const ReadPlan& plan, const K
         // The last run, which closes once the records have ended.
         const std::int64_t j = known.index_of(all.open.person);
         if (j >= 0) sighted(j, all.open.line);
+    }
+    if (from_the_end) {
+        // Each number's later run, of the two it has, is the last sighted.
+        first = {};
+        for (std::size_t j = 0; j < numbers; ++j) {
+            if (runs_of[j] == 0 || runs_of[j] > 2) return {};
+            if (first.line == 0 || last_of[j] < first.line) {
+                first = {static_cast<std::int32_t>(known.number_at(static_cast<std::int64_t>(j))), last_of[j]};
+            }
+        }
+        result.count = known.count();
     }
     result.found = true;
     return result;
@@ -251,6 +324,31 @@ bool list_candidates(const ThreadSets& sets, const LazyRanges& ranges, KnownSpli
     return known.numbers_written(std::unique(out, out + count) - out);
 }
 
+// Whether `number` is had by two runs only: each set took it once or not
+// at all (a set tells no more of two or more), the first set the last run
+// apart, which `segments` tell of.
+bool in_two_runs(const ThreadSets& sets, std::uint32_t number, const SegmentsAsRead& segments) {
+    int runs = 0;
+    for (int i = 0; i < sets.count; ++i) {
+        int taken = sets.sets[i]->runs_of(number);
+        if (i == 0 && segments.last_runs_before >= 0 && number == static_cast<std::uint32_t>(segments.last_person)) {
+            taken = segments.last_runs_before;
+            ++runs;
+        }
+        if (taken > 1) return false;
+        runs += taken;
+    }
+    return runs == 2;
+}
+
+// Whether each of the `known` numbers is had by two runs only.
+bool in_two_runs_each(const ThreadSets& sets, const KnownSplits& known, const SegmentsAsRead& segments) {
+    for (std::int64_t j = 0; j < known.count(); ++j) {
+        if (!in_two_runs(sets, known.number_at(j), segments)) return false;
+    }
+    return true;
+}
+
 // The `count` numbers that come back, rising, into `out`: those the count
 // listed, where it did, else from the sets.
 bool numbers_of(const ThreadSets& sets, const FewSplits& few, std::int64_t count, std::uint32_t* out) {
@@ -323,6 +421,9 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
     KnownSplits known;
     const bool few = segments_with_splits && count <= KnownSplits::kMost && known.open(count) &&
                      numbers_of(sets, few_splits, count, known.numbers()) && known.numbers_written(count);
+    // Where each of those is had by two runs only, the later comes back.
+    const bool two_runs_each =
+        few && count <= Sightings::kMostNumbers && segments != nullptr && in_two_runs_each(sets, known, *segments);
     // The sets' memory goes before a second pass makes a set of its own.
     release(sets);
     if (few_candidates) {
@@ -340,7 +441,7 @@ SplitPeople split_people_of(platform::File input, const ReadPlan& plan, const Sp
         // are read side by side once more; else in one pass.
         bool found = false;
         if (few && count <= Sightings::kMostNumbers) {
-            const Sighted sighted = sighted_side_by_side(input, plan, known, segments);
+            const Sighted sighted = sighted_side_by_side(input, plan, known, segments, two_runs_each);
             found = sighted.found;
             if (found) split = {sighted.first.person, sighted.first.line, count};
         }

@@ -46,6 +46,11 @@ struct SegmentsAsRead {
     // How many numbers come back among the runs the first segment settled,
     // its last run left out; -1 when not known.
     std::int64_t first_splits = -1;
+    // The number of the last run, which goes to the first set once the
+    // others are done, and how many runs of it that set had taken before (2:
+    // two or more); -1 when it went to no set.
+    std::int32_t last_person = 0;
+    int last_runs_before = -1;
 };
 
 // Notes segment `index` as it was read, with `runs` its sink.
