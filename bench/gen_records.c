@@ -9,7 +9,9 @@
  * of lengths (1 to 8 digits); person numbers have 3 to 8 digits. A few runs
  * are made to add up to exactly zero, so that the zero list is not empty.
  * With "zero", every person has two records that add up to zero, so that
- * every second record puts a line in the zero list. */
+ * every second record puts a line in the zero list. With "spread", each
+ * record has a person number of its own, spread over all of 32 bits, and
+ * one more record on the last line has the first record's number again. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -47,12 +49,24 @@ static void put_line(int64_t amount, int64_t person) {
 
 int main(int argc, char** argv) {
     int all_zero = argc > 2 && strcmp(argv[argc - 1], "zero") == 0;
-    if (argc < 2 || argc - all_zero > 3) {
-        fprintf(stderr, "usage: gen_records N [SEED] [zero]\n");
+    int spread = argc > 2 && strcmp(argv[argc - 1], "spread") == 0;
+    int mode = all_zero || spread;
+    if (argc < 2 || argc - mode > 3) {
+        fprintf(stderr, "usage: gen_records N [SEED] [zero|spread]\n");
         return 2;
     }
     long long count = atoll(argv[1]);
-    state = argc - all_zero == 3 ? strtoull(argv[2], NULL, 10) : 20240601u;
+    state = argc - mode == 3 ? strtoull(argv[2], NULL, 10) : 20240601u;
+
+    if (spread) {
+        /* An odd step visits every 32-bit number once before any again. */
+        uint32_t first = (uint32_t)next_random();
+        for (long long i = 0; i < count; ++i)
+            put_line(with_digits(1 + (int)below(8)), (int32_t)(first + (uint32_t)i * 2654435761u));
+        put_line(1, (int32_t)first);
+        fwrite(out, 1, used, stdout);
+        return ferror(stdout) ? 1 : 0;
+    }
 
     int64_t person = 0;
     long long written = 0;
